@@ -1,0 +1,57 @@
+// Reading the slide file whole at start-up, one request per record.
+#include "data/slide_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/data_files.h"
+#include "game/game_state.h"
+#include "game/quit.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr uint8_t Magic[MagicBytes] = {'L', 'O', 'A', 'R', 0};
+
+// A short file still loads, but the player should know why slides look empty.
+void warnIfTruncated(uint32_t completeSlides, bool titleComplete) {
+    if (completeSlides == SlideCount && titleComplete) return;
+    std::fprintf(stderr, "\nlumora: warning: the slide file is truncated: it holds %u complete slide%s of %u\n",
+                 completeSlides, completeSlides == 1 ? "" : "s", SlideCount);
+}
+
+} // namespace
+
+void loadSlideFile(const char* name) {
+    platform::consoleWrite("Now loading slides ");
+    fileHandle = openDataFile(name);
+    if (fileHandle == 0) {
+        platform::consoleWrite("ERROR - SLIDE File not found\n\n");
+        quit(DataFileFailed);
+    }
+    uint8_t magic[MagicBytes] = {};
+    uint16_t got = readDataFile(magic, MagicBytes, fileHandle);
+    if (got != MagicBytes || std::memcmp(magic, Magic, MagicBytes) != 0) {
+        platform::consoleWrite("ERROR  - Not a Lumora Slide File\n\n");
+        quit(DataFileFailed);
+    }
+    bool titleComplete = readDataFile(slideTitle, TitleBytes, fileHandle) == TitleBytes;
+    uint32_t completeSlides = 0;
+    for (uint32_t i = 0; i < SlideCount; ++i) {
+        if (readDataFile(slideSet + i * SlideRecordBytes, SlideRecordBytes, fileHandle) == SlideRecordBytes)
+            ++completeSlides;
+        platform::consoleWrite(".");
+    }
+    closeDataFile(fileHandle);
+    warnIfTruncated(completeSlides, titleComplete);
+}
+
+void buildAnswerTable() {
+    for (uint32_t i = 0; i < SlideCount; ++i)
+        std::memcpy(answerTable + i * NameBytes, slideRecord(static_cast<int>(i)) + SlideNameOffset, NameBytes);
+}
+
+const uint8_t* slideRecord(int index) {
+    if (index < 0 || index >= static_cast<int>(SlideCount)) index = 0;
+    return slideSet + static_cast<uint32_t>(index) * SlideRecordBytes;
+}

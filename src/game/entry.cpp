@@ -1,0 +1,80 @@
+// Start-up, in its fixed order, then the game loop.
+#include "game/entry.h"
+
+#include "data/font_file.h"
+#include "data/info_file.h"
+#include "data/slide_file.h"
+#include "game/buffers.h"
+#include "game/game_loop.h"
+#include "game/game_state.h"
+#include "game/quit.h"
+#include "gfx/video.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
+#include "input/picker.h"
+#include "platform/platform.h"
+#include "screens/control_mode.h"
+#include "screens/kit.h"
+#include "screens/title_screen.h"
+
+namespace {
+
+struct InterfaceColour {
+    int16_t entry, red, green, blue;
+};
+
+// Registers 0, 7 and 8 keep the graphics mode's defaults.
+constexpr InterfaceColour InterfacePalette[] = {
+    {15, 60, 60, 60}, {10, 58, 58, 58}, {11, 58, 58, 58}, {12, 58, 58, 58}, {5, 0, 0, 0},
+    {3, 0, 0, 0},     {2, 0, 0, 0},     {13, 38, 38, 38}, {14, 50, 50, 50}, {6, 0, 0, 0},
+    {4, 0, 61, 0},    {1, 61, 0, 0},    {9, 0, 0, 61},
+};
+
+[[noreturn]] void showUsage() {
+    platform::consoleWrite("Error ... Slide file not specified\n\n");
+    platform::consoleWrite(" USAGE :\n");
+    platform::consoleWrite("-------\n\n");
+    platform::consoleWrite("LUMORA11 [Slide File]\n\n\n");
+    platform::exitProcess(1);
+}
+
+void setInterfacePalette() {
+    for (const InterfaceColour& colour : InterfacePalette)
+        setDacRegister(colour.entry, colour.red, colour.green, colour.blue);
+}
+
+// Closing the window is the same as ESC at a choice.
+void quitOnClose() { quit(UserQuit); }
+
+} // namespace
+
+[[noreturn]] void runLumora(int argc, char** argv) {
+    setVideoMode(platform::TextMode);
+    if (argc != 2) showUsage();
+    const char* slideFileName = argv[1];
+    mouseReset(mouseState);
+    allocateBuffers();
+    loadFontFile();
+    loadSlideFile(slideFileName);
+    loadInfoFile(slideFileName);
+    buildAnswerTable();
+
+    platform::setCloseHandler(quitOnClose);
+    initGraphics();
+    setInterfacePalette();
+    selectControlMode();
+    if (controlMode == MouseControl) initMouseArea();
+    setScreenBlanked(1);
+    drawBoard();
+    setScreenBlanked(0);
+    playOpeningWipe();
+    setDacRegister(4, 0, 0, 0);
+    setDacRegister(1, 0, 0, 0);
+    setDacRegister(9, 0, 0, 0);
+    showTitleScreen();
+    turnIndex = 20;
+    waitTicks(30);
+    runMainMenu();
+    showAnswerNames();
+    runGameLoop();
+}

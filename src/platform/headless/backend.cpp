@@ -1,0 +1,165 @@
+// The headless backend: time is virtual and moves only when the program polls
+// or waits, so a scripted run is fast and always gives the same result.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "platform/headless/headless.h"
+#include "platform/headless/script.h"
+#include "platform/headless/snap.h"
+#include "platform/machine/machine.h"
+#include "platform/platform.h"
+
+namespace headless {
+namespace {
+
+// The keyboard's typematic rate: first repeat after half a second, then ten a second.
+constexpr int64_t RepeatDelay = UnitsPerSecond / 2;
+constexpr int64_t RepeatInterval = UnitsPerSecond / 10;
+
+Script script;
+size_t nextEvent = 0;
+int64_t virtualClock = 0;
+uint32_t startSeconds = 0;
+uint32_t startTick = 0;
+bool scripted = false;
+uint16_t heldKey = 0;
+int64_t nextRepeat = 0;
+int16_t buttons = 0;
+
+void apply(const Event& event) {
+    switch (event.kind) {
+    case EventKind::Key:
+        machine::keyPressed(event.keyWord);
+        machine::keyReleased(static_cast<uint8_t>(event.keyWord >> 8));
+        break;
+    case EventKind::Press:
+        machine::keyPressed(event.keyWord);
+        heldKey = event.keyWord;
+        nextRepeat = event.time + RepeatDelay;
+        break;
+    case EventKind::Release:
+        machine::keyReleased(static_cast<uint8_t>(event.keyWord >> 8));
+        if ((heldKey >> 8) == (event.keyWord >> 8)) heldKey = 0;
+        break;
+    case EventKind::Mouse: machine::mouseMovedTo(event.x, event.y); break;
+    case EventKind::ButtonDown: machine::mouseButtonsChanged(buttons |= 1); break;
+    case EventKind::ButtonUp: machine::mouseButtonsChanged(buttons &= ~1); break;
+    case EventKind::Snap:
+        if (!writeSnap(event.file, platform::framebuffer(), machine::dacRegisters())) {
+            std::fprintf(stderr, "lumora-replay: line %d: cannot write snap '%s'\n", event.line, event.file.c_str());
+        }
+        break;
+    }
+}
+
+bool usedUp() { return nextEvent >= script.events.size() && virtualClock >= script.end; }
+
+void endReplay() {
+    std::fflush(stdout);
+    std::fprintf(stderr, "lumora-replay: script used up at tick %lld\n",
+                 static_cast<long long>(virtualClock / UnitsPerTick));
+    platform::exitProcess(3);
+}
+
+// Moves the virtualClock to `target`, applying script lines and key repeats on the way.
+void advanceTo(int64_t target) {
+    for (;;) {
+        bool haveEvent = nextEvent < script.events.size() && script.events[nextEvent].time <= target;
+        bool haveRepeat = heldKey != 0 && nextRepeat <= target;
+        if (!haveEvent && !haveRepeat) break;
+        if (haveRepeat && (!haveEvent || nextRepeat < script.events[nextEvent].time)) {
+            if (nextRepeat > virtualClock) virtualClock = nextRepeat;
+            machine::keyRepeated(heldKey);
+            nextRepeat += RepeatInterval;
+        } else {
+            const Event& event = script.events[nextEvent++];
+            if (event.time > virtualClock) virtualClock = event.time;
+            apply(event);
+        }
+    }
+    if (target > virtualClock) virtualClock = target;
+}
+
+// Without a script (a test driving the machine itself) polls only cost time.
+void inputPoll() {
+    if (scripted && usedUp()) endReplay();
+    advanceTo(virtualClock + PollCost);
+}
+
+} // namespace
+
+bool parseScript(const std::string& text, const std::string& name, std::string* error) {
+    scripted = true;
+    return parseScriptText(text, name, &script, error);
+}
+
+bool loadScript(const char* path, std::string* error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        *error = std::string(path) + ": cannot read the script";
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return parseScript(text.str(), path, error);
+}
+
+void start(bool mousePresent, uint32_t clockSeconds) {
+    machine::resetMachine();
+    machine::setMousePresent(mousePresent);
+    nextEvent = 0;
+    virtualClock = 0;
+    heldKey = 0;
+    buttons = 0;
+    startSeconds = clockSeconds;
+    startTick = static_cast<uint32_t>(static_cast<uint64_t>(clockSeconds % 86400) * 1193182 / 65536);
+}
+
+int64_t now() { return virtualClock; }
+void advance(int64_t units) { advanceTo(virtualClock + units); }
+int64_t scriptEnd() { return script.end; }
+
+} // namespace headless
+
+namespace backend {
+
+void videoModeChanged(int16_t) {}
+
+uint32_t tickCount() {
+    uint64_t ticks = headless::startTick + static_cast<uint64_t>(headless::virtualClock / headless::UnitsPerTick);
+    return static_cast<uint32_t>(ticks % platform::TicksPerDay);
+}
+
+uint32_t calendarSeconds() {
+    return headless::startSeconds + static_cast<uint32_t>(headless::virtualClock / headless::UnitsPerSecond);
+}
+
+void pollInput() { headless::inputPoll(); }
+
+// Blocked for input: jump to the next thing that can happen.
+void waitForInput() {
+    using namespace headless;
+    if (usedUp()) endReplay();
+    int64_t target = script.end > virtualClock ? script.end : virtualClock + PollCost;
+    if (nextEvent < script.events.size()) target = std::min(target, script.events[nextEvent].time);
+    if (heldKey != 0) target = std::min(target, nextRepeat);
+    if (target <= virtualClock) target = virtualClock + PollCost;
+    advanceTo(target);
+}
+
+void waitForTickChange(uint32_t) {
+    using namespace headless;
+    int64_t nextEdge = (virtualClock / UnitsPerTick + 1) * UnitsPerTick;
+    advanceTo(nextEdge);
+}
+
+bool consoleKeyWaiting() {
+    headless::inputPoll();
+    return !machine::keyBufferEmpty();
+}
+
+void flushConsole() {}
+void shutdown() {}
+
+} // namespace backend

@@ -1,0 +1,61 @@
+// lumora-replay [--no-mouse] [--clock SECONDS] SCRIPT [ARG ...]
+// Runs the program as `lumora ARG ...` would, on the headless machine, driven
+// by SCRIPT. Exit status: the program's own, 3 when the script is used up,
+// 4 when the replay's own command line or the script is wrong.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game/entry.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+constexpr int ReplayUsageError = 4;
+
+[[noreturn]] void usage(const char* why) {
+    std::fprintf(stderr, "lumora-replay: %s\n", why);
+    std::fprintf(stderr, "usage: lumora-replay [--no-mouse] [--clock SECONDS] SCRIPT [ARG ...]\n");
+    std::exit(ReplayUsageError);
+}
+
+uint32_t parseSeconds(const char* text) {
+    char* end = nullptr;
+    if (text == nullptr || *text < '0' || *text > '9') usage("--clock needs a number of seconds");
+    unsigned long long value = std::strtoull(text, &end, 10);
+    if (*end != '\0' || value > 0xFFFFFFFFull) usage("--clock needs a number of seconds");
+    return static_cast<uint32_t>(value);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool mouse = true;
+    uint32_t seconds = 0;
+    int at = 1;
+    for (; at < argc && std::strncmp(argv[at], "--", 2) == 0; ++at) {
+        if (std::strcmp(argv[at], "--no-mouse") == 0) {
+            mouse = false;
+        } else if (std::strcmp(argv[at], "--clock") == 0) {
+            seconds = parseSeconds(at + 1 < argc ? argv[++at] : nullptr);
+        } else if (std::strcmp(argv[at], "--") == 0) {
+            ++at;
+            break;
+        } else {
+            usage((std::string("unknown option ") + argv[at]).c_str());
+        }
+    }
+    if (at >= argc) usage("no script given");
+    std::string error;
+    if (!headless::loadScript(argv[at], &error)) {
+        std::fprintf(stderr, "lumora-replay: %s\n", error.c_str());
+        return ReplayUsageError;
+    }
+    std::vector<char*> programArgs = {const_cast<char*>("lumora")};
+    for (int i = at + 1; i < argc; ++i) programArgs.push_back(argv[i]);
+    programArgs.push_back(nullptr);
+    headless::start(mouse, seconds);
+    runLumora(static_cast<int>(programArgs.size()) - 1, programArgs.data());
+}

@@ -1,0 +1,44 @@
+// DOS file services over POSIX: data files are only ever opened for reading.
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+// Handles are descriptors plus one, so 0 can mean failure as under DOS.
+int fileOpenForReading(const char* name) {
+    int fd;
+    do {
+        fd = ::open(name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) return 0;
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        return 0;
+    }
+    return fd + 1;
+}
+
+uint16_t fileRead(int handle, void* destination, uint16_t count) {
+    if (handle <= 0) return 0;
+    uint8_t* out = static_cast<uint8_t*>(destination);
+    uint16_t done = 0;
+    while (done < count) {
+        ssize_t got = ::read(handle - 1, out + done, count - done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done = static_cast<uint16_t>(done + got);
+    }
+    return done;
+}
+
+int fileClose(int handle) {
+    if (handle <= 0) return 6; // DOS: invalid handle
+    return ::close(handle - 1) == 0 ? 0 : 6;
+}
+
+} // namespace platform

@@ -1,0 +1,187 @@
+// The mouse driver: position within its limits, buttons, press and release
+// counts, motion counters. In the graphics mode x runs 0..639, y 0..199.
+#include <algorithm>
+
+#include "platform/machine/machine.h"
+#include "platform/platform.h"
+
+namespace {
+
+struct ButtonRecord {
+    int16_t count;
+    int16_t x;
+    int16_t y;
+};
+
+struct Driver {
+    bool present;
+    int16_t x, y;
+    int16_t minX, maxX, minY, maxY;
+    int16_t buttons;
+    int32_t motionX, motionY;
+    ButtonRecord presses[3], releases[3];
+    int16_t speedX, speedY, threshold;
+    int16_t page;
+};
+
+Driver driver = {};
+bool present = true;
+
+void defaults() {
+    Driver fresh = {};
+    fresh.present = present;
+    fresh.x = 320;
+    fresh.y = 100;
+    fresh.minX = 0;
+    fresh.maxX = 639;
+    fresh.minY = 0;
+    fresh.maxY = 199;
+    fresh.speedX = 8;
+    fresh.speedY = 16;
+    fresh.threshold = 64;
+    driver = fresh;
+}
+
+int16_t clampTo(int32_t value, int16_t minimum, int16_t maximum) {
+    return static_cast<int16_t>(std::clamp<int32_t>(value, minimum, maximum));
+}
+
+int16_t saturate(int32_t value) { return static_cast<int16_t>(std::clamp<int32_t>(value, -32768, 32767)); }
+
+void readButtonRecord(ButtonRecord* records, int16_t button, int16_t* buttons, int16_t* count, int16_t* x,
+                      int16_t* y) {
+    *buttons = driver.buttons;
+    if (button < 0 || button > 2) {
+        *count = *x = *y = 0;
+        return;
+    }
+    *count = records[button].count;
+    *x = records[button].x;
+    *y = records[button].y;
+    records[button].count = 0;
+}
+
+} // namespace
+
+namespace machine {
+
+void setMousePresent(bool isPresent) {
+    present = isPresent;
+    driver.present = isPresent;
+}
+
+void mouseMovedTo(int32_t x, int32_t y) {
+    if (!driver.present) return;
+    driver.motionX += x - driver.x;
+    driver.motionY += y - driver.y;
+    driver.x = clampTo(x, driver.minX, driver.maxX);
+    driver.y = clampTo(y, driver.minY, driver.maxY);
+}
+
+void mouseButtonsChanged(int16_t buttons) {
+    if (!driver.present) return;
+    for (int b = 0; b < 3; ++b) {
+        bool was = (driver.buttons >> b) & 1;
+        bool is = (buttons >> b) & 1;
+        ButtonRecord* record = nullptr;
+        if (is && !was) record = &driver.presses[b];
+        if (!is && was) record = &driver.releases[b];
+        if (record) {
+            if (record->count < 32767) ++record->count;
+            record->x = driver.x;
+            record->y = driver.y;
+        }
+    }
+    driver.buttons = static_cast<int16_t>(buttons & 7);
+}
+
+int16_t mouseX() { return driver.x; }
+int16_t mouseY() { return driver.y; }
+
+void resetMouse() { defaults(); }
+
+} // namespace machine
+
+namespace platform {
+
+int16_t mouseDriverReset(int16_t* buttonCount) {
+    int16_t buttons = driver.buttons;
+    defaults();
+    driver.buttons = present ? buttons : 0; // the hand may still hold a button
+    *buttonCount = present ? 2 : 0;
+    return present ? -1 : 0;
+}
+
+void mouseDriverShowPointer() {}
+void mouseDriverHidePointer() {}
+
+void mouseDriverGetState(int16_t* buttons, int16_t* x, int16_t* y) {
+    backend::pollInput();
+    machine::exitOnPendingSignal();
+    *buttons = driver.buttons;
+    *x = driver.x;
+    *y = driver.y;
+}
+
+void mouseDriverSetPosition(int16_t x, int16_t y) {
+    if (!driver.present) return;
+    driver.x = clampTo(x, driver.minX, driver.maxX);
+    driver.y = clampTo(y, driver.minY, driver.maxY);
+}
+
+void mouseDriverGetPressInfo(int16_t button, int16_t* buttons, int16_t* count, int16_t* x, int16_t* y) {
+    readButtonRecord(driver.presses, button, buttons, count, x, y);
+}
+
+void mouseDriverGetReleaseInfo(int16_t button, int16_t* buttons, int16_t* count, int16_t* x, int16_t* y) {
+    readButtonRecord(driver.releases, button, buttons, count, x, y);
+}
+
+// The driver swaps limits given the wrong way round.
+void mouseDriverSetHorizontalRange(int16_t minimum, int16_t maximum) {
+    driver.minX = std::min(minimum, maximum);
+    driver.maxX = std::max(minimum, maximum);
+    driver.x = clampTo(driver.x, driver.minX, driver.maxX);
+}
+
+void mouseDriverSetVerticalRange(int16_t minimum, int16_t maximum) {
+    driver.minY = std::min(minimum, maximum);
+    driver.maxY = std::max(minimum, maximum);
+    driver.y = clampTo(driver.y, driver.minY, driver.maxY);
+}
+
+// The driver's own pointer is never shown here, so its shapes are only kept by
+// a real driver; nothing needs them.
+void mouseDriverSetGraphicsPointer(const uint16_t*, int16_t, int16_t) {}
+void mouseDriverSetTextPointer(int16_t, int16_t, int16_t) {}
+
+void mouseDriverReadMotion(int16_t* mickeysX, int16_t* mickeysY) {
+    backend::pollInput();
+    machine::exitOnPendingSignal();
+    *mickeysX = saturate(driver.motionX);
+    *mickeysY = saturate(driver.motionY);
+    driver.motionX = driver.motionY = 0;
+}
+
+void mouseDriverSetSpeed(int16_t speedX, int16_t speedY, int16_t threshold) {
+    driver.speedX = speedX;
+    driver.speedY = speedY;
+    driver.threshold = threshold;
+}
+
+void mouseDriverGetSpeed(int16_t* speedX, int16_t* speedY, int16_t* threshold) {
+    *speedX = driver.speedX;
+    *speedY = driver.speedY;
+    *threshold = driver.threshold;
+}
+
+void mouseDriverSetPage(int16_t page) { driver.page = page; }
+int16_t mouseDriverGetPage() { return driver.page; }
+
+void mouseDriverSoftwareReset() {
+    int16_t buttons = driver.buttons;
+    defaults();
+    driver.buttons = buttons;
+}
+
+} // namespace platform

@@ -1,0 +1,27 @@
+// Runs the real binaries of the build, with their output and status captured.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+    int status = -1; // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+std::string buildPath(const std::string& name);  // a file in the build directory
+std::string sourcePath(const std::string& name); // a file in the source tree
+
+// A fresh, empty directory for one test, removed again by the test's end.
+std::string scratchDirectory(const std::string& name);
+
+// Runs `program` with `arguments` in `directory`, standard input from
+// /dev/null, killed after `timeoutSeconds`.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                     const std::string& directory, int timeoutSeconds = 60);
+
+// Writes `script` to a file and runs lumora-replay on it with the program's
+// arguments; options (--no-mouse, --clock N) go before the script.
+RunResult runReplay(const std::string& script, const std::vector<std::string>& programArguments,
+                    const std::string& directory, const std::vector<std::string>& options = {});

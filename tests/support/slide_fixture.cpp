@@ -1,0 +1,66 @@
+#include "support/slide_fixture.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "support/replay.h"
+
+uint8_t fixturePixel(int slide, int x, int y) { return static_cast<uint8_t>(16 + (slide * 7 + x + y) % 240); }
+
+void fixturePaletteEntry(int slide, int entry, uint8_t rgb[3]) {
+    rgb[0] = static_cast<uint8_t>(entry % 64);
+    rgb[1] = static_cast<uint8_t>((entry + slide) % 64);
+    rgb[2] = static_cast<uint8_t>((entry * 3) % 64);
+}
+
+std::vector<uint8_t> SlideFixture::bytes() const {
+    std::vector<uint8_t> file = {'L', 'O', 'A', 'R', 0};
+    std::vector<uint8_t> field(30, 0);
+    std::memcpy(field.data(), title.data(), std::min<size_t>(title.size(), 30));
+    file.insert(file.end(), field.begin(), field.end());
+    for (int i = 0; i < 20; ++i) {
+        for (int e = 0; e < 256; ++e) {
+            uint8_t rgb[3];
+            fixturePaletteEntry(i, e, rgb);
+            file.insert(file.end(), rgb, rgb + 3);
+        }
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 160; ++x) file.push_back(fixturePixel(i, x, y));
+        std::string name = names.empty() ? "Slide " + std::to_string(i + 1) : names[static_cast<size_t>(i)];
+        std::vector<uint8_t> nameField(32, 0);
+        std::memcpy(nameField.data(), name.data(), std::min<size_t>(name.size(), 32));
+        file.insert(file.end(), nameField.begin(), nameField.end());
+    }
+    return file;
+}
+
+void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<uint8_t> infoFixtureBytes() {
+    std::vector<uint8_t> info(3360, 0);
+    for (int i = 0; i < 20; ++i) {
+        for (int k = 0; k < 6; ++k) {
+            std::string line = "Slide " + std::to_string(i + 1) + " line " + std::to_string(k + 1);
+            std::memcpy(info.data() + i * 168 + k * 28, line.data(), line.size());
+        }
+    }
+    return info;
+}
+
+std::string quizDirectory(const std::string& name, const SlideFixture& fixture, bool withInfo) {
+    std::string dir = scratchDirectory(name);
+    std::filesystem::copy_file(buildPath("SMALL.FNT"), dir + "/SMALL.FNT");
+    writeFile(dir + "/QUIZ.LUM", fixture.bytes());
+    if (withInfo) writeFile(dir + "/QUIZ.LUM.INF", infoFixtureBytes());
+    return dir;
+}
