@@ -24,7 +24,7 @@ std::string scratchDirectory(const std::string& name) {
 }
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& directory, int timeoutSeconds) {
+                     const std::string& directory, int timeoutSeconds, bool asNobody) {
     int out[2], err[2];
     RunResult result;
     if (::pipe(out) != 0 || ::pipe(err) != 0) return result;
@@ -37,6 +37,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
         ::close(out[0]);
         ::close(err[0]);
         if (::chdir(directory.c_str()) != 0) ::_exit(127);
+        constexpr uid_t Nobody = 65534;
+        if (asNobody && ::geteuid() == 0 && (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0)) ::_exit(127);
         std::vector<char*> argv = {const_cast<char*>(program.c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);

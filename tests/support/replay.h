@@ -13,13 +13,15 @@ struct RunResult {
 std::string buildPath(const std::string& name);  // a file in the build directory
 std::string sourcePath(const std::string& name); // a file in the source tree
 
-// A fresh, empty directory for one test, removed again by the test's end.
+// A fresh, empty directory for one test (left behind for inspection).
 std::string scratchDirectory(const std::string& name);
 
 // Runs `program` with `arguments` in `directory`, standard input from
-// /dev/null, killed after `timeoutSeconds`.
+// /dev/null, killed after `timeoutSeconds`. With `asNobody`, a test running
+// as root runs the program as the unprivileged user, so file permissions
+// apply to it as they would to a player.
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
-                     const std::string& directory, int timeoutSeconds = 60);
+                     const std::string& directory, int timeoutSeconds = 60, bool asNobody = false);
 
 // Writes `script` to a file and runs lumora-replay on it with the program's
 // arguments; options (--no-mouse, --clock N) go before the script.

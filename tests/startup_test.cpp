@@ -1,0 +1,132 @@
+// Start-up and shutdown as a player sees them on the console: usage, loading,
+// errors, exit statuses and the closing text.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+#include "support/replay.h"
+#include "support/slide_fixture.h"
+
+namespace {
+
+const std::string Usage =
+    "Error ... Slide file not specified\n\n USAGE :\n-------\n\nLUMORA11 [Slide File]\n\n\n";
+const std::string Loaded = "Now loading slides ....................";
+
+TEST(Startup, WrongArgumentCountShowsUsage) {
+    std::string dir = scratchDirectory("usage");
+    for (const auto& arguments : {std::vector<std::string>{}, std::vector<std::string>{"A.LUM", "B.LUM"}}) {
+        RunResult run = runReplay("", arguments, dir);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, Usage);
+    }
+}
+
+TEST(Startup, FontIsReadBeforeTheSlideFile) {
+    std::string dir = quizDirectory("nofont");
+    std::filesystem::remove(dir + "/SMALL.FNT");
+    RunResult run = runReplay("", {"QUIZ.LUM"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "ERROR - FONT File not found\n\n");
+}
+
+TEST(Startup, MissingSlideFileIsReportedOnTheLoadingLine) {
+    std::string dir = quizDirectory("noslides");
+    RunResult run = runReplay("", {"ABSENT.LUM"}, dir);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "Now loading slides ERROR - SLIDE File not found\n\n");
+}
+
+struct MagicCase {
+    const char* name;
+    std::vector<uint8_t> head;
+    bool isSlideFile;
+};
+
+TEST(Startup, MagicMustBeExact) {
+    const MagicCase cases[] = {
+        {"exact", {'L', 'O', 'A', 'R', 0}, true},
+        {"lower case", {'l', 'o', 'a', 'r', 0}, false},
+        {"non-zero fifth byte", {'L', 'O', 'A', 'R', 1}, false},
+        {"shorter than the magic", {'L', 'O', 'A'}, false},
+    };
+    std::string dir = quizDirectory("magic");
+    for (const MagicCase& c : cases) {
+        std::vector<uint8_t> file = SlideFixture{}.bytes();
+        if (c.head.size() < 5) file.resize(c.head.size());
+        std::copy(c.head.begin(), c.head.end(), file.begin());
+        writeFile(dir + "/QUIZ.LUM", file);
+        RunResult run = runReplay("", {"QUIZ.LUM"}, dir);
+        if (c.isSlideFile) {
+            EXPECT_EQ(run.out, Loaded) << c.name;
+            EXPECT_EQ(run.status, 3) << c.name; // loaded, then the empty script is used up
+        } else {
+            EXPECT_EQ(run.out, "Now loading slides ERROR  - Not a Lumora Slide File\n\n") << c.name;
+            EXPECT_EQ(run.status, 2) << c.name;
+        }
+    }
+}
+
+TEST(Startup, FileSizeDecidesOnlyTheWarning) {
+    const size_t full = 35 + 20 * 16800;
+    struct SizeCase {
+        size_t bytes;
+        const char* warning; // expected on standard error, or nullptr
+    } cases[] = {
+        {full, nullptr},
+        {full + 999, nullptr},
+        {35 + 3 * 16800 + 100, "holds 3 complete slides of 20"},
+        {20, "holds 0 complete slides of 20"},
+    };
+    std::string dir = quizDirectory("sizes");
+    for (const SizeCase& c : cases) {
+        std::vector<uint8_t> file = SlideFixture{}.bytes();
+        file.resize(c.bytes, 0xAA);
+        writeFile(dir + "/QUIZ.LUM", file);
+        RunResult run = runReplay("", {"QUIZ.LUM"}, dir);
+        EXPECT_EQ(run.out, Loaded) << c.bytes;
+        EXPECT_EQ(run.status, 3) << c.bytes;
+        if (c.warning) {
+            EXPECT_NE(run.err.find(c.warning), std::string::npos) << run.err;
+        } else {
+            EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
+        }
+    }
+}
+
+TEST(Startup, ReadOnlySlideFileLoads) {
+    std::string dir = quizDirectory("readonly");
+    ::chmod(dir.c_str(), 0755);
+    ::chmod((dir + "/QUIZ.LUM").c_str(), 0444);
+    ::chmod((dir + "/QUIZ.LUM.INF").c_str(), 0444);
+    ::chmod((dir + "/SMALL.FNT").c_str(), 0444);
+    std::string script = dir + "/replay.script";
+    writeFile(script, {});
+    ::chmod(script.c_str(), 0444);
+    RunResult run = runProgram(buildPath("lumora-replay"), {script, "QUIZ.LUM"}, dir, 60, true);
+    EXPECT_EQ(run.out, Loaded);
+    EXPECT_EQ(run.status, 3);
+}
+
+// ESC at the first choice, then any key at the closing text.
+TEST(Startup, UserQuitShowsTheClosingTextAndScrollsItAway) {
+    std::string dir = quizDirectory("closing");
+    RunResult run = runReplay("key F1\nwait 600\nkey ESC\nwait 20\nkey F5\nwait 200\n", {"QUIZ.LUM"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_EQ(run.out.rfind(Loaded, 0), 0u);
+    std::string closing = run.out.substr(Loaded.size());
+    const std::string head = "                            Lumora\n"
+                             "                          ------------------\n\n"
+                             "Well ! how did you score ?\n\n";
+    EXPECT_EQ(closing.rfind(head, 0), 0u) << closing;
+    const std::string prompt = "                            Press any key for DOS";
+    size_t at = closing.find(prompt);
+    ASSERT_NE(at, std::string::npos);
+    std::string notice = closing.substr(head.size(), at - head.size());
+    EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 19);
+    const std::string bye = "                                Bye for now !\n";
+    EXPECT_EQ(closing.substr(at + prompt.size()), std::string(11, '\n') + bye + std::string(25, '\n'));
+}
+
+} // namespace
