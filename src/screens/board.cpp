@@ -1,0 +1,46 @@
+// The permanent background: the roller bar and the 21 raised buttons of the
+// answer board, and the frame around the slide window.
+#include "game/constants.h"
+#include "gfx/graphics_state.h"
+#include "gfx/shapes.h"
+#include "screens/control_mode.h"
+#include "screens/kit.h"
+
+namespace {
+
+void drawRaisedButton(int16_t x, int16_t y) {
+    const int16_t right = x + ButtonWidth - 1, bottom = y + ButtonHeight - 1;
+    setColour(BevelLight);
+    drawLine(x, y, right, y);
+    drawLine(x, y, x, bottom);
+    setColour(DarkGrey);
+    drawLine(x + 1, bottom, right, bottom);
+    drawLine(right, y, right, bottom);
+}
+
+} // namespace
+
+void drawBoard() {
+    fillBox(BoardGrey, 0, 0, ScreenRight, ScreenBottom);
+    setColour(DarkGrey);
+    drawEllipse(2, 3, 1, 2);
+    fillRectangle(2, 1, 317, 5);
+    setColour(LightGrey);
+    drawEllipse(317, 3, 1, 2);
+    for (int16_t row = 0; row < BoardRows; ++row)
+        for (int16_t column = 0; column < BoardColumns; ++column)
+            drawRaisedButton(BoardLeft + ButtonWidth * column, BoardTop + ButtonHeight * row);
+    if (controlMode == MouseControl) {
+        // Button 21 splits into Info (left) and Start (right).
+        const int16_t top = BoardTop + ButtonHeight * (BoardRows - 1), bottom = top + ButtonHeight - 1;
+        setColour(BevelLight);
+        drawLine(StartButtonSplit + 1, top, StartButtonSplit + 1, bottom);
+        setColour(DarkGrey);
+        drawLine(StartButtonSplit, top, StartButtonSplit, bottom);
+    }
+}
+
+void drawSlideFrame() {
+    setColour(Black);
+    drawRectangle(SlideLeft - 1, SlideTop - 1, SlideLeft + SlideWidth, SlideTop + SlideHeight);
+}

@@ -1,0 +1,43 @@
+// The main menu on the bottom row of the board: Controls, Instructions and
+// Start (and, with the mouse, an Info half that does nothing here).
+#include "game/constants.h"
+#include "input/picker.h"
+#include "screens/control_mode.h"
+#include "screens/kit.h"
+#include "screens/side_panels.h"
+#include "screens/title_screen.h"
+
+namespace {
+
+constexpr int16_t ChooseControls = 19;
+constexpr int16_t ChooseInstructions = 20;
+
+} // namespace
+
+void runMainMenu() {
+    bool first = true;
+    bool done = false;
+    while (!done) {
+        if (first) {
+            // The Controls text comes up without waiting for a choice.
+            selectionCode = ChooseControls;
+            first = false;
+            drawTitlePanel();
+            if (controlMode == MouseControl) readMousePointer();
+        } else {
+            selectionCode = controlMode == MouseControl ? pickWithMouse() : pickWithKeyboard();
+        }
+        switch (selectionCode) {
+        case ChooseControls:
+            showControlsPanel();
+            controlsShown = 1;
+            break;
+        case ChooseInstructions:
+            showInstructionsPanel();
+            instructionsShown = 1;
+            break;
+        case SelectStart: done = true; break;
+        default: break; // Info and the blank buttons keep the menu as it is
+        }
+    }
+}

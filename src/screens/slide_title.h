@@ -1,0 +1,10 @@
+// The slide file's title as a terminated text, for the screens that show it.
+#pragma once
+
+#include "game/game_state.h"
+
+struct SlideTitleText {
+    char text[TitleBytes + 1];
+};
+
+SlideTitleText slideTitleText();
