@@ -1,22 +1,14 @@
-// GAP: the answer picker is still to be built; until then any key but ESC is
-// ignored and ESC quits.
+// The picker state shared by both pickers, and the choice between them.
 #include "input/picker.h"
 
-#include "game/constants.h"
-#include "game/quit.h"
-#include "input/keyboard.h"
+#include "input/picker_state.h"
+#include "screens/control_mode.h"
 
 int16_t selectionCode = 0;
 
-int16_t pickWithKeyboard() {
-    for (;;) {
-        if ((readKey() >> 8) == ScanEscape) quit(UserQuit);
-    }
-}
-int16_t pickWithMouse() { return pickWithKeyboard(); }
-int16_t pick() { return pickWithKeyboard(); }
-void initMouseArea() {}
-void readMousePointer() {}
-void xorPointer(int16_t, int16_t) {}
-void drawButtonBevel(int16_t, int16_t, int16_t, int16_t, int16_t) {}
-void showAnswerNames() {}
+bool firstPick = true;
+PointerAnchor mousePointerDrawn = FirstMousePointer;
+PointerAnchor keyPointer = FirstKeyPointer;
+PointerAnchor keyPointerDrawn = FirstKeyPointer;
+
+int16_t pick() { return controlMode == MouseControl ? pickWithMouse() : pickWithKeyboard(); }

@@ -1,0 +1,37 @@
+// The result of a turn in the side panel: "CORRECT" for a short pause, or
+// "WRONG!" with the right name for a longer one.
+#include "data/field_text.h"
+#include "data/font_file.h"
+#include "game/constants.h"
+#include "game/game_loop.h"
+#include "game/game_state.h"
+#include "gfx/text.h"
+#include "input/keyboard.h"
+#include "screens/kit.h"
+
+void showCorrectAnswer() {
+    ++score;
+    setTextStyle(1, 0, 16);
+    setTextColours(Blue, Black);
+    drawCentredText(SidePanelCentre, 30, "CORRECT");
+    setTextStyle(1, 0, 8);
+    setTextColours(Black, Black);
+    drawKernedText(205, 80, "Well done");
+    waitTicks(10);
+}
+
+void showWrongAnswer() {
+    setTextStyle(1, 0, 16);
+    setTextColours(Red, Black);
+    drawCentredText(SidePanelCentre, 30, "WRONG!");
+    setTextColours(Black, Black);
+    selectSmallFont(0);
+    drawSmallCentredText(SidePanelCentre, 54, "The correct");
+    drawSmallCentredText(SidePanelCentre, 62, " answer was -");
+    setTextColours(Blue, Black);
+    char name[NameBytes + 1];
+    copyFieldText(name, correctName, NameBytes); // a full field is shown cut at its end
+    drawSmallCentredText(SidePanelCentre, 80, name);
+    setTextStyle(1, 0, 14);
+    waitTicks(30);
+}

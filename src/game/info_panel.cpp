@@ -1,0 +1,27 @@
+// The info panel: the current slide's six lines from the info file, centred
+// in the side panel beside the slide, or a notice when there is no info file.
+#include "game/info_panel.h"
+
+#include "data/field_text.h"
+#include "data/font_file.h"
+#include "game/constants.h"
+#include "game/game_state.h"
+#include "gfx/text.h"
+#include "screens/kit.h"
+
+void showInfoPanel() {
+    setTextColours(Red, Black);
+    selectSmallFont(0);
+    if (noInfo == 1) {
+        drawSmallCentredText(SidePanelCentre, 60, "Sorry No Info Available");
+        return;
+    }
+    int16_t slide = currentSlide;
+    if (slide < 0 || slide >= static_cast<int16_t>(SlideCount)) slide = 0;
+    const uint8_t* text = infoSet + static_cast<uint32_t>(slide) * InfoTextBytes;
+    for (uint32_t k = 0; k < InfoLines; ++k) {
+        char line[InfoLineBytes + 1];
+        copyFieldText(line, text + k * InfoLineBytes, InfoLineBytes); // a full slot is shown cut at its end
+        drawSmallCentredText(SidePanelCentre, static_cast<int16_t>(35 + 10 * k), line);
+    }
+}

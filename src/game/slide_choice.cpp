@@ -1,0 +1,34 @@
+// The turn's slide: drawn at random, never the previous turn's, then its
+// palette and picture put straight onto the display.
+#include <cstring>
+
+#include "data/slide_file.h"
+#include "game/constants.h"
+#include "game/game_loop.h"
+#include "game/game_state.h"
+#include "game/random.h"
+#include "gfx/video.h"
+#include "platform/platform.h"
+
+void showRandomSlide() {
+    // Reseeded every turn: two turns in the same second start the same sequence.
+    seedRandom(platform::calendarSeconds() & 0xFFFFu);
+    int16_t slide = 0;
+    do {
+        slide = static_cast<int16_t>(nextRandom() % static_cast<int16_t>(SlideCount));
+    } while (slide == lastSlide);
+    lastSlide = slide;
+    currentSlide = slide;
+
+    const uint8_t* record = slideRecord(slide);
+    std::memcpy(paletteBuffer, record, PaletteBytes);
+    std::memcpy(correctName, record + SlideNameOffset, NameBytes);
+    // Registers 0..15 stay the interface's: the block starts at entry 16, byte 48.
+    setDacBlock(FirstSlideRegister, 255, paletteBuffer + 3 * FirstSlideRegister);
+
+    uint8_t* screen = platform::framebuffer();
+    const uint8_t* image = record + SlideImageOffset;
+    for (int row = 0; row < SlideHeight; ++row)
+        std::memcpy(screen + (SlideTop + row) * ScreenWidth + SlideLeft, image + row * SlideImageWidth,
+                    SlideImageWidth);
+}

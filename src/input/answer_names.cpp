@@ -1,0 +1,22 @@
+// The 20 answer names written on buttons 1 to 20, once the main menu is left.
+#include "data/field_text.h"
+#include "data/font_file.h"
+#include "game/constants.h"
+#include "game/game_state.h"
+#include "gfx/text.h"
+#include "input/picker.h"
+#include "screens/kit.h"
+
+void showAnswerNames() {
+    // The menu's Controls and Instructions labels go; button 21 keeps its own.
+    fillBox(BoardGrey, 110, 185, 209, 193);
+    fillBox(BoardGrey, 7, 185, 106, 193);
+    setTextColours(Blue, Black);
+    selectSmallFont(0);
+    for (int16_t i = 0; i < static_cast<int16_t>(SlideCount); ++i) {
+        char name[NameBytes + 1];
+        copyFieldText(name, answerTable + i * NameBytes, NameBytes);
+        drawSmallText(static_cast<int16_t>(ButtonWidth * (i % 3)), static_cast<int16_t>(120 + ButtonHeight * (i / 3)),
+                      name);
+    }
+}

@@ -1,0 +1,91 @@
+// The keyboard picker: cursor keys move the arrow from button to button,
+// wrapping round the board; RETURN presses the button under it.
+#include "game/constants.h"
+#include "game/game_state.h"
+#include "game/info_panel.h"
+#include "game/quit.h"
+#include "input/keyboard.h"
+#include "input/picker.h"
+#include "input/picker_state.h"
+
+namespace {
+
+// The arrow's tip sits 49 pixels right of and 5 below a button's corner.
+constexpr int16_t FirstX = 54, LastX = 260;
+constexpr int16_t FirstY = 123, LastY = 189;
+
+bool onStartButton(PointerAnchor pointer) { return pointer.x == LastX && pointer.y == LastY; }
+
+void placeArrow() {
+    if (firstPick) xorPointer(keyPointerDrawn.x, keyPointerDrawn.y); // nothing to erase yet
+    xorPointer(keyPointerDrawn.x, keyPointerDrawn.y);
+    xorPointer(keyPointer.x, keyPointer.y);
+    keyPointerDrawn = keyPointer;
+    firstPick = false;
+}
+
+// True when the key asks for the button under the arrow.
+bool actOnKey(int16_t scanCode) {
+    switch (scanCode) {
+    case ScanReturn: return true;
+    case ScanF1:
+        if (inGame == 1) showInfoPanel();
+        return false;
+    case ScanEscape: quit(UserQuit);
+    default: keyPointer = moveKeyPointer(keyPointer, scanCode); return false;
+    }
+}
+
+} // namespace
+
+PointerAnchor moveKeyPointer(PointerAnchor pointer, int16_t scanCode) {
+    switch (scanCode) {
+    case ScanUp:
+        pointer.y = static_cast<int16_t>(pointer.y - ButtonHeight);
+        if (pointer.y < FirstY) pointer.y = LastY;
+        break;
+    case ScanDown:
+        pointer.y = static_cast<int16_t>(pointer.y + ButtonHeight);
+        if (pointer.y > LastY) pointer.y = FirstY;
+        break;
+    case ScanLeft:
+        pointer.x = static_cast<int16_t>(pointer.x - ButtonWidth);
+        if (pointer.x < FirstX) pointer.x = LastX;
+        break;
+    case ScanRight:
+        pointer.x = static_cast<int16_t>(pointer.x + ButtonWidth);
+        if (pointer.x > LastX) pointer.x = FirstX;
+        break;
+    default: break;
+    }
+    return pointer;
+}
+
+BoardHit keyboardHit(PointerAnchor pointer) {
+    BoardHit hit;
+    hit.col = static_cast<int16_t>(pointer.x / ButtonWidth + 1);
+    hit.row = static_cast<int16_t>((pointer.y - FirstY) / ButtonHeight);
+    hit.code = static_cast<int16_t>(BoardColumns * hit.row + hit.col);
+    if (hit.code == ButtonCount) hit.code = SelectStart;
+    return hit;
+}
+
+int16_t pickWithKeyboard() {
+    if (firstPick) keyPointer = keyPointerDrawn = FirstKeyPointer;
+    flushKeyboard(); // keys typed before the pick began are not choices
+    bool selected = false;
+    do {
+        selected = false;
+        if (!firstPick) selected = actOnKey(static_cast<int16_t>(readKey() >> 8));
+        placeArrow();
+        // Start cannot end a turn: the game's 20 answers come first.
+        if (turnIndex < 20 && onStartButton(keyPointer)) selected = false;
+    } while (!selected);
+
+    BoardHit hit = keyboardHit(keyPointer);
+    drawButtonBevel(hit.col, hit.row, hit.code, DarkGrey, BevelLight);
+    waitForKeyRelease();
+    drawButtonBevel(hit.col, hit.row, hit.code, BevelLight, DarkGrey);
+    selectionCode = hit.code;
+    return hit.code;
+}

@@ -1,0 +1,55 @@
+// The arrow, drawn and removed by exclusive-or, and the bevel of a pressed or
+// released button, drawn with the arrow lifted off and put back.
+#include "game/constants.h"
+#include "gfx/graphics_state.h"
+#include "gfx/primitives.h"
+#include "input/mouse.h"
+#include "input/picker.h"
+#include "input/picker_state.h"
+#include "screens/control_mode.h"
+
+namespace {
+
+constexpr int16_t FillValue = 2;
+constexpr int16_t OutlineValue = 9; // over the fill runs: 2 ^ 9 gives the outline's 11
+
+} // namespace
+
+void xorPointer(int16_t x, int16_t y) {
+    for (int16_t i = 0; i <= 7; ++i) xorLine(x, y + i, x + i + 1, y + i, FillValue);
+    xorLine(x, y + 8, x + 8, y + 8, FillValue);
+    xorLine(x, y + 9, x + 7, y + 9, FillValue);
+    xorLine(x + 5, y + 10, x + 7, y + 10, FillValue);
+
+    xorLine(x, y, x, y + 8, OutlineValue);
+    xorLine(x, y + 9, x + 4, y + 9, OutlineValue);
+    xorLine(x + 1, y, x + 8, y + 7, OutlineValue);
+    xorLine(x + 6, y + 8, x + 8, y + 8, OutlineValue);
+    xorLine(x + 5, y + 10, x + 7, y + 10, OutlineValue);
+    xorPixel(x + 3, y + 8, OutlineValue);
+    xorPixel(x + 7, y + 9, OutlineValue);
+}
+
+void drawButtonBevel(int16_t col, int16_t row, int16_t code, int16_t firstColour, int16_t secondColour) {
+    int16_t left = static_cast<int16_t>(ButtonWidth * (col - 1) + BoardLeft);
+    int16_t right = static_cast<int16_t>(left + ButtonWidth - 1);
+    int16_t top = static_cast<int16_t>(ButtonHeight * row + BoardTop);
+    int16_t bottom = static_cast<int16_t>(top + ButtonHeight - 1);
+    if (code == SelectInfo) right = static_cast<int16_t>(left + 51);
+    if (code == SelectStart && controlMode == MouseControl) {
+        left = static_cast<int16_t>(ButtonWidth * (col - 1) + 57);
+        right = static_cast<int16_t>(left + 50);
+    }
+
+    PointerAnchor arrow = controlMode == MouseControl
+                              ? PointerAnchor{static_cast<int16_t>(mouseState.x / 2), mouseState.y}
+                              : keyPointer;
+    xorPointer(arrow.x, arrow.y);
+    setColour(firstColour);
+    drawLine(left, top, right, top);
+    drawLine(left, top, left, bottom);
+    setColour(secondColour);
+    drawLine(left + 1, bottom, right, bottom);
+    drawLine(right, top, right, bottom);
+    xorPointer(arrow.x, arrow.y);
+}
