@@ -1,0 +1,134 @@
+// export: a slide file's pictures as palette PNG files and a manifest that
+// makes the same quiz again. Whatever a manifest cannot say (texts without a
+// terminator or with unprintable bytes, equal names, interface colours) is
+// mended or left out, with a warning, and the status is then 1.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "commands.h"
+#include "file_bytes.h"
+#include "manifest.h"
+#include "png_write.h"
+#include "quantise.h"
+#include "slide_layout.h"
+#include "slide_text.h"
+#include "text_rules.h"
+
+namespace {
+
+struct Export {
+    std::string file;
+    int warnings = 0;
+    void warn(const std::string& what) {
+        std::fprintf(stderr, "lumora-slides: %s: %s\n", file.c_str(), what.c_str());
+        ++warnings;
+    }
+    // The field's text as a manifest can hold it.
+    std::string text(const std::string& what, const uint8_t* field, size_t fieldBytes, bool required);
+};
+
+std::string Export::text(const std::string& what, const uint8_t* field, size_t fieldBytes, bool required) {
+    FieldText read = readField(field, fieldBytes);
+    std::string text = read.text.substr(0, fieldBytes - 1);
+    for (char& c : text)
+        if (!isPrintable(static_cast<uint8_t>(c))) c = '?';
+    if (text != read.text || !read.terminated) warn(what + ": mended to \"" + text + "\"");
+    if (required && text.empty()) {
+        text = what;
+        warn(what + ": empty, exported as \"" + text + "\"");
+    }
+    return text;
+}
+
+// "07-united-kingdom.png": the slide number and the name in plain letters.
+std::string pictureName(size_t i, const std::string& name) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02zu-", i + 1);
+    std::string out = number;
+    for (char c : name) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (c >= 'A' && c <= 'Z') out += static_cast<char>(c + 32);
+        else if (plain) out += c;
+        else if (out.back() != '-') out += '-';
+    }
+    while (out.back() == '-') out.pop_back();
+    return out + ".png";
+}
+
+bool writePicture(Export& ex, const std::vector<uint8_t>& file, size_t i, const std::string& path) {
+    const uint8_t* record = file.data() + recordOffset(i);
+    uint8_t palette[PaletteBytes];
+    for (size_t c = 0; c < PaletteBytes; ++c) palette[c] = expandComponent(std::min<uint8_t>(record[c], 63), 6);
+    int interface = 0;
+    for (size_t p = 0; p < SlideImageWidth * SlideImageHeight; ++p) interface += record[SlideImageOffset + p] < 16;
+    if (interface)
+        ex.warn("slide " + std::to_string(i + 1) + ": " + std::to_string(interface) +
+                " pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15");
+    return writePalettePng(path, SlideImageWidth, SlideImageHeight, record + SlideImageOffset, palette);
+}
+
+void readInfo(Export& ex, const std::string& path, Manifest& manifest) {
+    std::vector<uint8_t> info;
+    uintmax_t size = 0;
+    if (!fileExists(path)) return;
+    if (!readFileStart(path, InfoSetBytes, info, size)) return ex.warn("cannot read " + path);
+    if (size != InfoSetBytes) ex.warn(path + " is " + std::to_string(size) + " bytes, not " + std::to_string(InfoSetBytes));
+    info.resize(InfoSetBytes, 0);
+    manifest.hasInfo = true;
+    for (size_t i = 0; i < SlideCount; ++i)
+        for (size_t line = 0; line < InfoLines; ++line)
+            manifest.slides[i].info.push_back(
+                ex.text("slide " + std::to_string(i + 1) + " info line " + std::to_string(line + 1),
+                        info.data() + infoLineOffset(i, line), InfoLineBytes, false));
+}
+
+void mendNames(Export& ex, Manifest& manifest) {
+    for (size_t i = 0; i < SlideCount; ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (sameIgnoringCase(manifest.slides[i].name, manifest.slides[j].name)) {
+                std::string& name = manifest.slides[i].name;
+                std::string mark = " (" + std::to_string(i + 1) + ")";
+                name = name.substr(0, NameTextMax - mark.size()) + mark;
+                ex.warn("slide " + std::to_string(i + 1) + " has slide " + std::to_string(j + 1) +
+                        "'s name; exported as \"" + name + "\"");
+                j = static_cast<size_t>(-1); // look again from the first
+            }
+}
+
+} // namespace
+
+int exportQuiz(const std::string& path, const std::string& directory) {
+    std::vector<uint8_t> file;
+    uintmax_t size = 0;
+    if (!readFileStart(path, SlideFileBytes, file, size) || size < SlideFileBytes ||
+        !std::equal(SlideMagic, SlideMagic + MagicBytes, file.begin())) {
+        std::fprintf(stderr, "lumora-slides: %s: not a complete slide file (see lumora-slides check)\n", path.c_str());
+        return 1;
+    }
+    std::error_code code;
+    std::filesystem::create_directories(directory, code);
+    Export ex{path};
+    Manifest manifest;
+    manifest.title = ex.text("title", file.data() + TitleOffset, TitleBytes, true);
+    for (size_t i = 0; i < SlideCount; ++i) {
+        std::string what = "slide " + std::to_string(i + 1);
+        std::string name = ex.text(what + " name", file.data() + recordOffset(i) + SlideNameOffset, NameBytes, true);
+        manifest.slides.push_back({pictureName(i, name), name, {}, 0});
+        std::string picture = (std::filesystem::path(directory) / manifest.slides[i].picture).string();
+        if (!writePicture(ex, file, i, picture)) {
+            std::fprintf(stderr, "lumora-slides: cannot write %s\n", picture.c_str());
+            return 1;
+        }
+    }
+    mendNames(ex, manifest);
+    readInfo(ex, infoPathOf(path), manifest);
+    std::string manifestPath = (std::filesystem::path(directory) / "manifest.txt").string();
+    std::ofstream out(manifestPath, std::ios::binary | std::ios::trunc);
+    if (!(out << manifestText(manifest)).flush()) {
+        std::fprintf(stderr, "lumora-slides: cannot write %s\n", manifestPath.c_str());
+        return 1;
+    }
+    std::printf("lumora-slides: wrote 20 pictures and %s\n", manifestPath.c_str());
+    return ex.warnings ? 1 : 0;
+}

@@ -1,0 +1,108 @@
+#include "picture.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <stb/stb_image.h>
+#include <webp/decode.h>
+
+#include "file_bytes.h"
+#include "shapes.h"
+
+std::string pictureSizeProblem(int64_t width, int64_t height) {
+    if (width < 1 || height < 1) return "the picture has no pixels";
+    if (width > MaxPictureSide || height > MaxPictureSide || width * height > MaxPicturePixels)
+        return "the picture is " + std::to_string(width) + " by " + std::to_string(height) +
+               " pixels; at most " + std::to_string(MaxPictureSide) + " on a side and " +
+               std::to_string(MaxPicturePixels / (1024 * 1024)) + " megapixels are accepted";
+    return "";
+}
+
+namespace {
+
+bool readWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
+    uintmax_t size = 0;
+    if (!readFileStart(path, static_cast<size_t>(MaxPictureFileBytes), bytes, size)) {
+        error = fileExists(path) ? "cannot read the picture file" : "no such picture file";
+        return false;
+    }
+    if (size > static_cast<uintmax_t>(MaxPictureFileBytes)) {
+        error = "the file is larger than 256 MiB";
+        return false;
+    }
+    return true;
+}
+
+// Lays the picture on black, keeping its colour where it is opaque.
+void composite(const uint8_t* rgba, Picture& picture) {
+    size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    picture.rgb.resize(pixels * 3);
+    for (size_t i = 0; i < pixels; ++i) {
+        unsigned alpha = rgba[4 * i + 3];
+        for (size_t c = 0; c < 3; ++c)
+            picture.rgb[3 * i + c] = static_cast<uint8_t>((rgba[4 * i + c] * alpha + 127) / 255);
+    }
+}
+
+bool isWebp(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
+           std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
+}
+
+bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error) {
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) {
+        error = "not a readable WebP picture";
+        return false;
+    }
+    if (features.has_animation) {
+        error = "animated WebP pictures are not supported";
+        return false;
+    }
+    error = pictureSizeProblem(features.width, features.height);
+    if (!error.empty()) return false;
+    int width = 0, height = 0;
+    uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
+    if (!rgba) {
+        error = "the WebP picture is damaged";
+        return false;
+    }
+    picture.width = width;
+    picture.height = height;
+    composite(rgba, picture);
+    WebPFree(rgba);
+    return true;
+}
+
+bool loadStb(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error) {
+    int width = 0, height = 0, channels = 0;
+    if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
+        error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, ...)";
+        return false;
+    }
+    error = pictureSizeProblem(width, height);
+    if (!error.empty()) return false;
+    uint8_t* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                                          &channels, 4);
+    if (!rgba) {
+        error = std::string("the picture is damaged (") + stbi_failure_reason() + ")";
+        return false;
+    }
+    picture.width = width;
+    picture.height = height;
+    composite(rgba, picture);
+    stbi_image_free(rgba);
+    return true;
+}
+
+} // namespace
+
+bool loadPicture(const std::string& path, Picture& picture, std::string& error) {
+    picture = Picture{};
+    std::vector<uint8_t> bytes;
+    if (!readWhole(path, bytes, error)) return false;
+    if (std::filesystem::path(path).extension() == ".shapes") return renderShapes(bytes, picture, error);
+    return isWebp(bytes) ? loadWebp(bytes, picture, error) : loadStb(bytes, picture, error);
+}

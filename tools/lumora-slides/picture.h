@@ -1,0 +1,24 @@
+// Pictures read from files: PNG, JPEG, GIF (first frame), BMP, TGA, PSD, PNM,
+// HDR, WebP, and ".shapes" drawings. Transparent parts are laid on black.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgb; // width * height pixels of red, green, blue
+};
+
+// Pictures larger than this are refused before they are decoded.
+constexpr int MaxPictureSide = 16384;
+constexpr int64_t MaxPicturePixels = 64 * 1024 * 1024;
+constexpr int64_t MaxPictureFileBytes = 256 * 1024 * 1024;
+
+// "" when a picture of this size may be decoded, else why not.
+std::string pictureSizeProblem(int64_t width, int64_t height);
+
+// On failure `error` says why, without the file name.
+bool loadPicture(const std::string& path, Picture& picture, std::string& error);

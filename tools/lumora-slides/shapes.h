@@ -1,0 +1,20 @@
+// ".shapes" drawings: simple pictures such as flags written as text and
+// drawn here, so that they can be reviewed and changed like code.
+//   canvas W H                       the picture's size in any unit; first
+//   rect X Y W H #RRGGBB             X, Y its top left corner
+//   circle CX CY R #RRGGBB
+//   star CX CY R #RRGGBB [DEGREES]   five points on radius R, one straight up
+//                                    unless turned clockwise by DEGREES
+//   polygon #RRGGBB X Y X Y X Y ...  three or more corners
+// Later shapes cover earlier ones; the canvas starts black. Blank lines and
+// lines starting with '#' are skipped.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture.h"
+
+// Draws the picture at 640 by 400 pixels or more, smoothing the edges.
+bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::string& error);
