@@ -1,0 +1,120 @@
+// The game's rules as pure functions: judging names, the rating bands, the
+// generator, the keyboard arrow's moves and both pickers' hit tests.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "game/answer_judge.h"
+#include "game/constants.h"
+#include "game/random.h"
+#include "game/score_screen.h"
+#include "input/picker_state.h"
+
+namespace {
+
+struct NameField {
+    uint8_t bytes[32] = {};
+    explicit NameField(const char* text, size_t length = 0) {
+        std::memcpy(bytes, text, length ? length : std::strlen(text));
+    }
+};
+
+TEST(Judging, NamesMatchIgnoringTheCaseOfAToZOnly) {
+    struct Case {
+        const char* chosen;
+        const char* correct;
+        bool same;
+    } cases[] = {
+        {"Golden Eagle", "Golden Eagle", true},
+        {"golden EAGLE", "Golden Eagle", true},
+        {"Golden Eagle", "Golden Eagle ", false}, // lengths differ
+        {"Golden", "Golden Eagle", false},
+        {"[x]", "{x}", false},                    // 0x5B and 0x7B differ by 32 but are no letters
+        {"@", "`", false},
+        {"\xC4rger", "\xE4rger", false},          // bytes beyond ASCII are not folded
+        {"", "", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sameAnswerName(NameField(c.chosen).bytes, NameField(c.correct).bytes), c.same)
+            << c.chosen << " / " << c.correct;
+    }
+}
+
+TEST(Judging, FullFieldsEndAtTheFieldsEnd) {
+    const char full[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef"; // 32 bytes, no terminator
+    NameField upper(full, 32), lower("abcdefghijklmnopqrstuvwxyzABCDEF", 32);
+    EXPECT_TRUE(sameAnswerName(upper.bytes, lower.bytes));
+    NameField shorter(full, 31);
+    EXPECT_FALSE(sameAnswerName(upper.bytes, shorter.bytes));
+}
+
+TEST(Rating, OneBandPerFiveCorrect) {
+    struct Case {
+        int16_t score;
+        const char* rating;
+    } cases[] = {{0, "POOR"},       {4, "POOR"},       {5, "FAIR"},       {9, "FAIR"},      {10, "GOOD"},
+                 {14, "GOOD"},      {15, "VERY GOOD"}, {19, "VERY GOOD"}, {20, "EXCELLENT"}};
+    for (const Case& c : cases) EXPECT_STREQ(ratingFor(c.score), c.rating) << c.score;
+}
+
+TEST(Generator, StateTimesMultiplierPlusOneGivesBits16To30) {
+    seedRandom(1234);
+    uint32_t state = 1234;
+    for (int i = 0; i < 1000; ++i) {
+        state = state * 22695477u + 1u;
+        ASSERT_EQ(nextRandom(), static_cast<int16_t>((state >> 16) & 0x7FFF)) << i;
+    }
+    seedRandom(0);
+    EXPECT_EQ(nextRandom(), 0); // state 1: bits 16 to 30 are clear
+}
+
+TEST(KeyboardArrow, MovesWrapRoundTheBoard) {
+    struct Case {
+        PointerAnchor from;
+        int16_t scan;
+        PointerAnchor to;
+    } cases[] = {
+        {{157, 123}, ScanUp, {157, 189}},    {{157, 189}, ScanDown, {157, 123}},
+        {{54, 145}, ScanLeft, {260, 145}},   {{260, 145}, ScanRight, {54, 145}},
+        {{157, 145}, ScanUp, {157, 134}},    {{157, 145}, ScanDown, {157, 156}},
+        {{157, 145}, ScanLeft, {54, 145}},   {{157, 145}, ScanRight, {260, 145}},
+        {{157, 145}, ScanReturn, {157, 145}}, {{157, 145}, 84, {157, 145}}, // Shift+F1 is no move
+    };
+    for (const Case& c : cases) {
+        PointerAnchor to = moveKeyPointer(c.from, c.scan);
+        EXPECT_EQ(to.x, c.to.x) << c.from.x << "," << c.from.y << " scan " << c.scan;
+        EXPECT_EQ(to.y, c.to.y) << c.from.x << "," << c.from.y << " scan " << c.scan;
+    }
+}
+
+TEST(KeyboardArrow, EveryRestingPlaceIsItsButtonAndButton21IsStart) {
+    for (int16_t row = 0; row < 7; ++row) {
+        for (int16_t col = 1; col <= 3; ++col) {
+            BoardHit hit = keyboardHit({static_cast<int16_t>(54 + 103 * (col - 1)), static_cast<int16_t>(123 + 11 * row)});
+            int16_t button = static_cast<int16_t>(3 * row + col);
+            EXPECT_EQ(hit.col, col);
+            EXPECT_EQ(hit.row, row);
+            EXPECT_EQ(hit.code, button == 21 ? SelectStart : button);
+        }
+    }
+}
+
+TEST(MouseHitTest, LimitsInDriverUnits) {
+    struct Case {
+        int16_t x, y;
+        int16_t col, row, code;
+    } cases[] = {
+        {14, 123, 1, 0, 1},    {215, 123, 1, 0, 1},  {216, 123, 2, 0, 2},   {421, 123, 2, 0, 2},
+        {422, 123, 3, 0, 3},   {606, 123, 3, 0, 3},  {318, 128, 2, 0, 2},   {318, 129, 2, 1, 5},
+        {318, 184, 2, 6, 20},  {318, 189, 2, 6, 20}, {525, 189, 3, 6, 21},  {526, 189, 3, 6, 22},
+        {422, 184, 3, 6, 21},  {606, 189, 3, 6, 22}, {526, 183, 3, 5, 18},
+    };
+    for (const Case& c : cases) {
+        BoardHit hit = mouseHit(c.x, c.y);
+        EXPECT_EQ(hit.col, c.col) << c.x << "," << c.y;
+        EXPECT_EQ(hit.row, c.row) << c.x << "," << c.y;
+        EXPECT_EQ(hit.code, c.code) << c.x << "," << c.y;
+    }
+}
+
+} // namespace

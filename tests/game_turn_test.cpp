@@ -1,0 +1,190 @@
+// A turn's screen work in-process: the slide choice and its display, the
+// result panels' clean-up, and the info panel with and without an info file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <unistd.h>
+
+#include "data/font_file.h"
+#include "data/info_file.h"
+#include "data/slide_file.h"
+#include "game/buffers.h"
+#include "game/game_loop.h"
+#include "game/game_state.h"
+#include "game/info_panel.h"
+#include "gfx/text.h"
+#include "gfx/video.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "screens/kit.h"
+#include "support/slide_fixture.h"
+
+namespace {
+
+// The slide the rule picks: seeded with the low 16 bits of the seconds, the
+// first draw modulo 20 that is not the previous slide.
+int expectedSlide(uint32_t seconds, int previous) {
+    uint32_t state = seconds & 0xFFFF;
+    for (;;) {
+        state = state * 22695477u + 1u;
+        int r = static_cast<int>((state >> 16) & 0x7FFF) % 20;
+        if (r != previous) return r;
+    }
+}
+
+class GameTurn : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        std::string dir = quizDirectory("game_turn");
+        ASSERT_EQ(::chdir(dir.c_str()), 0);
+        headless::start(true, 0);
+        allocateBuffers();
+        loadFontFile();
+        loadSlideFile("QUIZ.LUM");
+        loadInfoFile("QUIZ.LUM");
+        buildAnswerTable();
+        std::memcpy(savedInfo, infoSet, InfoSetBytes);
+    }
+
+    void SetUp() override {
+        headless::start(true, 0);
+        initGraphics();
+        std::memcpy(infoSet, savedInfo, InfoSetBytes);
+        noInfo = 0;
+    }
+
+    static const uint8_t* screen() { return platform::framebuffer(); }
+    static std::vector<uint8_t> screenCopy() {
+        return std::vector<uint8_t>(screen(), screen() + platform::FramebufferBytes);
+    }
+
+    static uint8_t savedInfo[InfoSetBytes];
+};
+
+uint8_t GameTurn::savedInfo[InfoSetBytes];
+
+TEST_F(GameTurn, SlideChoiceFollowsTheSeededRuleAndNeverRepeats) {
+    const uint32_t clocks[] = {0, 1, 2, 17, 999, 4242, 65535, 65536, 65536 + 4242, 0xFFFFFFFFu};
+    for (uint32_t clock : clocks) {
+        for (int previous = 0; previous < 20; previous += 3) {
+            headless::start(true, clock);
+            lastSlide = static_cast<int16_t>(previous);
+            showRandomSlide();
+            int expected = expectedSlide(clock, previous);
+            ASSERT_NE(expected, previous);
+            EXPECT_EQ(currentSlide, expected) << "clock " << clock << " previous " << previous;
+            EXPECT_EQ(lastSlide, expected);
+            EXPECT_EQ(std::memcmp(correctName, answerTable + expected * 32, 32), 0);
+        }
+    }
+    // The clock enters by its low 16 bits only.
+    headless::start(true, 4242);
+    lastSlide = 5;
+    showRandomSlide();
+    int16_t low = currentSlide;
+    headless::start(true, 65536 + 4242);
+    lastSlide = 5;
+    showRandomSlide();
+    EXPECT_EQ(currentSlide, low);
+}
+
+TEST_F(GameTurn, FirstTurnOfTheRunNeverShowsSlideZero) {
+    for (uint32_t clock = 0; clock < 3000; ++clock) {
+        headless::start(true, clock);
+        lastSlide = 0; // as at program start
+        showRandomSlide();
+        ASSERT_NE(currentSlide, 0) << clock;
+    }
+}
+
+TEST_F(GameTurn, SlideImageAndPaletteGoStraightToTheDisplay) {
+    headless::start(true, 777);
+    initGraphics();
+    uint8_t before[768];
+    for (int e = 0; e < 16; ++e) platform::setDacRegister(static_cast<uint8_t>(e), 63 - e, e, 7);
+    std::memset(platform::framebuffer(), 0x55, platform::FramebufferBytes);
+    platform::getDacBlock(0, 256, before);
+    lastSlide = 3;
+    showRandomSlide();
+    int s = currentSlide;
+
+    uint8_t after[768];
+    platform::getDacBlock(0, 256, after);
+    EXPECT_EQ(std::memcmp(before, after, 48), 0) << "registers 0 to 15 belong to the interface";
+    for (int e = 16; e < 256; ++e) {
+        uint8_t rgb[3];
+        fixturePaletteEntry(s, e, rgb);
+        ASSERT_EQ(std::memcmp(after + 3 * e, rgb, 3), 0) << "register " << e;
+    }
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            bool inWindow = x >= 10 && x <= 169 && y >= 9 && y <= 108;
+            uint8_t want = inWindow ? fixturePixel(s, x - 10, y - 9) : 0x55;
+            ASSERT_EQ(screen()[y * 320 + x], want) << x << "," << y;
+        }
+    }
+}
+
+// The picture the info panel should give: each expected line in red, small
+// font, centred on x = 234 at its own row.
+std::vector<uint8_t> infoPicture(const std::vector<std::pair<int16_t, std::string>>& lines) {
+    initGraphics();
+    fillBox(15, 171, 5, 310, 110);
+    setTextColours(1, 0);
+    selectSmallFont(0);
+    for (const auto& [y, text] : lines) drawSmallCentredText(234, y, text.c_str());
+    return std::vector<uint8_t>(platform::framebuffer(), platform::framebuffer() + platform::FramebufferBytes);
+}
+
+int redPixels(const std::vector<uint8_t>& picture) {
+    int count = 0;
+    for (uint8_t p : picture) count += p == 1;
+    return count;
+}
+
+std::vector<uint8_t> shownInfo() {
+    initGraphics();
+    fillBox(15, 171, 5, 310, 110);
+    showInfoPanel();
+    return std::vector<uint8_t>(platform::framebuffer(), platform::framebuffer() + platform::FramebufferBytes);
+}
+
+TEST_F(GameTurn, InfoPanelShowsTheCurrentSlidesSixLines) {
+    currentSlide = 6;
+    std::vector<std::pair<int16_t, std::string>> lines;
+    for (int k = 0; k < 6; ++k) lines.push_back({static_cast<int16_t>(35 + 10 * k), "Slide 7 line " + std::to_string(k + 1)});
+    std::vector<uint8_t> expected = infoPicture(lines);
+    ASSERT_GT(redPixels(expected), 0);
+    EXPECT_EQ(shownInfo(), expected);
+
+    // Asked for again, it draws the same text over itself.
+    initGraphics();
+    fillBox(15, 171, 5, 310, 110);
+    showInfoPanel();
+    showInfoPanel();
+    EXPECT_EQ(screenCopy(), expected);
+}
+
+TEST_F(GameTurn, InfoPanelEmptyAndFullLines) {
+    currentSlide = 2;
+    uint8_t* text = infoSet + 2 * 168;
+    std::memset(text + 2 * 28, 0, 28);              // line 3 empty
+    std::memset(text + 4 * 28, 'W', 28);            // line 5 fills its slot, no terminator
+    std::vector<std::pair<int16_t, std::string>> lines = {
+        {35, "Slide 3 line 1"}, {45, "Slide 3 line 2"}, {65, "Slide 3 line 4"},
+        {75, std::string(28, 'W')}, {85, "Slide 3 line 6"},
+    };
+    EXPECT_EQ(shownInfo(), infoPicture(lines));
+}
+
+TEST_F(GameTurn, WithoutInfoFileOnlyTheNoticeShows) {
+    noInfo = 1;
+    for (int16_t slide : {0, 11, 19}) {
+        currentSlide = slide;
+        std::vector<uint8_t> expected = infoPicture({{60, "Sorry No Info Available"}});
+        ASSERT_GT(redPixels(expected), 0);
+        EXPECT_EQ(shownInfo(), expected) << slide;
+    }
+}
+
+} // namespace
