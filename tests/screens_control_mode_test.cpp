@@ -33,17 +33,18 @@ TEST(ControlModeScreen, PanelTextsAndFinalColours) {
     // Heading, notices and choices stand in their own registers from x + 8 on.
     struct Line {
         int colour;
-        Box box;
+        Box search;
+        int first, last; // the cells' columns
     } lines[] = {
-        {91, {98, 80, 240, 87}}, {92, {90, 60, 240, 67}}, {92, {133, 70, 240, 77}},
-        {93, {126, 96, 240, 103}}, {93, {126, 106, 240, 113}}, {93, {108, 96, 123, 103}},
-        {93, {108, 106, 123, 113}},
+        {91, {80, 80, 240, 87}, 98, 240},   {92, {80, 60, 240, 67}, 90, 240},   {92, {80, 70, 240, 77}, 133, 240},
+        {93, {124, 96, 240, 103}, 126, 240}, {93, {124, 106, 240, 113}, 126, 240}, {93, {80, 96, 125, 103}, 108, 123},
+        {93, {80, 106, 125, 113}, 108, 123},
     };
     for (const Line& line : lines) {
-        std::vector<int> columns = columnsWith(s, line.colour, {80, line.box.y1, 240, line.box.y2});
-        ASSERT_FALSE(columns.empty()) << line.box.y1;
-        EXPECT_GE(columns.front(), line.box.x1 - 1) << line.box.y1;
-        EXPECT_LE(columns.back(), line.box.x2) << line.box.y1;
+        std::vector<int> columns = columnsWith(s, line.colour, line.search);
+        ASSERT_FALSE(columns.empty()) << line.search.y1;
+        EXPECT_GE(columns.front(), line.first) << line.search.y1;
+        EXPECT_LE(columns.back(), line.last) << line.search.y1;
     }
     // The logo's title shows at full colour inside the panel from the start.
     for (int colour : {1, 4, 7, 9}) EXPECT_TRUE(hasColour(s, colour, {80, 40, 240, 57})) << colour;

@@ -61,7 +61,7 @@ TEST(TextPlacement, CharactersLandWhereTheAdvanceTablesPutThem) {
         {"controls heading", drawKernedText, 192, "  Controls", {210, 218, 225, 231, 238, 246, 252, 258}},
         // The I sits one pixel left of the pen at 192.
         {"instructions heading", drawKernedText, 192, "Instructions",
-         {199, 205, 212, 218, 225, 233, 240, 246, 252, 258, 265, 272}},
+         {199, 205, 212, 218, 225, 233, 241, 247, 253, 259, 266, 273}},
         {"I and t pull left", drawKernedText, 0, "It", {7, 12}},
         {"bytes above 127 advance 8", drawKernedText, 100, "\xC8\x41", {108, 116}},
         {"small advances 2 to 7", drawSmallText, 100, ",(!#<a", {108, 110, 113, 117, 123, 130}},

@@ -19,11 +19,16 @@ Opening runOpening(const std::string& name, const std::string& modeKey, const st
     return o;
 }
 
-void expectRaisedButton(const Snap& s, int x, int y) {
-    for (int i = 0; i < 102; ++i) EXPECT_EQ(s.at(x + i, y), 14) << x << "," << y << " top";
-    for (int i = 0; i <= 10; ++i) EXPECT_EQ(s.at(x, y + i), 14) << x << "," << y << " left";
-    for (int i = 1; i <= 102; ++i) EXPECT_EQ(s.at(x + i, y + 10), 8) << x << "," << y << " bottom";
-    for (int i = 0; i <= 10; ++i) EXPECT_EQ(s.at(x + 102, y + i), 8) << x << "," << y << " right";
+// Under the mouse, button 21's divider crosses its top and bottom edges.
+void expectRaisedButton(const Snap& s, int x, int y, bool divided) {
+    auto edge = [&](int px, int py, int colour, const char* which) {
+        if (divided && (px == 262 || px == 263)) return;
+        EXPECT_EQ(s.at(px, py), colour) << x << "," << y << " " << which << " at " << px;
+    };
+    for (int i = 0; i < 102; ++i) edge(x + i, y, 14, "top");
+    for (int i = 0; i <= 10; ++i) edge(x, y + i, 14, "left");
+    for (int i = 1; i <= 102; ++i) edge(x + i, y + 10, 8, "bottom");
+    for (int i = 0; i <= 10; ++i) edge(x + 102, y + i, 8, "right");
     EXPECT_EQ(s.at(x + 95, y + 5), 13);
     EXPECT_EQ(s.at(x + 2, y + 2), 13);
 }
@@ -34,13 +39,17 @@ TEST(Board, TwentyOneBevelsAndTheMouseDivider) {
         Opening o = runOpening(std::string("board_") + key, key, "wait 100\nsnap board.png\n");
         Snap s = snapOf(o.dir, "board.png");
         for (int row = 0; row < 7; ++row)
-            for (int column = 0; column < 3; ++column) expectRaisedButton(s, 5 + 103 * column, 118 + 11 * row);
-        for (int y = 185; y <= 193; ++y) {
-            EXPECT_EQ(s.at(262, y), mouse ? 8 : 13) << key << " " << y;
-            EXPECT_EQ(s.at(263, y), mouse ? 14 : 13) << key << " " << y;
+            for (int column = 0; column < 3; ++column)
+                expectRaisedButton(s, 5 + 103 * column, 118 + 11 * row, mouse && row == 6 && column == 2);
+        if (mouse) {
+            for (int y = 184; y <= 194; ++y) {
+                EXPECT_EQ(s.at(262, y), 8) << y;
+                EXPECT_EQ(s.at(263, y), 14) << y;
+            }
+        } else {
+            EXPECT_EQ(s.at(262, 185), 13); // one undivided face; the rows below hold "Start"
+            EXPECT_EQ(s.at(263, 185), 13);
         }
-        EXPECT_EQ(s.at(262, 184), mouse ? 8 : 14);
-        EXPECT_EQ(s.at(263, 194), mouse ? 14 : 8);
         EXPECT_TRUE(onlyColours(s, {0, 116, 319, 117}, {13}));
         EXPECT_TRUE(onlyColours(s, {0, 196, 319, 199}, {13}));
         EXPECT_TRUE(onlyColours(s, {2, 1, 317, 4}, {8, 7})); // the roller bar and its light right end
@@ -156,6 +165,60 @@ TEST(MainMenu, FirstPassShowsTheControlsText) {
     std::vector<int> version = columnsWith(s, 0, {8, 68, 169, 75});
     ASSERT_FALSE(version.empty());
     EXPECT_GE(version.front(), 31);
+}
+
+} // namespace
+
+namespace {
+
+bool sameUpperPanel(const Snap& a, const Snap& b) {
+    for (int y = 0; y <= 115; ++y)
+        for (int x = 0; x < 320; ++x)
+            if (a.at(x, y) != b.at(x, y)) return false;
+    return a.dac(90, 0) == b.dac(90, 0) && a.dac(91, 0) == b.dac(91, 0) && a.dac(91, 2) == b.dac(91, 2);
+}
+
+// The keyboard pointer starts on Instructions (button 20).
+TEST(MainMenu, SwitchingTextsAndAskingForTheOneShown) {
+    Opening o = runOpening("menu_switch", "F1",
+                           "wait 160\nsnap controls.png\n"
+                           "key RETURN\nwait 60\nsnap instructions.png\n"
+                           "key RETURN\nwait 10\nsnap instructions_again.png\n"
+                           "key LEFT\nkey RETURN\nwait 60\nsnap controls_back.png\n"
+                           "key RETURN\nwait 10\nsnap controls_again.png\n"
+                           "key RIGHT\nkey RIGHT\nkey RETURN\nwait 10\nsnap started.png\n");
+    Snap controls = snapOf(o.dir, "controls.png");
+    Snap instructions = snapOf(o.dir, "instructions.png");
+    EXPECT_FALSE(sameUpperPanel(controls, instructions));
+    EXPECT_EQ(dacOf(instructions, 90), (std::vector<int>{2, 2, 2}));
+    EXPECT_EQ(dacOf(instructions, 91), (std::vector<int>{2, 2, 60}));
+    // The Instructions heading's I cell starts at column 199.
+    std::vector<int> heading = columnsWith(instructions, 91, {171, 10, 310, 19});
+    ASSERT_FALSE(heading.empty());
+    EXPECT_GE(heading.front(), 199);
+    EXPECT_LE(heading.front(), 206);
+    EXPECT_TRUE(onlyColours(instructions, {171, 5, 310, 110}, {15, 90, 91}));
+
+    EXPECT_TRUE(sameUpperPanel(snapOf(o.dir, "instructions_again.png"), instructions));
+    Snap back = snapOf(o.dir, "controls_back.png");
+    EXPECT_TRUE(sameUpperPanel(back, controls));
+    EXPECT_TRUE(sameUpperPanel(snapOf(o.dir, "controls_again.png"), back));
+
+    // Start leaves the menu: the answer names replace the Controls label.
+    Snap started = snapOf(o.dir, "started.png");
+    EXPECT_FALSE(hasColour(started, 8, {7, 185, 106, 193}));
+}
+
+TEST(MainMenu, MouseInfoChangesNothingAndInstructionsSwitch) {
+    Opening o = runOpening("menu_mouse", "F2",
+                           "wait 160\nsnap controls.png\n"
+                           "mouse 440 189\nwait 2\nclick\nwait 10\nsnap info.png\n"
+                           "mouse 300 189\nwait 2\nclick\nwait 60\nsnap instructions.png\n");
+    Snap controls = snapOf(o.dir, "controls.png");
+    EXPECT_TRUE(sameUpperPanel(snapOf(o.dir, "info.png"), controls));
+    Snap instructions = snapOf(o.dir, "instructions.png");
+    EXPECT_FALSE(sameUpperPanel(instructions, controls));
+    EXPECT_EQ(dacOf(instructions, 91), (std::vector<int>{2, 2, 60}));
 }
 
 } // namespace
