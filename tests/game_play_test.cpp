@@ -1,0 +1,539 @@
+// Whole games through lumora-replay, by keyboard and by mouse. The test plays
+// with a model of the program's slide rule: each turn is seeded from the
+// calendar second at which it starts, so a script that starts every turn at a
+// known tick, well clear of a second's edge, knows which slide will show and
+// can answer it right or wrong on purpose.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "gfx/graphics_state.h"
+#include "gfx/text.h"
+#include "gfx/video.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "screens/kit.h"
+#include "support/replay.h"
+#include "support/slide_fixture.h"
+#include "support/snap.h"
+
+namespace {
+
+constexpr int64_t TickUnits = headless::UnitsPerTick;
+constexpr int64_t SecondUnits = headless::UnitsPerSecond;
+constexpr int64_t MenuReady = 500; // the opening is over and the menu waits for a pick
+
+int expectedSlide(uint32_t seconds, int previous) {
+    uint32_t state = seconds & 0xFFFF;
+    for (;;) {
+        state = state * 22695477u + 1u;
+        int r = static_cast<int>((state >> 16) & 0x7FFF) % 20;
+        if (r != previous) return r;
+    }
+}
+
+struct TurnRecord {
+    int slide;
+    std::string snap; // taken while the turn waits for its answer
+};
+
+// A replay script written in absolute ticks, and the model of the game it plays.
+struct Session {
+    uint32_t clock;
+    bool mouse;
+    std::string script = {};
+    int64_t at = 0;
+    int previous = 0;     // the model's last slide
+    int col = 2, row = 6; // the keyboard arrow, on button 20 at the first pick
+    bool downRight = true;
+    std::vector<TurnRecord> turns = {};
+
+    void to(int64_t tick) {
+        if (tick > at) script += "wait " + std::to_string(tick - at) + "\n";
+        if (tick > at) at = tick;
+    }
+    void line(int64_t tick, const std::string& command) {
+        to(tick);
+        script += command + "\n";
+    }
+    // A turn started at `tick` is seeded with the second it falls in, even a
+    // few polls later.
+    static bool clearOfSecondEdge(int64_t tick) {
+        int64_t units = tick * TickUnits;
+        return units / SecondUnits == (units + TickUnits / 2) / SecondUnits;
+    }
+    static int64_t startable(int64_t tick) {
+        while (!clearOfSecondEdge(tick)) ++tick;
+        return tick;
+    }
+    int slideStartingAt(int64_t tick) {
+        previous = expectedSlide(clock + static_cast<uint32_t>(tick * TickUnits / SecondUnits), previous);
+        return previous;
+    }
+
+    // Keyboard: cursor keys from the arrow to `button`, all in the buffer at once,
+    // wrapping round the board one way or the other.
+    void keysTo(int64_t tick, int button) {
+        int targetCol = (button - 1) % 3 + 1, targetRow = (button - 1) / 3;
+        int rows = downRight ? (targetRow - row + 7) % 7 : (row - targetRow + 7) % 7;
+        int cols = downRight ? (targetCol - col + 3) % 3 : (col - targetCol + 3) % 3;
+        for (int i = 0; i < rows; ++i) line(tick, downRight ? "key DOWN" : "key UP");
+        for (int i = 0; i < cols; ++i) line(tick, downRight ? "key RIGHT" : "key LEFT");
+        col = targetCol;
+        row = targetRow;
+    }
+    static std::string mouseAt(int button) {
+        int c = (button - 1) % 3 + 1, r = (button - 1) / 3;
+        int x = button == 21 ? 560 : 2 * (54 + 103 * (c - 1));
+        return "mouse " + std::to_string(x) + " " + std::to_string(123 + 11 * r);
+    }
+    // Chooses `button` at or after `tick`; returns when the choice has been
+    // taken (the key or mouse button let go).
+    int64_t choose(int64_t tick, int button) {
+        if (mouse) {
+            line(tick, mouseAt(button == 22 ? 21 : button));
+            line(tick + 1, "click");
+            return tick + 2;
+        }
+        keysTo(tick, button == 22 ? 21 : button);
+        line(tick, "key RETURN");
+        return tick;
+    }
+    // The earliest tick from `tick` on at which a choice lets the next turn
+    // start `after` ticks later clear of a second's edge.
+    int64_t chooseTimeFor(int64_t tick, int after) const {
+        int64_t taken = mouse ? 2 : 0;
+        while (!clearOfSecondEdge(tick + taken + after)) ++tick;
+        return tick;
+    }
+};
+
+// Answers: the default fixture's names are all different, so slide s is only
+// right on button s + 1, and button (s + 1) % 20 + 1 is wrong.
+using AnswerFor = int (*)(int slide, bool right);
+int ownButton(int slide, bool right) { return right ? slide + 1 : (slide + 1) % 20 + 1; }
+
+// Pairs of slides named alike but for case: either button is right for both.
+SlideFixture casePairs() {
+    SlideFixture fixture;
+    for (int i = 0; i < 20; ++i) fixture.names.push_back((i % 2 ? "hAWK " : "Hawk ") + std::to_string(i / 2));
+    return fixture;
+}
+int partnerButton(int slide, bool right) { return right ? (slide ^ 1) + 1 : (slide + 2) % 20 + 1; }
+
+bool answeredRight(int turn, int rightAnswers) { return (turn * rightAnswers) % 20 < rightAnswers; }
+
+// Hooks let a test do more in a turn: before its answer (returning the tick
+// from which the answer may come) and during the pause after it.
+struct TurnHooks {
+    std::function<int64_t(Session&, int game, int turn, int64_t from)> beforeAnswer;
+    std::function<void(Session&, int game, int turn, int64_t answered)> inPause;
+};
+
+// Plays one game whose first turn starts at `start`; returns the tick at which
+// the score screen shows.
+int64_t playGame(Session& s, int game, int64_t start, int rightAnswers, AnswerFor answer,
+                 const TurnHooks& hooks = {}) {
+    int64_t show = start;
+    for (int turn = 0; turn < 20; ++turn) {
+        int slide = s.slideStartingAt(show);
+        std::string snap = "g" + std::to_string(game) + "t" + std::to_string(turn) + ".png";
+        s.line(show + 1, "snap " + snap);
+        s.turns.push_back({slide, snap});
+        int64_t from = hooks.beforeAnswer ? hooks.beforeAnswer(s, game, turn, show + 2) : show + 2;
+        bool right = answeredRight(turn, rightAnswers);
+        int pause = right ? 10 : 30;
+        int64_t answered = s.choose(s.chooseTimeFor(from, pause), answer(slide, right));
+        if (hooks.inPause) hooks.inPause(s, game, turn, answered);
+        show = answered + pause;
+    }
+    return show;
+}
+
+std::string scoreSnap(int game) { return "score" + std::to_string(game) + ".png"; }
+
+Snap snapIn(const std::string& dir, const std::string& name) {
+    Snap snap;
+    EXPECT_TRUE(readSnap(dir + "/" + name, &snap)) << name;
+    if (snap.pixels.size() != 64000) snap.pixels.assign(64000, 0xEE);
+    if (snap.palette.size() != 768) snap.palette.assign(768, 0);
+    return snap;
+}
+
+// Pixels of `colour` in a box, as a picture of booleans.
+std::vector<bool> maskOf(const uint8_t* pixels, int colour, int x1, int y1, int x2, int y2) {
+    std::vector<bool> mask;
+    for (int y = y1; y <= y2; ++y)
+        for (int x = x1; x <= x2; ++x) mask.push_back(pixels[y * 320 + x] == colour);
+    return mask;
+}
+
+// What the program's own text operations paint, drawn here on a fresh screen.
+template <typename Draw> std::vector<uint8_t> drawnAlone(Draw draw) {
+    headless::start(false, 0);
+    initGraphics();
+    fillBox(15, 0, 0, 319, 199);
+    draw();
+    return std::vector<uint8_t>(platform::framebuffer(), platform::framebuffer() + platform::FramebufferBytes);
+}
+
+std::vector<uint8_t> ratingPicture(const char* rating) {
+    return drawnAlone([&] {
+        setTextStyle(1, 0, 14);
+        setTextColours(1, 0);
+        drawCentredText(234, 32, rating);
+    });
+}
+
+std::vector<uint8_t> fractionPicture(int score) {
+    return drawnAlone([&] {
+        setTextStyle(1, 0, 8);
+        setTextColours(9, 0);
+        drawCentredText(234, 76, std::to_string(score).c_str());
+        setColour(9);
+        drawLine(231, 84, 250, 84);
+        drawCentredText(234, 86, "20");
+    });
+}
+
+std::vector<uint8_t> infoPicture(int slide) {
+    std::string dir = quizDirectory("info_font");
+    std::vector<uint8_t> font = readFileBytes(dir + "/SMALL.FNT");
+    static uint8_t table[1024];
+    std::memset(table, 0, sizeof table);
+    std::memcpy(table + 256, font.data(), std::min<size_t>(font.size(), 768));
+    return drawnAlone([&] {
+        setTextStyle(1, 0, 8);
+        platform::setCharacterTable(table, sizeof table);
+        setTextColours(1, 0);
+        for (int k = 0; k < 6; ++k) {
+            std::string text = "Slide " + std::to_string(slide + 1) + " line " + std::to_string(k + 1);
+            drawSmallCentredText(234, static_cast<int16_t>(35 + 10 * k), text.c_str());
+        }
+    });
+}
+
+// The side panel's pixels of one colour agree with a picture drawn alone.
+::testing::AssertionResult sidePanelShows(const Snap& snap, const std::vector<uint8_t>& picture, int colour, int y1,
+                                          int y2) {
+    std::vector<bool> want = maskOf(picture.data(), colour, 171, y1, 310, y2);
+    if (std::find(want.begin(), want.end(), true) == want.end())
+        return ::testing::AssertionFailure() << "the picture drawn alone is empty";
+    if (maskOf(snap.pixels.data(), colour, 171, y1, 310, y2) != want)
+        return ::testing::AssertionFailure() << "colour " << colour << " differs in rows " << y1 << ".." << y2;
+    return ::testing::AssertionSuccess();
+}
+
+int slideInWindow(const Snap& snap) {
+    for (int s = 0; s < 20; ++s)
+        if (snap.at(10, 9) == fixturePixel(s, 0, 0)) return s;
+    return -1;
+}
+
+// The window holds exactly slide s's picture and registers 16..255 its palette;
+// registers 0..15 are as the interface left them.
+::testing::AssertionResult showsSlide(const Snap& snap, int s, const Snap& interfacePalette) {
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x)
+            if (snap.at(10 + x, 9 + y) != fixturePixel(s, x, y))
+                return ::testing::AssertionFailure() << "slide " << s << " differs at " << x << "," << y;
+    for (int e = 16; e < 256; ++e) {
+        uint8_t rgb[3];
+        fixturePaletteEntry(s, e, rgb);
+        for (int c = 0; c < 3; ++c)
+            if (snap.dac(e, c) != rgb[c]) return ::testing::AssertionFailure() << "register " << e;
+    }
+    for (int e = 0; e < 16; ++e)
+        for (int c = 0; c < 3; ++c)
+            if (snap.dac(e, c) != interfacePalette.dac(e, c))
+                return ::testing::AssertionFailure() << "interface register " << e << " changed";
+    return ::testing::AssertionSuccess();
+}
+
+// Every recorded turn shows the model's slide; no slide follows itself and the
+// first turn of the run is never slide 0.
+void expectModelSlides(const std::string& dir, const Session& s, const Snap& interfacePalette) {
+    int before = 0;
+    for (const TurnRecord& turn : s.turns) {
+        Snap snap = snapIn(dir, turn.snap);
+        int shown = slideInWindow(snap);
+        EXPECT_NE(shown, before) << turn.snap;
+        EXPECT_EQ(shown, turn.slide) << turn.snap;
+        EXPECT_TRUE(showsSlide(snap, turn.slide, interfacePalette)) << turn.snap;
+        before = shown;
+    }
+}
+
+const char* ratingFor(int score) {
+    static const char* const ratings[] = {"POOR", "FAIR", "GOOD", "VERY GOOD", "EXCELLENT"};
+    return ratings[score / 5];
+}
+
+void expectScoreScreen(const Snap& snap, int score) {
+    EXPECT_TRUE(sidePanelShows(snap, ratingPicture(ratingFor(score)), 1, 21, 60)) << score;
+    EXPECT_TRUE(sidePanelShows(snap, fractionPicture(score), 9, 62, 110)) << score;
+}
+
+// Bevel edge colours: raised buttons have a light top edge, sunken a dark one.
+constexpr int Light = 14, Dark = 8;
+
+// ---- Seven keyboard games in one run ---------------------------------------------
+
+const int GameScores[] = {0, 4, 5, 14, 15, 19, 20};
+
+class KeyboardGames : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dir = new std::string(quizDirectory("keyboard_games"));
+        session = new Session{4000, false};
+        Session& s = *session;
+        s.line(0, "key F1");
+        int64_t start = Session::startable(MenuReady);
+        s.line(start - 1, "snap menu.png");
+        s.keysTo(start, 21);
+        s.line(start, "key RETURN");
+
+        int game = 0;
+        for (int score : GameScores) {
+            s.downRight = game % 2 == 0;
+            int64_t scoreShown = playGame(s, game, start, score, ownButton, {beforeAnswer, inPause});
+            s.line(scoreShown + 1, "snap " + scoreSnap(game));
+            int64_t from = scoreShown + 2;
+            if (game == 0) {
+                // F1 and RETURN on an answer button change nothing here.
+                s.line(from, "key F1");
+                s.line(from, "key RETURN");
+                s.line(from + 2, "snap score0-after.png");
+                from += 3;
+            }
+            if (game == 1) {
+                // Held RETURN on Start keeps it sunken; the game starts on release.
+                s.keysTo(from, 21);
+                int64_t release = Session::startable(from + 3);
+                s.line(release - 3, "press RETURN");
+                s.line(release - 1, "snap start-held.png");
+                s.line(release, "release RETURN");
+                start = release;
+            } else if (game + 1 < static_cast<int>(std::size(GameScores))) {
+                start = Session::startable(from);
+                s.choose(start, 22);
+            }
+            ++game;
+        }
+        s.to(s.at + 5);
+        run = new RunResult(runReplay(s.script, {"QUIZ.LUM"}, *dir, {"--clock", std::to_string(s.clock)}));
+    }
+
+    // Game 0: RETURN held on button 21 in turn 0, F1 in turn 1, keys typed
+    // during turn 2's pause.
+    static int64_t beforeAnswer(Session& s, int game, int turn, int64_t from) {
+        if (game != 0) return from;
+        if (turn == 0) {
+            s.keysTo(from, 21);
+            s.line(from, "press RETURN");
+            s.line(from + 2, "snap return-on-21.png");
+            s.line(from + 3, "release RETURN");
+            return from + 4;
+        }
+        if (turn == 1) {
+            s.line(from, "key F1");
+            s.line(from + 1, "snap info.png");
+            infoSlide = s.turns.back().slide;
+            return from + 2;
+        }
+        return from;
+    }
+    // Typed before the next pick begins, so thrown away: neither quits nor moves.
+    static void inPause(Session& s, int game, int turn, int64_t answered) {
+        if (game != 0 || turn != 2) return;
+        s.line(answered + 5, "key ESC");
+        s.line(answered + 6, "key DOWN");
+        s.line(answered + 7, "key RETURN");
+    }
+
+    static std::string* dir;
+    static Session* session;
+    static RunResult* run;
+    static int infoSlide;
+};
+
+std::string* KeyboardGames::dir = nullptr;
+Session* KeyboardGames::session = nullptr;
+RunResult* KeyboardGames::run = nullptr;
+int KeyboardGames::infoSlide = -1;
+
+TEST_F(KeyboardGames, RunToTheEndOfTheScriptWithoutQuitting) {
+    EXPECT_EQ(run->status, 3) << run->err;
+    EXPECT_EQ(run->out.find("Press any key"), std::string::npos);
+}
+
+TEST_F(KeyboardGames, EveryTurnShowsTheSeededSlideWithItsPalette) {
+    ASSERT_EQ(session->turns.size(), 20u * std::size(GameScores));
+    expectModelSlides(*dir, *session, snapIn(*dir, "menu.png"));
+}
+
+TEST_F(KeyboardGames, ScoreScreensRateAndCount) {
+    for (int score : GameScores) {
+        int right = 0;
+        for (int turn = 0; turn < 20; ++turn) right += answeredRight(turn, score);
+        ASSERT_EQ(right, score) << "the script answers as many right as the game should score";
+    }
+    for (size_t game = 0; game < std::size(GameScores); ++game)
+        expectScoreScreen(snapIn(*dir, scoreSnap(static_cast<int>(game))), GameScores[game]);
+}
+
+TEST_F(KeyboardGames, NewGameClearsTheScoreScreenAndStartsAtTurnOne) {
+    // The snap of game 1's first turn: upper panel white again around the slide.
+    Snap turn = snapIn(*dir, "g1t0.png");
+    for (int y = 5; y <= 110; ++y) {
+        for (int x = 5; x <= 310; ++x) {
+            bool frameOrSlide = x >= 9 && x <= 170 && y >= 8 && y <= 109;
+            bool slideNumber = x >= 192 && y >= 12 && y <= 19;
+            if (!frameOrSlide && !slideNumber) {
+                ASSERT_EQ(turn.at(x, y), 15) << x << "," << y;
+            }
+        }
+    }
+}
+
+TEST_F(KeyboardGames, ReturnOnButton21IsIgnoredDuringAGameButStartsTheNext) {
+    Snap held = snapIn(*dir, "return-on-21.png");
+    EXPECT_EQ(held.at(230, 184), Light);
+    EXPECT_EQ(held.at(300, 184), Light);
+    Snap start = snapIn(*dir, "start-held.png");
+    EXPECT_EQ(start.at(230, 184), Dark);
+    EXPECT_EQ(start.at(300, 184), Dark); // under keyboard control Start is the whole button
+}
+
+TEST_F(KeyboardGames, F1ShowsTheSlidesInfoInATurnAndNothingOnTheScoreScreen) {
+    ASSERT_GE(infoSlide, 0);
+    EXPECT_TRUE(sidePanelShows(snapIn(*dir, "info.png"), infoPicture(infoSlide), 1, 21, 110));
+    EXPECT_EQ(snapIn(*dir, "score0-after.png").pixels, snapIn(*dir, scoreSnap(0)).pixels);
+}
+
+// ---- A mouse game, its score screen and the start of the next ------------------
+
+class MouseGames : public ::testing::Test {
+protected:
+    static constexpr int Right = 7;
+
+    static void SetUpTestSuite() {
+        dir = new std::string(quizDirectory("mouse_games", casePairs()));
+        session = new Session{9000, true};
+        Session& s = *session;
+        s.line(0, "key F2");
+        int64_t menuChoice = s.chooseTimeFor(MenuReady, 0);
+        s.line(menuChoice - 1, "snap menu.png");
+        int64_t scoreShown = playGame(s, 0, s.choose(menuChoice, 22), Right, partnerButton, {beforeAnswer, {}});
+
+        // Info and an answer name leave the score screen as it is.
+        s.line(scoreShown + 1, "snap score.png");
+        s.line(scoreShown + 2, "mouse 450 189");
+        s.line(scoreShown + 3, "click");
+        s.line(scoreShown + 5, Session::mouseAt(1));
+        s.line(scoreShown + 6, "click");
+        s.line(scoreShown + 8, "snap score-after.png");
+
+        int64_t show = s.choose(s.chooseTimeFor(scoreShown + 9, 0), 22);
+        int slide = s.slideStartingAt(show);
+        s.line(show + 1, "snap g1t0.png");
+        s.turns.push_back({slide, "g1t0.png"});
+        int64_t answered = s.choose(s.chooseTimeFor(show + 2, 30), partnerButton(slide, false));
+        // ESC typed in the pause waits for the next pick, which quits.
+        s.line(answered + 5, "key ESC");
+        s.line(answered + 40, "key SPACE");
+        s.to(answered + 200);
+        run = new RunResult(runReplay(s.script, {"QUIZ.LUM"}, *dir, {"--clock", std::to_string(s.clock)}));
+    }
+
+    // Turn 1 asks for Info, turn 2 presses Start, which a turn ignores.
+    static int64_t beforeAnswer(Session& s, int, int turn, int64_t from) {
+        if (turn == 1) {
+            s.line(from, "mouse 450 189");
+            s.line(from + 1, "click");
+            s.line(from + 3, "snap info.png");
+            infoSlide = s.turns.back().slide;
+            return from + 4;
+        }
+        if (turn == 2) {
+            s.line(from, Session::mouseAt(21));
+            s.line(from + 1, "click");
+            return from + 3;
+        }
+        return from;
+    }
+
+    static std::string* dir;
+    static Session* session;
+    static RunResult* run;
+    static int infoSlide;
+};
+
+std::string* MouseGames::dir = nullptr;
+Session* MouseGames::session = nullptr;
+RunResult* MouseGames::run = nullptr;
+int MouseGames::infoSlide = -1;
+
+TEST_F(MouseGames, EscapeTypedDuringAPauseQuitsAtTheNextPick) {
+    EXPECT_EQ(run->status, 0) << run->err;
+    EXPECT_NE(run->out.find("Bye for now !"), std::string::npos);
+}
+
+TEST_F(MouseGames, TurnsShowTheSeededSlidesAcrossTwoGames) {
+    ASSERT_EQ(session->turns.size(), 21u);
+    expectModelSlides(*dir, *session, snapIn(*dir, "menu.png"));
+}
+
+TEST_F(MouseGames, NamesAlikeButForCaseAreBothRight) {
+    expectScoreScreen(snapIn(*dir, "score.png"), Right);
+}
+
+TEST_F(MouseGames, InfoShowsTheSlidesLinesAndTheScoreScreenIgnoresClicks) {
+    ASSERT_GE(infoSlide, 0);
+    EXPECT_TRUE(sidePanelShows(snapIn(*dir, "info.png"), infoPicture(infoSlide), 1, 21, 110));
+    Snap before = snapIn(*dir, "score.png"), after = snapIn(*dir, "score-after.png");
+    EXPECT_TRUE(std::equal(before.pixels.begin(), before.pixels.begin() + 118 * 320, after.pixels.begin()));
+}
+
+// ---- The mouse hit test at its limits, seen as the button that sinks ------------
+
+TEST(MousePicker, PressSinksTheButtonUnderTheArrowAndReleaseRaisesIt) {
+    struct Case {
+        int x, y;
+        int sunkX, sunkY;   // a top-edge pixel of the part that must sink
+        int raisedX, raisedY; // and one of its neighbour, which must not
+    } cases[] = {
+        {215, 150, 25, 140, 128, 140}, {216, 150, 128, 140, 25, 140},  {421, 150, 128, 140, 231, 140},
+        {422, 150, 231, 140, 128, 140}, {318, 128, 128, 118, 128, 129}, {318, 129, 128, 129, 128, 118},
+        {525, 189, 230, 184, 290, 184}, {526, 189, 290, 184, 230, 184}, // Info, then Start: the game begins
+    };
+    std::string dir = quizDirectory("mouse_limits");
+    Session s{0, true};
+    s.line(0, "key F2");
+    int64_t t = MenuReady;
+    int n = 0;
+    for (const Case& c : cases) {
+        s.line(t, "mouse " + std::to_string(c.x) + " " + std::to_string(c.y));
+        s.line(t + 2, "button down");
+        s.line(t + 4, "snap down" + std::to_string(n) + ".png");
+        s.line(t + 5, "button up");
+        s.line(t + 6, "snap up" + std::to_string(n) + ".png");
+        t += 8;
+        ++n;
+    }
+    RunResult run = runReplay(s.script, {"QUIZ.LUM"}, dir);
+    EXPECT_EQ(run.status, 3) << run.err;
+    for (int i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        Snap down = snapIn(dir, "down" + std::to_string(i) + ".png");
+        EXPECT_EQ(down.at(c.sunkX, c.sunkY), Dark) << c.x << "," << c.y;
+        EXPECT_EQ(down.at(c.raisedX, c.raisedY), Light) << c.x << "," << c.y;
+        if (i + 1 < n) { // the last release starts the game
+            EXPECT_EQ(snapIn(dir, "up" + std::to_string(i) + ".png").at(c.sunkX, c.sunkY), Light);
+        }
+    }
+}
+
+} // namespace
