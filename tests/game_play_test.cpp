@@ -198,15 +198,18 @@ std::vector<uint8_t> fractionPicture(int score) {
     });
 }
 
-std::vector<uint8_t> infoPicture(int slide) {
-    std::string dir = quizDirectory("info_font");
-    std::vector<uint8_t> font = readFileBytes(dir + "/SMALL.FNT");
+// SMALL.FNT as the program holds it: codes 32 to 127 of a 128-glyph table.
+const uint8_t* smallFont() {
     static uint8_t table[1024];
-    std::memset(table, 0, sizeof table);
+    std::vector<uint8_t> font = readFileBytes(buildPath("SMALL.FNT"));
     std::memcpy(table + 256, font.data(), std::min<size_t>(font.size(), 768));
+    return table;
+}
+
+std::vector<uint8_t> infoPicture(int slide) {
     return drawnAlone([&] {
         setTextStyle(1, 0, 8);
-        platform::setCharacterTable(table, sizeof table);
+        platform::setCharacterTable(smallFont(), 1024);
         setTextColours(1, 0);
         for (int k = 0; k < 6; ++k) {
             std::string text = "Slide " + std::to_string(slide + 1) + " line " + std::to_string(k + 1);
@@ -347,6 +350,13 @@ protected:
     }
     // Typed before the next pick begins, so thrown away: neither quits nor moves.
     static void inPause(Session& s, int game, int turn, int64_t answered) {
+        if (game == 1 && turn < 2) {
+            // Turn 0 is answered right (10 ticks), turn 1 wrong (30 ticks).
+            int last = turn == 0 ? 9 : 29;
+            s.line(answered + 1, "snap result" + std::to_string(turn) + "-first.png");
+            s.line(answered + last, "snap result" + std::to_string(turn) + "-last.png");
+            resultSlide[turn] = s.turns.back().slide;
+        }
         if (game != 0 || turn != 2) return;
         s.line(answered + 5, "key ESC");
         s.line(answered + 6, "key DOWN");
@@ -357,8 +367,10 @@ protected:
     static Session* session;
     static RunResult* run;
     static int infoSlide;
+    static int resultSlide[2];
 };
 
+int KeyboardGames::resultSlide[2] = {-1, -1};
 std::string* KeyboardGames::dir = nullptr;
 Session* KeyboardGames::session = nullptr;
 RunResult* KeyboardGames::run = nullptr;
@@ -396,6 +408,56 @@ TEST_F(KeyboardGames, NewGameClearsTheScoreScreenAndStartsAtTurnOne) {
             }
         }
     }
+}
+
+std::vector<uint8_t> rightPicture() {
+    return drawnAlone([] {
+        setTextStyle(1, 0, 16);
+        setTextColours(9, 0);
+        drawCentredText(234, 30, "CORRECT");
+        setTextStyle(1, 0, 8);
+        setTextColours(0, 0);
+        drawKernedText(205, 80, "Well done");
+    });
+}
+
+std::vector<uint8_t> wrongPicture(const std::string& name) {
+    return drawnAlone([&] {
+        setTextStyle(1, 0, 16);
+        setTextColours(1, 0);
+        drawCentredText(234, 30, "WRONG!");
+        setTextColours(0, 0);
+        setTextStyle(1, 0, 8);
+        platform::setCharacterTable(smallFont(), 1024);
+        drawSmallCentredText(234, 54, "The correct");
+        drawSmallCentredText(234, 62, " answer was -");
+        setTextColours(9, 0);
+        drawSmallCentredText(234, 80, name.c_str());
+    });
+}
+
+// Nothing but white in the side panel below the slide number.
+bool sidePanelClear(const Snap& snap) {
+    for (int y = 21; y <= 110; ++y)
+        for (int x = 171; x <= 310; ++x)
+            if (snap.at(x, y) != 15) return false;
+    return true;
+}
+
+TEST_F(KeyboardGames, ResultsStayForTheirPauseThenTheSidePanelClears) {
+    ASSERT_GE(resultSlide[1], 0);
+    std::vector<uint8_t> right = rightPicture();
+    std::vector<uint8_t> wrong = wrongPicture("Slide " + std::to_string(resultSlide[1] + 1));
+    for (const char* moment : {"-first.png", "-last.png"}) {
+        Snap r = snapIn(*dir, std::string("result0") + moment), w = snapIn(*dir, std::string("result1") + moment);
+        EXPECT_TRUE(sidePanelShows(r, right, 9, 21, 110)) << moment;
+        EXPECT_TRUE(sidePanelShows(r, right, 0, 21, 110)) << moment;
+        EXPECT_TRUE(sidePanelShows(w, wrong, 1, 21, 110)) << moment;
+        EXPECT_TRUE(sidePanelShows(w, wrong, 0, 21, 110)) << moment;
+        EXPECT_TRUE(sidePanelShows(w, wrong, 9, 21, 110)) << moment;
+    }
+    EXPECT_TRUE(sidePanelClear(snapIn(*dir, "g1t1.png")));
+    EXPECT_TRUE(sidePanelClear(snapIn(*dir, "g1t2.png")));
 }
 
 TEST_F(KeyboardGames, ReturnOnButton21IsIgnoredDuringAGameButStartsTheNext) {

@@ -1,0 +1,113 @@
+// The picker's drawing in-process: the exclusive-or arrow against its
+// picture, and button bevels drawn with the arrow lifted off and put back.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "gfx/video.h"
+#include "input/mouse.h"
+#include "input/picker.h"
+#include "input/picker_state.h"
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "screens/control_mode.h"
+
+namespace {
+
+// O: outline, exclusive-or 11; F: fill, exclusive-or 2; -: untouched.
+const char* const Arrow[] = {
+    "OO-------", "OFO------", "OFFO-----", "OFFFO----", "OFFFFO---", "OFFFFFO--",
+    "OFFFFFFO-", "OFFFFFFFO", "OFFOFFOOO", "OOOOOFFO-", "-----OOO-",
+};
+
+uint8_t* screen() { return platform::framebuffer(); }
+uint8_t pattern(int x, int y) { return static_cast<uint8_t>(x * 7 + y * 3); }
+
+void fillPattern() {
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) screen()[y * 320 + x] = pattern(x, y);
+}
+
+// The screen as it should be with an arrow at (ax, ay) over `under`.
+uint8_t withArrow(int x, int y, int ax, int ay, uint8_t under) {
+    int dx = x - ax, dy = y - ay;
+    if (dx < 0 || dx > 8 || dy < 0 || dy > 10) return under;
+    char cell = Arrow[dy][dx];
+    return static_cast<uint8_t>(under ^ (cell == 'O' ? 11 : cell == 'F' ? 2 : 0));
+}
+
+class Picker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headless::start(true, 0);
+        initGraphics();
+        controlMode = KeyboardControl;
+    }
+};
+
+TEST_F(Picker, ArrowIsItsPictureAndASecondDrawingRemovesIt) {
+    fillPattern();
+    xorPointer(100, 50);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(screen()[y * 320 + x], withArrow(x, y, 100, 50, pattern(x, y))) << x << "," << y;
+    xorPointer(100, 50);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) ASSERT_EQ(screen()[y * 320 + x], pattern(x, y)) << x << "," << y;
+}
+
+struct Edges {
+    int left, top, right, bottom;
+};
+
+// Top and left edges in `first`, bottom (from left + 1) and right in `second`.
+uint8_t bevelPixel(int x, int y, Edges e, uint8_t first, uint8_t second, uint8_t otherwise) {
+    if (x < e.left || x > e.right || y < e.top || y > e.bottom) return otherwise;
+    if (x == e.right || (y == e.bottom && x > e.left)) return second;
+    if (y == e.top || x == e.left) return first;
+    return otherwise;
+}
+
+void expectBevel(Edges e, uint8_t first, uint8_t second, int ax, int ay, const char* what) {
+    for (int y = 115; y < 200; ++y)
+        for (int x = 0; x < 320; ++x) {
+            uint8_t want = withArrow(x, y, ax, ay, bevelPixel(x, y, e, first, second, 13));
+            ASSERT_EQ(screen()[y * 320 + x], want) << what << " at " << x << "," << y;
+        }
+}
+
+TEST_F(Picker, BevelsSinkAndRiseUnderTheArrow) {
+    std::memset(screen(), 13, platform::FramebufferBytes);
+    // The keyboard arrow on button 11, its lower part over the bottom edge.
+    keyPointer = {157, 145};
+    xorPointer(157, 145);
+    drawButtonBevel(2, 2, 11, 8, 14);
+    expectBevel({108, 140, 210, 150}, 8, 14, 157, 145, "sunken 11");
+    drawButtonBevel(2, 2, 11, 14, 8);
+    expectBevel({108, 140, 210, 150}, 14, 8, 157, 145, "raised 11");
+}
+
+TEST_F(Picker, Button21SplitsOnlyUnderMouseControl) {
+    struct Case {
+        int16_t mode, code;
+        Edges edges;
+    } cases[] = {
+        {KeyboardControl, 22, {211, 184, 313, 194}},
+        {MouseControl, 21, {211, 184, 262, 194}},
+        {MouseControl, 22, {263, 184, 313, 194}},
+    };
+    for (const Case& c : cases) {
+        std::memset(screen(), 13, platform::FramebufferBytes);
+        controlMode = c.mode;
+        keyPointer = {260, 189};
+        mouseState.x = 470; // the mouse arrow at pixel (235, 186)
+        mouseState.y = 186;
+        int ax = c.mode == MouseControl ? 235 : 260, ay = c.mode == MouseControl ? 186 : 189;
+        xorPointer(static_cast<int16_t>(ax), static_cast<int16_t>(ay));
+        drawButtonBevel(3, 6, c.code, 8, 14);
+        expectBevel(c.edges, 8, 14, ax, ay, c.mode == MouseControl ? "mouse" : "keyboard");
+    }
+}
+
+} // namespace
