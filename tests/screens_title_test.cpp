@@ -112,11 +112,15 @@ TEST(TitleScreen, TextsTitleAndLogoFade) {
 TEST(TitleScreen, TitleFillingItsWholeFieldIsCutAtTheFieldsEnd) {
     SlideFixture fixture;
     fixture.title = "ABCDEFGHIJKLMNOPQRSTUVWXYZ1234"; // 30 bytes, no terminator in the field
-    Opening o = runOpening("long_title", "F1", "wait 100\nsnap title.png\n", fixture);
+    Opening o = runOpening("long_title", "F1", "wait 100\nsnap title.png\nwait 60\nsnap menu.png\n", fixture);
     Snap s = snapOf(o.dir, "title.png");
     EXPECT_TRUE(onlyColours(s, {40, 80, 279, 93}, {7, 9}));
     EXPECT_TRUE(onlyColours(s, {39, 80, 39, 93}, {15}));
     EXPECT_TRUE(onlyColours(s, {280, 80, 280, 93}, {15}));
+    // Centred on the small title box it starts off the screen's left edge and is cut there.
+    Snap menu = snapOf(o.dir, "menu.png");
+    EXPECT_TRUE(onlyColours(menu, {0, 82, 208, 89}, {7, 9}));
+    EXPECT_TRUE(onlyColours(menu, {209, 82, 209, 89}, {15}));
 }
 
 TEST(TitleScreen, MenuLabelsPerControlMode) {
