@@ -13,7 +13,7 @@
 std::string pictureSizeProblem(int64_t width, int64_t height) {
     if (width < 1 || height < 1) return "the picture has no pixels";
     if (width > MaxPictureSide || height > MaxPictureSide || width * height > MaxPicturePixels)
-        return "the picture is " + std::to_string(width) + " by " + std::to_string(height) +
+        return "the picture is too large: " + std::to_string(width) + " by " + std::to_string(height) +
                " pixels; at most " + std::to_string(MaxPictureSide) + " on a side and " +
                std::to_string(MaxPicturePixels / (1024 * 1024)) + " megapixels are accepted";
     return "";
@@ -75,11 +75,24 @@ bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     return true;
 }
 
+// The size a PNG file's header declares: the decoder refuses sizes far above
+// ours without saying why.
+std::string pngSizeProblem(const std::vector<uint8_t>& bytes) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0) return "";
+    auto word = [&](size_t at) {
+        return int64_t{bytes[at]} << 24 | int64_t{bytes[at + 1]} << 16 | int64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    return pictureSizeProblem(word(16), word(20));
+}
+
 bool loadStb(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error) {
     int width = 0, height = 0, channels = 0;
+    error = pngSizeProblem(bytes);
+    if (!error.empty()) return false;
     if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
-        error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, ...)";
+        error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, ...), or one too large to decode";
         return false;
     }
     error = pictureSizeProblem(width, height);

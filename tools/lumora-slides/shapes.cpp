@@ -66,6 +66,9 @@ void addStar(Shape& shape, double cx, double cy, double r, double degrees) {
 
 // One line: a shape, or the canvas. "" when it is sound.
 std::string parseLine(const std::vector<std::string>& w, bool haveCanvas, Point& canvas, std::vector<Shape>& shapes) {
+    if (w[0] != "canvas" && w[0] != "rect" && w[0] != "circle" && w[0] != "star" && w[0] != "polygon")
+        return "unknown shape \"" + w[0] + "\" (expected canvas, rect, circle, star or polygon)";
+    if (w.size() < 2) return w[0] + " needs values";
     std::vector<double> n;
     size_t colourAt = w[0] == "polygon" ? 1 : w.size() - 1;
     if (w[0] == "star" && w.size() == 6) colourAt = 4;
@@ -96,10 +99,8 @@ std::string parseLine(const std::vector<std::string>& w, bool haveCanvas, Point&
     } else if (w[0] == "polygon" && n.size() >= 6 && n.size() % 2 == 0) {
         shape.kind = Shape::Polygon;
         for (size_t i = 0; i < n.size(); i += 2) shape.corners.push_back({n[i], n[i + 1]});
-    } else if (w[0] == "rect" || w[0] == "circle" || w[0] == "star" || w[0] == "polygon") {
-        return "wrong number of values for " + w[0];
     } else {
-        return "unknown shape \"" + w[0] + "\" (expected canvas, rect, circle, star or polygon)";
+        return "wrong number of values for " + w[0];
     }
     shapes.push_back(shape);
     return "";

@@ -1,0 +1,256 @@
+// lumora-slides make and export: what lands in the slide file, how pictures
+// are read and fitted, and that export then make gives the same file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+#include <stb/stb_image_write.h>
+#include <webp/encode.h>
+
+#include "quantise.h"
+#include "slide_layout.h"
+#include "support/replay.h"
+#include "support/slide_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A picture of `channels` channels, each pixel from `colour(x, y, out)`.
+Bytes pixels(int w, int h, int channels, const std::function<void(int, int, uint8_t*)>& colour) {
+    Bytes out(static_cast<size_t>(w * h * channels));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) colour(x, y, &out[static_cast<size_t>((y * w + x) * channels)]);
+    return out;
+}
+
+void collect(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+Bytes png(int w, int h, int channels, const Bytes& data) {
+    Bytes out;
+    stbi_write_png_to_func(collect, &out, w, h, channels, data.data(), w * channels);
+    return out;
+}
+
+// Noise over smooth gradients: far more than 240 colours.
+Bytes photo(int w, int h) {
+    return pixels(w, h, 3, [](int x, int y, uint8_t* p) {
+        unsigned noise = (static_cast<unsigned>(x) * 7919u + static_cast<unsigned>(y) * 104729u) % 17u;
+        p[0] = static_cast<uint8_t>((x * 255) / 399), p[1] = static_cast<uint8_t>((y * 255) / 299);
+        p[2] = static_cast<uint8_t>(128 + noise * 5);
+    });
+}
+
+std::string manifestFor(const std::vector<std::string>& pictures, int infoLines = 6) {
+    std::string text = "title Test of Pictures\n";
+    for (size_t i = 0; i < 20; ++i) {
+        text += "\nslide " + pictures[i % pictures.size()] + "\nname Slide " + std::to_string(i + 1) + "\n";
+        for (int k = 0; k < infoLines; ++k) text += "info Fact " + std::to_string(k + 1) + " of " + std::to_string(i + 1) + "\n";
+    }
+    return text;
+}
+
+RunResult tool(const std::vector<std::string>& arguments, const std::string& dir) {
+    return runProgram(buildPath("lumora-slides"), arguments, dir);
+}
+
+RunResult makeQuiz(const std::string& dir, const std::string& manifest, const std::vector<std::string>& options = {}) {
+    writeFile(dir + "/manifest.txt", Bytes(manifest.begin(), manifest.end()));
+    std::vector<std::string> arguments = {"make", "manifest.txt", "-o", "QUIZ.LUM"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return tool(arguments, dir);
+}
+
+// The colour of slide pixel (x, y) on the 0..255 scale.
+std::array<int, 3> slideColour(const Bytes& file, size_t slide, int x, int y) {
+    const uint8_t* record = file.data() + recordOffset(slide);
+    uint8_t index = record[SlideImageOffset + static_cast<size_t>(y * 160 + x)];
+    return {expandComponent(record[3 * index], 6), expandComponent(record[3 * index + 1], 6),
+            expandComponent(record[3 * index + 2], 6)};
+}
+
+void expectNear(const std::array<int, 3>& got, const std::array<int, 3>& want, int tolerance, const std::string& what) {
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], want[k], tolerance) << what << " component " << k;
+}
+
+// Everything a slide file made by the tool holds, whatever the pictures.
+void expectWellFormed(const Bytes& file) {
+    ASSERT_EQ(file.size(), SlideFileBytes);
+    for (size_t i = 0; i < SlideCount; ++i) {
+        const uint8_t* record = file.data() + recordOffset(i);
+        for (size_t c = 0; c < 48; ++c) ASSERT_EQ(record[c], 0) << "slide " << i << " entry " << c / 3;
+        for (size_t c = 48; c < PaletteBytes; ++c) ASSERT_LE(record[c], 63);
+        for (size_t p = 0; p < 16000; ++p) ASSERT_GE(record[SlideImageOffset + p], 16);
+        std::string name = "Slide " + std::to_string(i + 1);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record + SlideNameOffset), 32), name + std::string(32 - name.size(), '\0'));
+    }
+    std::string title = "Test of Pictures";
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.data() + 5), 30), title + std::string(30 - title.size(), '\0'));
+}
+
+TEST(SlidesMake, ExportThenMakeGivesTheSameFiles) {
+    std::string dir = scratchDirectory("SlidesRoundTrip");
+    writeFile(dir + "/photo.png", png(400, 300, 3, photo(400, 300)));
+    Bytes few = pixels(160, 100, 3, [](int x, int y, uint8_t* p) { p[0] = static_cast<uint8_t>(x / 16 * 25), p[1] = static_cast<uint8_t>(y / 10 * 25), p[2] = 7; });
+    writeFile(dir + "/exact.png", png(160, 100, 3, few));
+    Bytes jpeg;
+    stbi_write_jpg_to_func(collect, &jpeg, 300, 200, 3, photo(300, 200).data(), 90);
+    writeFile(dir + "/photo.jpg", jpeg);
+    stbi_write_bmp((dir + "/photo.bmp").c_str(), 120, 90, 3, photo(120, 90).data());
+    uint8_t* webp = nullptr;
+    Bytes rgba = pixels(64, 48, 4, [](int x, int y, uint8_t* p) { p[0] = static_cast<uint8_t>(x * 4), p[1] = static_cast<uint8_t>(y * 5), p[2] = 90, p[3] = 255; });
+    size_t size = WebPEncodeLosslessRGBA(rgba.data(), 64, 48, 64 * 4, &webp);
+    writeFile(dir + "/small.webp", Bytes(webp, webp + size));
+    WebPFree(webp);
+    std::string flag = "canvas 3 2\nrect 0 0 1 2 #0055A4\nrect 1 0 1 2 #FFFFFF\nstar 2.5 1 0.5 #EF4135\n";
+    writeFile(dir + "/flag.shapes", Bytes(flag.begin(), flag.end()));
+
+    RunResult made = makeQuiz(dir, manifestFor({"photo.png", "exact.png", "photo.jpg", "photo.bmp", "small.webp", "flag.shapes"}));
+    ASSERT_EQ(made.status, 0) << made.err;
+    Bytes first = readFileBytes(dir + "/QUIZ.LUM"), firstInfo = readFileBytes(dir + "/QUIZ.LUM.INF");
+    expectWellFormed(first);
+    EXPECT_EQ(tool({"check", "QUIZ.LUM"}, dir).out, "QUIZ.LUM: sound\n");
+    ASSERT_EQ(firstInfo.size(), InfoSetBytes);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(firstInfo.data() + infoLineOffset(19, 5)), 28),
+              "Fact 6 of 20" + std::string(16, '\0'));
+
+    RunResult exported = tool({"export", "QUIZ.LUM", "out"}, dir);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/out/02-slide-2.png"));
+    RunResult again = tool({"make", "out/manifest.txt", "-o", "AGAIN.LUM"}, dir);
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(readFileBytes(dir + "/AGAIN.LUM"), first);
+    EXPECT_EQ(readFileBytes(dir + "/AGAIN.LUM.INF"), firstInfo);
+
+    for (int y = 0; y < 100; y += 9) // the picture of few colours is kept exactly
+        for (int x = 0; x < 160; x += 13) {
+            const uint8_t* p = &few[static_cast<size_t>((y * 160 + x) * 3)];
+            std::array<int, 3> want;
+            for (int k = 0; k < 3; ++k) want[static_cast<size_t>(k)] = expandComponent(reduceComponent(p[k], 6), 6);
+            EXPECT_EQ(slideColour(first, 1, x, y), want);
+        }
+}
+
+TEST(SlidesMake, QuantisedPhotoStaysCloseToTheOriginal) {
+    Bytes original = photo(160, 100);
+    std::string dir = scratchDirectory("SlidesQuantised");
+    writeFile(dir + "/photo.png", png(160, 100, 3, original));
+    ASSERT_EQ(makeQuiz(dir, manifestFor({"photo.png"})).status, 0);
+    Bytes file = readFileBytes(dir + "/QUIZ.LUM");
+    double squares = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 160; ++x) {
+            std::array<int, 3> got = slideColour(file, 0, x, y);
+            for (int k = 0; k < 3; ++k) squares += std::pow(got[static_cast<size_t>(k)] - original[static_cast<size_t>((y * 160 + x) * 3 + k)], 2);
+        }
+    double psnr = 10 * std::log10(255.0 * 255.0 / (squares / 48000));
+    EXPECT_GT(psnr, 33.0); // strong noise; photographs fare better (see bench/quantise)
+}
+
+struct FitCase {
+    std::vector<std::string> options;
+    std::vector<std::pair<std::array<int, 2>, std::array<int, 3>>> points;
+};
+
+TEST(SlidesMake, FitModesPadCropAndStretch) {
+    // Four stripes of 80 by 100: red, green, blue, white.
+    const std::array<int, 3> black{0, 0, 0}, red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    Bytes stripes = pixels(320, 100, 3, [](int x, int, uint8_t* p) {
+        static const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        std::copy(colours[x / 80], colours[x / 80] + 3, p);
+    });
+    const std::vector<FitCase> cases = {
+        {{}, {{{80, 10}, black}, {{80, 90}, black}, {{20, 50}, red}, {{60, 50}, green}, {{100, 50}, blue}, {{140, 50}, white}}},
+        {{"--fit", "pad"}, {{{60, 24}, black}, {{60, 26}, green}, {{150, 74}, white}, {{150, 75}, black}}},
+        {{"--fit", "crop"}, {{{10, 2}, green}, {{60, 98}, green}, {{100, 2}, blue}, {{150, 98}, blue}}},
+        {{"--fit", "stretch"}, {{{10, 2}, red}, {{60, 98}, green}, {{100, 2}, blue}, {{150, 98}, white}}},
+    };
+    std::string dir = scratchDirectory("SlidesFit");
+    writeFile(dir + "/stripes.png", png(320, 100, 3, stripes));
+    for (const FitCase& fit : cases) {
+        std::string what = fit.options.empty() ? "default" : fit.options[1];
+        RunResult made = makeQuiz(dir, manifestFor({"stripes.png"}), fit.options);
+        ASSERT_EQ(made.status, 0) << what << ": " << made.err;
+        Bytes file = readFileBytes(dir + "/QUIZ.LUM");
+        for (const auto& [at, colour] : fit.points)
+            expectNear(slideColour(file, 3, at[0], at[1]), colour, 12, what + " at " + std::to_string(at[0]) + "," + std::to_string(at[1]));
+    }
+    EXPECT_EQ(makeQuiz(dir, manifestFor({"stripes.png"}), {"--fit", "zoom"}).status, 2);
+}
+
+// A PNG whose header claims another size; the decoder must never get to it.
+Bytes pngClaiming(uint32_t w, uint32_t h) {
+    Bytes file = png(1, 1, 3, {1, 2, 3});
+    for (int i = 0; i < 4; ++i) {
+        file[16 + static_cast<size_t>(i)] = static_cast<uint8_t>(w >> (24 - 8 * i));
+        file[20 + static_cast<size_t>(i)] = static_cast<uint8_t>(h >> (24 - 8 * i));
+    }
+    return file;
+}
+
+struct PictureCase {
+    const char* file;
+    Bytes bytes;
+    const char* error; // "" when the picture is taken
+    std::array<int, 2> at;
+    std::array<int, 3> colour;
+};
+
+TEST(SlidesMake, OddAndBrokenPictures) {
+    Bytes photoPng = png(200, 100, 3, photo(200, 100));
+    Bytes transparent = pixels(160, 100, 4, [](int x, int, uint8_t* p) {
+        p[0] = 255, p[1] = 128, p[2] = 0, p[3] = static_cast<uint8_t>(x < 80 ? 0 : x < 120 ? 128 : 255);
+    });
+    const std::vector<PictureCase> cases = {
+        {"tiny.png", png(1, 1, 3, {200, 100, 50}), "", {80, 50}, {200, 100, 50}},
+        {"tiny-corner.png", png(1, 1, 3, {200, 100, 50}), "", {10, 50}, {0, 0, 0}}, // pad: a square in the middle
+        {"grey.png", png(40, 25, 1, Bytes(1000, 90)), "", {80, 50}, {90, 90, 90}},
+        {"grey-alpha.png", png(16, 10, 2, pixels(16, 10, 2, [](int, int, uint8_t* p) { p[0] = 200, p[1] = 0; })), "", {80, 50}, {0, 0, 0}},
+        {"clear.png", png(160, 100, 4, transparent), "", {40, 50}, {0, 0, 0}}, // transparency lies on black
+        {"half.png", png(160, 100, 4, transparent), "", {100, 50}, {128, 64, 0}},
+        {"opaque.png", png(160, 100, 4, transparent), "", {140, 50}, {255, 128, 0}},
+        {"huge.png", pngClaiming(20000, 20000), "the picture is too large: 20000 by 20000 pixels; at most 16384 on a side", {}, {}},
+        {"wide.png", pngClaiming(16385, 1), "the picture is too large: 16385 by 1 pixels; at most 16384 on a side", {}, {}},
+        {"many.png", pngClaiming(10000, 10000), "the picture is too large: 10000 by 10000 pixels", {}, {}},
+        {"empty.png", {}, "not a picture in a known format", {}, {}},
+        {"noise.jpg", pixels(300, 1, 1, [](int x, int, uint8_t* p) { *p = static_cast<uint8_t>(x * 37); }), "not a picture in a known format", {}, {}},
+        {"cut.png", Bytes(photoPng.begin(), photoPng.begin() + static_cast<long>(photoPng.size() / 2)), "the picture is damaged", {}, {}},
+        {"bad.webp", Bytes{'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ', 1, 2, 3}, "not a readable WebP picture", {}, {}},
+        {"bad.shapes", Bytes{'c', 'a', 'n', 'v', 'a', 's', ' ', '3', ' ', '2', '\n', 'o', 'v', 'a', 'l', ' ', '1', '\n'},
+         "line 2: unknown shape \"oval\"", {}, {}},
+    };
+    std::string dir = scratchDirectory("SlidesPictures");
+    writeFile(dir + "/good.png", photoPng);
+    for (const PictureCase& picture : cases) {
+        writeFile(dir + "/" + picture.file, picture.bytes);
+        RunResult made = makeQuiz(dir, manifestFor({picture.file, "good.png"}));
+        if (*picture.error) {
+            EXPECT_EQ(made.status, 1) << picture.file;
+            EXPECT_EQ(made.err.rfind(std::string("lumora-slides: manifest.txt:3: ") + picture.file + ": ", 0), 0u) << made.err;
+            EXPECT_NE(made.err.find(picture.error), std::string::npos) << picture.file << ": " << made.err;
+        } else {
+            ASSERT_EQ(made.status, 0) << picture.file << ": " << made.err;
+            Bytes file = readFileBytes(dir + "/QUIZ.LUM");
+            expectWellFormed(file);
+            expectNear(slideColour(file, 0, picture.at[0], picture.at[1]), picture.colour, 5, picture.file);
+        }
+    }
+}
+
+TEST(SlidesMake, InfoFileOnlyWithInfoLines) {
+    std::string dir = scratchDirectory("SlidesNoInfo");
+    writeFile(dir + "/p.png", png(8, 5, 3, Bytes(120, 77)));
+    ASSERT_EQ(makeQuiz(dir, manifestFor({"p.png"})).status, 0);
+    ASSERT_TRUE(std::filesystem::exists(dir + "/QUIZ.LUM.INF"));
+    RunResult made = makeQuiz(dir, manifestFor({"p.png"}, 0));
+    ASSERT_EQ(made.status, 0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM.INF")); // a stale one would not match
+    EXPECT_NE(made.out.find("removed the old QUIZ.LUM.INF"), std::string::npos);
+}
+
+} // namespace
