@@ -294,8 +294,9 @@ protected:
         Session& s = *session;
         s.line(0, "key F1");
         int64_t start = Session::startable(MenuReady);
-        s.line(start - 1, "snap menu.png");
-        s.keysTo(start, 21);
+        s.line(start - 3, "snap menu.png");
+        s.keysTo(start - 2, 21);
+        s.line(start - 1, "snap menu-moved.png");
         s.line(start, "key RETURN");
 
         int game = 0;
@@ -379,6 +380,26 @@ int KeyboardGames::infoSlide = -1;
 TEST_F(KeyboardGames, RunToTheEndOfTheScriptWithoutQuitting) {
     EXPECT_EQ(run->status, 3) << run->err;
     EXPECT_EQ(run->out.find("Press any key"), std::string::npos);
+}
+
+// The arrow's exclusive-or values at (x, y) for an arrow anchored at (ax, ay).
+int arrowValue(int x, int y, int ax, int ay) {
+    static const char* const rows[] = {
+        "OO-------", "OFO------", "OFFO-----", "OFFFO----", "OFFFFO---", "OFFFFFO--",
+        "OFFFFFFO-", "OFFFFFFFO", "OFFOFFOOO", "OOOOOFFO-", "-----OOO-",
+    };
+    int dx = x - ax, dy = y - ay;
+    if (dx < 0 || dx > 8 || dy < 0 || dy > 10) return 0;
+    return rows[dy][dx] == 'O' ? 11 : rows[dy][dx] == 'F' ? 2 : 0;
+}
+
+TEST_F(KeyboardGames, FirstPickShowsTheArrowOnButton20AtOnce) {
+    // RIGHT from button 20 moves it to button 21; nothing else on the board changes.
+    Snap first = snapIn(*dir, "menu.png"), moved = snapIn(*dir, "menu-moved.png");
+    for (int y = 118; y < 200; ++y)
+        for (int x = 0; x < 320; ++x)
+            ASSERT_EQ(first.at(x, y) ^ moved.at(x, y), arrowValue(x, y, 157, 189) ^ arrowValue(x, y, 260, 189))
+                << x << "," << y;
 }
 
 TEST_F(KeyboardGames, EveryTurnShowsTheSeededSlideWithItsPalette) {
@@ -557,6 +578,26 @@ TEST_F(MouseGames, InfoShowsTheSlidesLinesAndTheScoreScreenIgnoresClicks) {
     EXPECT_TRUE(sidePanelShows(snapIn(*dir, "info.png"), infoPicture(infoSlide), 1, 21, 110));
     Snap before = snapIn(*dir, "score.png"), after = snapIn(*dir, "score-after.png");
     EXPECT_TRUE(std::equal(before.pixels.begin(), before.pixels.begin() + 118 * 320, after.pixels.begin()));
+}
+
+TEST(InfoPanel, WithoutAnInfoFileF1ShowsTheNotice) {
+    std::string dir = quizDirectory("no_info", {}, false);
+    Session s{300, false};
+    s.line(0, "key F1");
+    int64_t start = Session::startable(MenuReady);
+    s.keysTo(start, 21);
+    s.line(start, "key RETURN");
+    s.line(start + 2, "key F1");
+    s.line(start + 3, "snap notice.png");
+    RunResult run = runReplay(s.script, {"QUIZ.LUM"}, dir, {"--clock", "300"});
+    EXPECT_EQ(run.status, 3) << run.err;
+    std::vector<uint8_t> notice = drawnAlone([] {
+        setTextStyle(1, 0, 8);
+        platform::setCharacterTable(smallFont(), 1024);
+        setTextColours(1, 0);
+        drawSmallCentredText(234, 60, "Sorry No Info Available");
+    });
+    EXPECT_TRUE(sidePanelShows(snapIn(dir, "notice.png"), notice, 1, 21, 110));
 }
 
 // ---- The mouse hit test at its limits, seen as the button that sinks ------------
