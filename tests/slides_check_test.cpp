@@ -1,0 +1,117 @@
+// lumora-slides check and export on slide files made by hand: every fault is
+// a finding, and export mends what a manifest cannot hold.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "slide_layout.h"
+#include "support/replay.h"
+#include "support/slide_fixture.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct BadFile {
+    const char* what;
+    std::function<void(Bytes& file, Bytes& info)> change;
+    std::vector<std::string> findings; // the lines check prints, after "QUIZ.LUM: "
+};
+
+void put(Bytes& bytes, size_t at, const std::string& text) { std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(at)); }
+size_t nameAt(size_t slide) { return recordOffset(slide) + SlideNameOffset; }
+
+RunResult tool(const std::vector<std::string>& arguments, const std::string& dir) {
+    return runProgram(buildPath("lumora-slides"), arguments, dir);
+}
+
+TEST(SlidesCheck, FindingsOnCraftedFiles) {
+    const std::vector<BadFile> cases = {
+        {"sound", [](Bytes&, Bytes&) {}, {"sound"}},
+        {"magic in lower case", [](Bytes& f, Bytes&) { put(f, 0, "loar"); },
+         {"not a slide file: it does not begin with \"LOAR\" and a zero byte"}},
+        {"magic without its zero", [](Bytes& f, Bytes&) { f[4] = ' '; },
+         {"not a slide file: it does not begin with \"LOAR\" and a zero byte"}},
+        {"shorter than the magic", [](Bytes& f, Bytes& i) { f.resize(3), i.clear(); },
+         {"not a slide file: it does not begin with \"LOAR\" and a zero byte"}},
+        {"truncated in the title", [](Bytes& f, Bytes& i) { f.resize(20), i.resize(InfoSetBytes); },
+         {"truncated: 20 bytes, 336035 expected; the title and all slides are incomplete"}},
+        {"truncated in slide 20", [](Bytes& f, Bytes&) { f.pop_back(); },
+         {"truncated: 336034 bytes, 336035 expected; slide 20 is incomplete"}},
+        {"truncated in slide 3", [](Bytes& f, Bytes&) { f.resize(recordOffset(2) + 10); },
+         {"truncated: 33645 bytes, 336035 expected; slides 3 to 20 are incomplete"}},
+        {"extra bytes", [](Bytes& f, Bytes&) { f.resize(f.size() + 7, 0); }, {"7 extra bytes after the 20th slide"}},
+        {"title without terminator", [](Bytes& f, Bytes&) { put(f, 5, std::string(30, 'T')); },
+         {"title: no zero byte within its 30 bytes"}},
+        {"title not printable", [](Bytes& f, Bytes&) { f[7] = 0xE9; },
+         {"title \"Te\xE9t Quiz\": byte 0xE9 at position 3 is not printable ASCII (32 to 126)"}},
+        {"name without terminator", [](Bytes& f, Bytes&) { put(f, nameAt(4), std::string(32, 'n')); },
+         {"slide 5 name: no zero byte within its 32 bytes"}},
+        {"name with a control byte", [](Bytes& f, Bytes&) { f[nameAt(6) + 1] = 0x1B; },
+         {"slide 7 name \"S\x1Bide 7\": byte 0x1B at position 2 is not printable ASCII (32 to 126)"}},
+        {"names equal but for case", [](Bytes& f, Bytes&) { put(f, nameAt(11), std::string("SLIDE 3", 8)); },
+         {"slide 3 and slide 12 have the same name \"Slide 3\" (letter case aside)"}},
+        {"interface colours", [](Bytes& f, Bytes&) { f[recordOffset(8) + SlideImageOffset + 5] = 15, f[recordOffset(8) + SlideImageOffset + 99] = 0; },
+         {"slide 9: 2 image pixels use the interface colours 0 to 15"}},
+        {"palette above 63", [](Bytes& f, Bytes&) { f[recordOffset(1) + 3 * 200 + 1] = 64; },
+         {"slide 2: 1 palette components above 63 in entries 16 to 255"}},
+        {"info file truncated", [](Bytes&, Bytes& i) { i.resize(InfoSetBytes - 168); },
+         {"info file truncated: 3192 bytes, 3360 expected"}},
+        {"info file too long", [](Bytes&, Bytes& i) { i.push_back(0); },
+         {"info file has 1 extra bytes after the 20th slide's text"}},
+        {"info line without terminator", [](Bytes&, Bytes& i) { put(i, infoLineOffset(3, 2), std::string(28, 'i')); },
+         {"slide 4 info line 3: no zero byte within its 28 bytes"}},
+        {"info line not printable", [](Bytes&, Bytes& i) { i[infoLineOffset(19, 5)] = 0x7F; },
+         {"slide 20 info line 6 \"\x7Flide 20 line 6\": byte 0x7F at position 1 is not printable ASCII (32 to 126)"}},
+        {"several at once", [](Bytes& f, Bytes& i) { f.push_back(1), f[nameAt(0)] = 0x80, i[infoLineOffset(0, 0) + 27] = 'x', put(i, infoLineOffset(0, 0), std::string(27, 'x')); },
+         {"1 extra bytes after the 20th slide",
+          "slide 1 name \"\x80lide 1\": byte 0x80 at position 1 is not printable ASCII (32 to 126)",
+          "slide 1 info line 1: no zero byte within its 28 bytes"}},
+    };
+    std::string dir = scratchDirectory("SlidesCheck");
+    for (const BadFile& bad : cases) {
+        Bytes file = SlideFixture{}.bytes(), info = infoFixtureBytes();
+        bad.change(file, info);
+        writeFile(dir + "/QUIZ.LUM", file);
+        std::filesystem::remove(dir + "/QUIZ.LUM.INF");
+        if (!info.empty()) writeFile(dir + "/QUIZ.LUM.INF", info);
+        RunResult run = tool({"check", "QUIZ.LUM"}, dir);
+        std::string expected;
+        for (const std::string& line : bad.findings) expected += "QUIZ.LUM: " + line + "\n";
+        EXPECT_EQ(run.out, expected) << bad.what;
+        EXPECT_EQ(run.status, bad.findings[0] == "sound" ? 0 : 1) << bad.what;
+    }
+    EXPECT_EQ(tool({"check", "NONE.LUM"}, dir).out, "NONE.LUM: no such file\n");
+}
+
+TEST(SlidesCheck, ExportMendsWhatAManifestCannotHold) {
+    std::string dir = scratchDirectory("SlidesExportMends");
+    Bytes file = SlideFixture{}.bytes(), info = infoFixtureBytes();
+    put(file, nameAt(1), "SLIDE 1");                  // equal to slide 1's but for case
+    put(file, nameAt(2), std::string(32, 'x'));        // no terminator
+    file[nameAt(3)] = 0;                               // empty
+    file[5] = '\t';                                    // unprintable title
+    file[recordOffset(4) + SlideImageOffset] = 3;      // an interface colour
+    writeFile(dir + "/QUIZ.LUM", file);
+    writeFile(dir + "/QUIZ.LUM.INF", info);
+    RunResult run = tool({"export", "QUIZ.LUM", "out"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err,
+              "lumora-slides: QUIZ.LUM: title: mended to \"?est Quiz\"\n"
+              "lumora-slides: QUIZ.LUM: slide 3 name: mended to \"" + std::string(31, 'x') + "\"\n"
+              "lumora-slides: QUIZ.LUM: slide 4 name: empty, exported as \"slide 4 name\"\n"
+              "lumora-slides: QUIZ.LUM: slide 5: 1 pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15\n"
+              "lumora-slides: QUIZ.LUM: slide 2 has slide 1's name; exported as \"SLIDE 1 (2)\"\n");
+    RunResult made = tool({"make", "out/manifest.txt", "-o", "AGAIN.LUM"}, dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(tool({"check", "AGAIN.LUM"}, dir).out, "AGAIN.LUM: sound\n");
+    EXPECT_EQ(readFileBytes(dir + "/AGAIN.LUM.INF"), info);
+
+    writeFile(dir + "/SHORT.LUM", Bytes(file.begin(), file.end() - 1));
+    run = tool({"export", "SHORT.LUM", "out2"}, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "lumora-slides: SHORT.LUM: not a complete slide file (see lumora-slides check)\n");
+}
+
+} // namespace
