@@ -56,6 +56,8 @@ const ClipCase clipCases[] = {
     {100, -50, 100, 250, true, 100, 0, 100, 199},
     {-40, 120, 400, 120, true, 0, 120, 319, 120},
     {20, 30, 200, 150, true, 20, 30, 200, 150}, // inside: untouched
+    {203, 116, 373, 235, true, 203, 116, 319, 198}, // right before bottom
+    {8, 231, 373, -28, true, 53, 199, 319, 10},     // quotients truncate toward zero
     {-3, 1, 1, -2, false, 0, 0, 0, 0},
     {-10, 5, 5, -10, false, 0, 0, 0, 0},
     {-5, -5, -1, 300, false, 0, 0, 0, 0},
