@@ -96,6 +96,9 @@ int fileClose(int handle);
 void* memoryAllocate(uint32_t bytes); // zeroed; nullptr when refused
 void memoryRelease(void* block);
 
+// Names the loaded quiz in the window's title (a zero-terminated text).
+void setWindowTitle(const char* quizTitle);
+
 // Called (once) at a safe point when the user closes the window.
 void setCloseHandler(void (*handler)());
 

@@ -163,3 +163,9 @@ void flushConsole() {}
 void shutdown() {}
 
 } // namespace backend
+
+namespace platform {
+
+void setWindowTitle(const char*) {} // no window to name
+
+} // namespace platform

@@ -1,0 +1,41 @@
+// The window backend's entry points for the machine: the video mode opens or
+// hides the window, the quiz title names it, and the last words put the
+// terminal and the display back.
+#include <cstdlib>
+
+#include "platform/machine/machine.h"
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+// A mouse is taken to be there unless the player says otherwise.
+struct MouseAtStart {
+    MouseAtStart() { machine::setMousePresent(std::getenv("LUMORA_NO_MOUSE") == nullptr); }
+};
+MouseAtStart mouseAtStart;
+
+} // namespace
+
+namespace backend {
+
+void videoModeChanged(int16_t mode) {
+    if (mode == platform::GraphicsMode) {
+        sdlwindow::showWindow();
+    } else {
+        sdlwindow::hideWindow();
+    }
+}
+
+void shutdown() {
+    sdlwindow::restoreTerminal();
+    sdlwindow::closeWindow();
+}
+
+} // namespace backend
+
+namespace platform {
+
+void setWindowTitle(const char* quizTitle) { sdlwindow::setTitle(quizTitle); }
+
+} // namespace platform

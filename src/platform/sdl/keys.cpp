@@ -1,0 +1,145 @@
+// Host keys to the key words the keyboard BIOS gives (scan code in the high
+// byte, character code in the low byte), for the US layout: plain, Shift,
+// Ctrl and Alt forms, the keypad with and without NumLock.
+#include <SDL.h>
+
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+struct PcKey {
+    SDL_Scancode host;
+    uint16_t plain, shift, ctrl, alt;
+};
+
+constexpr uint16_t word(int scan, int character) { return static_cast<uint16_t>(scan << 8 | character); }
+constexpr PcKey letter(SDL_Scancode host, int scan, char lower) {
+    return {host, word(scan, lower), word(scan, lower - 32), word(scan, lower - 'a' + 1), word(scan, 0)};
+}
+constexpr PcKey plainKey(SDL_Scancode host, int scan, char plain, char shifted, int ctrl = 0) {
+    return {host, word(scan, plain), word(scan, shifted), static_cast<uint16_t>(ctrl), 0};
+}
+constexpr PcKey functionKey(SDL_Scancode host, int plain, int shift, int ctrl, int alt) {
+    return {host, word(plain, 0), word(shift, 0), word(ctrl, 0), word(alt, 0)};
+}
+
+constexpr PcKey Keys[] = {
+    letter(SDL_SCANCODE_A, 0x1E, 'a'), letter(SDL_SCANCODE_B, 0x30, 'b'), letter(SDL_SCANCODE_C, 0x2E, 'c'),
+    letter(SDL_SCANCODE_D, 0x20, 'd'), letter(SDL_SCANCODE_E, 0x12, 'e'), letter(SDL_SCANCODE_F, 0x21, 'f'),
+    letter(SDL_SCANCODE_G, 0x22, 'g'), letter(SDL_SCANCODE_H, 0x23, 'h'), letter(SDL_SCANCODE_I, 0x17, 'i'),
+    letter(SDL_SCANCODE_J, 0x24, 'j'), letter(SDL_SCANCODE_K, 0x25, 'k'), letter(SDL_SCANCODE_L, 0x26, 'l'),
+    letter(SDL_SCANCODE_M, 0x32, 'm'), letter(SDL_SCANCODE_N, 0x31, 'n'), letter(SDL_SCANCODE_O, 0x18, 'o'),
+    letter(SDL_SCANCODE_P, 0x19, 'p'), letter(SDL_SCANCODE_Q, 0x10, 'q'), letter(SDL_SCANCODE_R, 0x13, 'r'),
+    letter(SDL_SCANCODE_S, 0x1F, 's'), letter(SDL_SCANCODE_T, 0x14, 't'), letter(SDL_SCANCODE_U, 0x16, 'u'),
+    letter(SDL_SCANCODE_V, 0x2F, 'v'), letter(SDL_SCANCODE_W, 0x11, 'w'), letter(SDL_SCANCODE_X, 0x2D, 'x'),
+    letter(SDL_SCANCODE_Y, 0x15, 'y'), letter(SDL_SCANCODE_Z, 0x2C, 'z'),
+    // Digits: Ctrl gives a key word only for 2 (NUL) and 6 (RS); Alt gives 78h..81h.
+    {SDL_SCANCODE_1, 0x0231, 0x0221, 0, 0x7800}, {SDL_SCANCODE_2, 0x0332, 0x0340, 0x0300, 0x7900},
+    {SDL_SCANCODE_3, 0x0433, 0x0423, 0, 0x7A00}, {SDL_SCANCODE_4, 0x0534, 0x0524, 0, 0x7B00},
+    {SDL_SCANCODE_5, 0x0635, 0x0625, 0, 0x7C00}, {SDL_SCANCODE_6, 0x0736, 0x075E, 0x071E, 0x7D00},
+    {SDL_SCANCODE_7, 0x0837, 0x0826, 0, 0x7E00}, {SDL_SCANCODE_8, 0x0938, 0x092A, 0, 0x7F00},
+    {SDL_SCANCODE_9, 0x0A39, 0x0A28, 0, 0x8000}, {SDL_SCANCODE_0, 0x0B30, 0x0B29, 0, 0x8100},
+    plainKey(SDL_SCANCODE_MINUS, 0x0C, '-', '_', 0x0C1F), plainKey(SDL_SCANCODE_EQUALS, 0x0D, '=', '+'),
+    plainKey(SDL_SCANCODE_LEFTBRACKET, 0x1A, '[', '{', 0x1A1B),
+    plainKey(SDL_SCANCODE_RIGHTBRACKET, 0x1B, ']', '}', 0x1B1D),
+    plainKey(SDL_SCANCODE_SEMICOLON, 0x27, ';', ':'), plainKey(SDL_SCANCODE_APOSTROPHE, 0x28, '\'', '"'),
+    plainKey(SDL_SCANCODE_GRAVE, 0x29, '`', '~'), plainKey(SDL_SCANCODE_BACKSLASH, 0x2B, '\\', '|', 0x2B1C),
+    plainKey(SDL_SCANCODE_COMMA, 0x33, ',', '<'), plainKey(SDL_SCANCODE_PERIOD, 0x34, '.', '>'),
+    plainKey(SDL_SCANCODE_SLASH, 0x35, '/', '?'),
+    {SDL_SCANCODE_ESCAPE, 0x011B, 0x011B, 0x011B, 0x0100},
+    {SDL_SCANCODE_BACKSPACE, 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
+    {SDL_SCANCODE_TAB, 0x0F09, 0x0F00, 0x9400, 0xA500},
+    {SDL_SCANCODE_RETURN, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
+    {SDL_SCANCODE_KP_ENTER, 0xE00D, 0xE00D, 0xE00A, 0xA600},
+    {SDL_SCANCODE_SPACE, 0x3920, 0x3920, 0x3920, 0x3920},
+    functionKey(SDL_SCANCODE_F1, 0x3B, 0x54, 0x5E, 0x68), functionKey(SDL_SCANCODE_F2, 0x3C, 0x55, 0x5F, 0x69),
+    functionKey(SDL_SCANCODE_F3, 0x3D, 0x56, 0x60, 0x6A), functionKey(SDL_SCANCODE_F4, 0x3E, 0x57, 0x61, 0x6B),
+    functionKey(SDL_SCANCODE_F5, 0x3F, 0x58, 0x62, 0x6C), functionKey(SDL_SCANCODE_F6, 0x40, 0x59, 0x63, 0x6D),
+    functionKey(SDL_SCANCODE_F7, 0x41, 0x5A, 0x64, 0x6E), functionKey(SDL_SCANCODE_F8, 0x42, 0x5B, 0x65, 0x6F),
+    functionKey(SDL_SCANCODE_F9, 0x43, 0x5C, 0x66, 0x70), functionKey(SDL_SCANCODE_F10, 0x44, 0x5D, 0x67, 0x71),
+    functionKey(SDL_SCANCODE_F11, 0x85, 0x87, 0x89, 0x8B), functionKey(SDL_SCANCODE_F12, 0x86, 0x88, 0x8A, 0x8C),
+    // The grey cursor block, as the BIOS reports it to the classic read.
+    functionKey(SDL_SCANCODE_UP, 0x48, 0x48, 0x8D, 0x98), functionKey(SDL_SCANCODE_DOWN, 0x50, 0x50, 0x91, 0xA0),
+    functionKey(SDL_SCANCODE_LEFT, 0x4B, 0x4B, 0x73, 0x9B), functionKey(SDL_SCANCODE_RIGHT, 0x4D, 0x4D, 0x74, 0x9D),
+    functionKey(SDL_SCANCODE_HOME, 0x47, 0x47, 0x77, 0x97), functionKey(SDL_SCANCODE_END, 0x4F, 0x4F, 0x75, 0x9F),
+    functionKey(SDL_SCANCODE_PAGEUP, 0x49, 0x49, 0x84, 0x99),
+    functionKey(SDL_SCANCODE_PAGEDOWN, 0x51, 0x51, 0x76, 0xA1),
+    functionKey(SDL_SCANCODE_INSERT, 0x52, 0x52, 0x92, 0xA2),
+    functionKey(SDL_SCANCODE_DELETE, 0x53, 0x53, 0x93, 0xA3),
+    {SDL_SCANCODE_KP_MULTIPLY, 0x372A, 0x372A, 0x9600, 0x3700},
+    {SDL_SCANCODE_KP_MINUS, 0x4A2D, 0x4A2D, 0x8E00, 0x4A00},
+    {SDL_SCANCODE_KP_PLUS, 0x4E2B, 0x4E2B, 0x9000, 0x4E00},
+    {SDL_SCANCODE_KP_DIVIDE, 0xE02F, 0xE02F, 0x9500, 0xA400},
+};
+
+// The keypad's digit keys: the digit with NumLock (Shift inverts it), the
+// cursor key without.
+struct KeypadKey {
+    SDL_Scancode host;
+    uint8_t scan;
+    char digit;
+    uint8_t ctrlScan;
+};
+
+constexpr KeypadKey Keypad[] = {
+    {SDL_SCANCODE_KP_7, 0x47, '7', 0x77}, {SDL_SCANCODE_KP_8, 0x48, '8', 0x8D},
+    {SDL_SCANCODE_KP_9, 0x49, '9', 0x84}, {SDL_SCANCODE_KP_4, 0x4B, '4', 0x73},
+    {SDL_SCANCODE_KP_5, 0x4C, '5', 0x8F}, {SDL_SCANCODE_KP_6, 0x4D, '6', 0x74},
+    {SDL_SCANCODE_KP_1, 0x4F, '1', 0x75}, {SDL_SCANCODE_KP_2, 0x50, '2', 0x91},
+    {SDL_SCANCODE_KP_3, 0x51, '3', 0x76}, {SDL_SCANCODE_KP_0, 0x52, '0', 0x92},
+    {SDL_SCANCODE_KP_PERIOD, 0x53, '.', 0x93},
+};
+
+// Keys that give no key word but still reach the keyboard controller.
+struct ModifierKey {
+    SDL_Scancode host;
+    uint8_t scan;
+};
+
+constexpr ModifierKey Modifiers[] = {
+    {SDL_SCANCODE_LSHIFT, 0x2A}, {SDL_SCANCODE_RSHIFT, 0x36}, {SDL_SCANCODE_LCTRL, 0x1D},
+    {SDL_SCANCODE_RCTRL, 0x1D},  {SDL_SCANCODE_LALT, 0x38},   {SDL_SCANCODE_RALT, 0x38},
+    {SDL_SCANCODE_CAPSLOCK, 0x3A}, {SDL_SCANCODE_NUMLOCKCLEAR, 0x45}, {SDL_SCANCODE_SCROLLLOCK, 0x46},
+};
+
+uint16_t formFor(const PcKey& key, int modifiers) {
+    if (modifiers & KMOD_ALT) return key.alt;
+    if (modifiers & KMOD_CTRL) return key.ctrl;
+    if (modifiers & KMOD_SHIFT) return key.shift;
+    bool caps = (modifiers & KMOD_CAPS) && (key.plain & 0xFF) >= 'a' && (key.plain & 0xFF) <= 'z';
+    return caps ? key.shift : key.plain;
+}
+
+uint16_t keypadFormFor(const KeypadKey& key, int modifiers) {
+    if (modifiers & KMOD_ALT) return 0; // Alt+digits compose a character code: not offered
+    if (modifiers & KMOD_CTRL) return word(key.ctrlScan, 0);
+    bool digits = ((modifiers & KMOD_NUM) != 0) != ((modifiers & KMOD_SHIFT) != 0);
+    return digits ? word(key.scan, key.digit) : word(key.scan, 0);
+}
+
+} // namespace
+
+namespace sdlwindow {
+
+uint16_t keyWordFor(int sdlScancode, int sdlModifiers, uint8_t* scanCode) {
+    *scanCode = 0;
+    for (const PcKey& key : Keys) {
+        if (key.host != sdlScancode) continue;
+        *scanCode = static_cast<uint8_t>(key.plain >> 8);
+        // The enhanced keys marked E0h in the key word still send their own scan code.
+        if (sdlScancode == SDL_SCANCODE_KP_ENTER) *scanCode = 0x1C;
+        if (sdlScancode == SDL_SCANCODE_KP_DIVIDE) *scanCode = 0x35;
+        return formFor(key, sdlModifiers);
+    }
+    for (const KeypadKey& key : Keypad) {
+        if (key.host != sdlScancode) continue;
+        *scanCode = key.scan;
+        return keypadFormFor(key, sdlModifiers);
+    }
+    for (const ModifierKey& key : Modifiers) {
+        if (key.host == sdlScancode) *scanCode = key.scan;
+    }
+    return 0;
+}
+
+} // namespace sdlwindow

@@ -1,0 +1,176 @@
+// The picture: the framebuffer through the DAC, fitted at the designed 4:3
+// shape into the window and letterboxed in black. A frame goes out only when
+// the picture, the palette or the window changed, at most once a refresh, and
+// then only the part of the window that changed is drawn and sent.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/machine/machine.h"
+#include "platform/platform.h"
+#include "platform/sdl/scale.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+constexpr int Width = platform::FramebufferWidth;
+constexpr int Height = platform::FramebufferHeight;
+
+uint8_t presented[platform::FramebufferBytes];
+bool presentedValid = false;
+uint32_t presentedDac = 0, presentedDisplay = 0;
+bool redraw = true;
+
+SDL_Surface* staging = nullptr; // a 32-bit copy when the window's own pixels are not 32-bit
+uint32_t colours[256];
+uint32_t coloursDac = 0;
+uint32_t coloursFormat = 0;
+bool coloursValid = false;
+
+int64_t refreshInterval = 1000000000 / 60;
+int64_t lastPresent = 0;
+SDL_Rect target = {0, 0, 0, 0}; // the picture in the window
+
+SDL_Window* theWindow() { return static_cast<SDL_Window*>(sdlwindow::windowHandle()); }
+
+// 6-bit components are widened so that 63 gives full intensity.
+uint8_t widen(uint8_t component) { return static_cast<uint8_t>((component << 2) | (component >> 4)); }
+
+void buildColours(const SDL_PixelFormat* format) {
+    if (coloursValid && coloursDac == machine::dacVersion() && coloursFormat == format->format) return;
+    const uint8_t* dac = machine::dacRegisters();
+    for (int i = 0; i < 256; ++i)
+        colours[i] = SDL_MapRGB(format, widen(dac[3 * i]), widen(dac[3 * i + 1]), widen(dac[3 * i + 2]));
+    coloursDac = machine::dacVersion();
+    coloursFormat = format->format;
+    coloursValid = true;
+}
+
+bool pictureChanged() {
+    if (!presentedValid || presentedDac != machine::dacVersion() || presentedDisplay != machine::displayVersion())
+        return true;
+    return machine::displayRefreshOn() && std::memcmp(presented, platform::framebuffer(), sizeof presented) != 0;
+}
+
+// The largest 4:3 rectangle that fits, centred.
+SDL_Rect layOut(int outputWidth, int outputHeight) {
+    int width = outputWidth, height = outputWidth * 3 / 4;
+    if (height > outputHeight) {
+        height = outputHeight;
+        width = outputHeight * 4 / 3;
+    }
+    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
+// The framebuffer pixels that differ from the last frame sent.
+sdlwindow::Box changedBox() {
+    const uint8_t* now = platform::framebuffer();
+    sdlwindow::Box box = {Width, Height, -1, -1};
+    for (int y = 0; y < Height; ++y) {
+        const uint8_t* a = now + y * Width;
+        const uint8_t* b = presented + y * Width;
+        if (std::memcmp(a, b, Width) == 0) continue;
+        int left = 0, right = Width - 1;
+        while (a[left] == b[left]) ++left;
+        while (a[right] == b[right]) --right;
+        box = {std::min(box.x0, left), std::min(box.y0, y), std::max(box.x1, right), y};
+    }
+    return box;
+}
+
+// The surface to draw in: the window's own when it has 32-bit pixels.
+SDL_Surface* drawingSurface(SDL_Surface* window) {
+    if (window->format->BytesPerPixel == 4) return window;
+    if (staging != nullptr && (staging->w != window->w || staging->h != window->h)) {
+        SDL_FreeSurface(staging);
+        staging = nullptr;
+    }
+    if (staging == nullptr)
+        staging = SDL_CreateRGBSurfaceWithFormat(0, window->w, window->h, 32, SDL_PIXELFORMAT_RGB888);
+    return staging;
+}
+
+// Draws the picture's changed part (all of it on a full redraw); the rectangle drawn.
+SDL_Rect drawPicture(SDL_Surface* surface, bool full) {
+    sdlwindow::Box source = full ? sdlwindow::Box{0, 0, Width - 1, Height - 1} : changedBox();
+    if (source.x1 < source.x0) return {0, 0, 0, 0};
+    buildColours(surface->format);
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {0, 0, 0, 0};
+    uint8_t* origin = static_cast<uint8_t*>(surface->pixels) + target.y * surface->pitch + target.x * 4;
+    sdlwindow::Box out =
+        sdlwindow::fitPicture(platform::framebuffer(), colours, origin, surface->pitch, target.w, target.h, source);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+    return {target.x + out.x0, target.y + out.y0, out.x1 - out.x0 + 1, out.y1 - out.y0 + 1};
+}
+
+void present() {
+    SDL_Surface* window = SDL_GetWindowSurface(theWindow());
+    SDL_Surface* surface = window != nullptr ? drawingSurface(window) : nullptr;
+    if (surface == nullptr) return;
+    SDL_Rect fitted = layOut(surface->w, surface->h);
+    bool blank = !machine::displayRefreshOn();
+    bool full = redraw || !presentedValid || presentedDac != machine::dacVersion() ||
+                presentedDisplay != machine::displayVersion() || std::memcmp(&fitted, &target, sizeof target) != 0;
+    target = fitted;
+    SDL_Rect drawn = {0, 0, surface->w, surface->h};
+    if (full) {
+        SDL_FillRect(surface, nullptr, 0);
+        if (!blank) drawPicture(surface, true);
+    } else {
+        drawn = drawPicture(surface, false);
+    }
+    if (surface != window) SDL_BlitSurface(surface, &drawn, window, &drawn);
+    if (full) {
+        SDL_UpdateWindowSurface(theWindow());
+    } else if (drawn.w > 0) {
+        SDL_UpdateWindowSurfaceRects(theWindow(), &drawn, 1);
+    }
+    std::memcpy(presented, platform::framebuffer(), sizeof presented);
+    presentedDac = machine::dacVersion();
+    presentedDisplay = machine::displayVersion();
+    presentedValid = true;
+    redraw = false;
+    lastPresent = sdlwindow::monotonicNanoseconds();
+}
+
+} // namespace
+
+namespace sdlwindow {
+
+int64_t presentIfChanged() {
+    if (!windowShown()) return 0;
+    if (!redraw && !pictureChanged()) return 0;
+    int64_t wait = lastPresent + refreshInterval - monotonicNanoseconds();
+    if (wait > 0) return wait;
+    present();
+    return 0;
+}
+
+void requestRedraw() { redraw = true; }
+
+void forgetPresented() {
+    if (staging != nullptr) SDL_FreeSurface(staging);
+    staging = nullptr;
+    presentedValid = false;
+    coloursValid = false;
+    redraw = true;
+}
+
+void setRefreshRate(int hertz) {
+    if (hertz >= 24 && hertz <= 1000) refreshInterval = 1000000000 / hertz;
+}
+
+PictureRect pictureRect() {
+    int width = 0, height = 0;
+    if (theWindow() != nullptr) SDL_GetWindowSizeInPixels(theWindow(), &width, &height);
+    SDL_Rect fitted = layOut(width, height);
+    return {fitted.x, fitted.y, fitted.w, fitted.h};
+}
+
+void presentNow() {
+    redraw = true;
+    present();
+}
+
+} // namespace sdlwindow

@@ -1,0 +1,51 @@
+// The SDL2 window backend's own parts, shared between its files: the window
+// and its picture, the host key map, the event pump, the monotonic clock and
+// the terminal. Nothing here is seen outside src/platform/sdl/.
+#pragma once
+
+#include <cstdint>
+
+namespace sdlwindow {
+
+// ---- Window (window.cpp) -----------------------------------------------------
+void showWindow();       // creates the window on first use; exits with status 2 when it cannot
+void hideWindow();
+void closeWindow();      // destroys it and quits SDL
+bool windowShown();      // shown and not minimised: worth presenting to
+bool windowExists();
+void toggleFullscreen();
+void setTitle(const char* quizTitle);
+
+// ---- Picture (present.cpp) ---------------------------------------------------
+// Presents when the picture or palette changed (or the window needs a redraw),
+// at most once per display refresh. Returns the nanoseconds until a held-back
+// present may go out, or 0 when nothing waits.
+int64_t presentIfChanged();
+void requestRedraw();    // the window was exposed or resized
+void forgetPresented();  // the renderer is new: everything must be drawn again
+// Where the 4:3 picture lies in the window, in window pixels.
+struct PictureRect {
+    int x, y, w, h;
+};
+PictureRect pictureRect();
+void presentNow();       // a whole frame at once, whatever changed (for the benchmark)
+void setRefreshRate(int hertz);
+void* windowHandle();    // the host window, opaque outside the window's own files
+
+// ---- Keys (keys.cpp) -----------------------------------------------------------
+// The key word the keyboard BIOS gives for a host key with the modifiers held,
+// or 0 when the BIOS gives none (a modifier alone). `scanCode` is the PC scan
+// code, also for keys that give no key word.
+uint16_t keyWordFor(int sdlScancode, int sdlModifiers, uint8_t* scanCode);
+
+// ---- Input (input.cpp) -----------------------------------------------------------
+void resetPollState();   // the program paced itself: polling starts afresh
+
+// ---- Clock (timing.cpp) ----------------------------------------------------------
+int64_t monotonicNanoseconds();
+int64_t nanosecondsToNextTick(); // until the next tick edge, at least 1
+
+// ---- Terminal (terminal.cpp) ------------------------------------------------------
+void restoreTerminal();
+
+} // namespace sdlwindow

@@ -1,0 +1,128 @@
+// The window: opened the first time the graphics mode is set (so the usage
+// text and the file errors need no display), hidden in the text mode, sized
+// to the largest whole multiple of 320 by 240 that fits the desktop well.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+SDL_Window* window = nullptr;
+bool shown = false;
+std::string title = "Lumora";
+
+bool driverChosenByUser() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
+
+[[noreturn]] void cannotOpen(bool initialising) {
+    const char* display = std::getenv("DISPLAY");
+    if (!initialising || driverChosenByUser()) {
+        std::fprintf(stderr, "lumora: cannot open a window: %s\n", SDL_GetError());
+    } else if (display == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
+        std::fprintf(stderr, "lumora: cannot open a window: no display (DISPLAY is not set)\n");
+    } else {
+        std::fprintf(stderr, "lumora: cannot open a window: cannot reach the display %s\n",
+                     display != nullptr ? display : std::getenv("WAYLAND_DISPLAY"));
+    }
+    platform::exitProcess(2);
+}
+
+// Only real displays: without one SDL would fall back to drawing nowhere.
+void startVideo() {
+    if (!driverChosenByUser())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
+    // The machine layer's own signal handlers end the program cleanly.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen(true);
+    // On X the picture goes straight to the window's shared-memory image: no
+    // 3-D driver is loaded, which keeps memory small.
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+// Room is left for the desktop's panels and the window's frame.
+int firstScale() {
+    SDL_Rect usable = {};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 2;
+    int scale = std::min(usable.w * 9 / 10 / 320, usable.h * 9 / 10 / 240);
+    return std::max(scale, 1);
+}
+
+void createWindow() {
+    startVideo();
+    SDL_StopTextInput(); // keys only: no input method in the way
+    int scale = firstScale();
+    window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
+                              240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+    if (window == nullptr) cannotOpen(false);
+    SDL_SetWindowMinimumSize(window, 320, 240);
+    SDL_DisplayMode mode = {};
+    if (SDL_GetCurrentDisplayMode(0, &mode) == 0) sdlwindow::setRefreshRate(mode.refresh_rate);
+    sdlwindow::forgetPresented();
+}
+
+// Title bars take UTF-8: bytes beyond plain ASCII become '?'.
+std::string printable(const char* text) {
+    std::string result;
+    for (const char* c = text; *c != '\0'; ++c) {
+        unsigned char byte = static_cast<unsigned char>(*c);
+        result += (byte >= 32 && byte < 127) ? static_cast<char>(byte) : '?';
+    }
+    while (!result.empty() && result.back() == ' ') result.pop_back();
+    return result;
+}
+
+} // namespace
+
+namespace sdlwindow {
+
+void* windowHandle() { return window; }
+bool windowExists() { return window != nullptr; }
+
+bool windowShown() {
+    if (window == nullptr || !shown) return false;
+    return (SDL_GetWindowFlags(window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
+void showWindow() {
+    if (window == nullptr) createWindow();
+    if (!shown) SDL_ShowWindow(window);
+    shown = true;
+    requestRedraw();
+}
+
+void hideWindow() {
+    if (window == nullptr || !shown) return;
+    SDL_HideWindow(window);
+    SDL_ShowCursor(SDL_ENABLE);
+    shown = false;
+}
+
+void closeWindow() {
+    forgetPresented();
+    if (window != nullptr) SDL_DestroyWindow(window);
+    window = nullptr;
+    shown = false;
+    if (SDL_WasInit(0) != 0) SDL_Quit();
+}
+
+void toggleFullscreen() {
+    if (window == nullptr) return;
+    bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    requestRedraw();
+}
+
+void setTitle(const char* quizTitle) {
+    std::string name = quizTitle == nullptr ? std::string() : printable(quizTitle);
+    title = name.empty() ? "Lumora" : "Lumora - " + name;
+    if (window != nullptr) SDL_SetWindowTitle(window, title.c_str());
+}
+
+} // namespace sdlwindow
