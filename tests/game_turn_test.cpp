@@ -12,6 +12,7 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/info_panel.h"
+#include "input/picker.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "platform/headless/headless.h"
@@ -185,6 +186,36 @@ TEST_F(GameTurn, WithoutInfoFileOnlyTheNoticeShows) {
         ASSERT_GT(redPixels(expected), 0);
         EXPECT_EQ(shownInfo(), expected) << slide;
     }
+}
+
+TEST_F(GameTurn, NamesThatFillTheirFieldAreCutAtItsEnd) {
+    std::vector<uint8_t> savedAnswers(answerTable, answerTable + AnswerTableBytes);
+    std::memset(answerTable, 'M', AnswerTableBytes); // not one terminator in the table
+    std::memset(correctName, 'M', NameBytes);
+    const std::string full(32, 'M');
+
+    initGraphics();
+    showAnswerNames();
+    std::vector<uint8_t> board = screenCopy();
+    initGraphics();
+    fillBox(13, 103, 186, 210, 194);
+    setTextColours(9, 0);
+    selectSmallFont(0);
+    drawSmallText(103, 186, full.c_str()); // the 20th name, the table's last bytes
+    // Right of where the 19th name (as long) ends, only the 20th shows.
+    for (int y = 186; y < 194; ++y)
+        for (int x = 8 + 32 * 6; x < 320; ++x) ASSERT_EQ(board[y * 320 + x] == 9, screen()[y * 320 + x] == 9) << x << "," << y;
+
+    initGraphics();
+    showWrongAnswer();
+    std::vector<uint8_t> wrong = screenCopy();
+    initGraphics();
+    setTextColours(9, 0);
+    selectSmallFont(0);
+    drawSmallCentredText(234, 80, full.c_str());
+    for (int y = 80; y < 88; ++y)
+        for (int x = 0; x < 320; ++x) ASSERT_EQ(wrong[y * 320 + x] == 9, screen()[y * 320 + x] == 9) << x << "," << y;
+    std::memcpy(answerTable, savedAnswers.data(), AnswerTableBytes);
 }
 
 } // namespace
