@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "screens/control_mode.h"
 #include "screens/kit.h"
+#include "screens/slide_title.h"
 #include "screens/title_screen.h"
 
 namespace {
@@ -59,6 +60,7 @@ void quitOnClose() { quit(UserQuit); }
     loadInfoFile(slideFileName);
     buildAnswerTable();
 
+    platform::setWindowTitle(slideTitleText().text);
     platform::setCloseHandler(quitOnClose);
     initGraphics();
     setInterfacePalette();
