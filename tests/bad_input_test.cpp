@@ -1,0 +1,205 @@
+// The real binaries on data files and names a stranger may have made: each
+// case ends with its own message and status, or plays and quits normally,
+// and none hangs.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/replay.h"
+#include "support/slide_fixture.h"
+#include "support/snap.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Loaded = "Now loading slides ....................";
+const std::string NotFound = "Now loading slides ERROR - SLIDE File not found\n\n";
+const std::string NotSlideFile = "Now loading slides ERROR  - Not a Lumora Slide File\n\n";
+const std::string FontMissing = "ERROR - FONT File not found\n\n";
+
+// Keyboard control, Start, the info panel in the first turn (snapped), an
+// answer, then ESC at the next pick and a key at the closing text.
+const std::string PlayAndQuit = "key F1\nwait 600\nkey RIGHT\nkey RETURN\nwait 20\n"
+                                "key F1\nwait 2\nsnap info.png\n"
+                                "key UP\nkey RETURN\nwait 60\nkey ESC\nwait 20\nkey F5\nwait 200\n";
+
+enum class Ends { NotFound, NotSlideFile, FontMissing, Plays };
+enum class Info { Shown, Sorry, NotSeen };
+
+struct BadInput {
+    const char* name;
+    std::function<std::string(const std::string& dir)> prepare; // alters the quiz, returns the argument
+    Ends ends;
+    Info info = Info::NotSeen;
+    const char* warning = nullptr; // expected on standard error
+};
+
+void replaceWithDirectory(const std::string& path) {
+    fs::remove(path);
+    fs::create_directory(path);
+}
+
+void truncateFile(const std::string& path, size_t bytes) {
+    std::vector<uint8_t> data = readFileBytes(path);
+    data.resize(bytes);
+    writeFile(path, data);
+}
+
+// The quiz renamed; its info file follows the rule and keeps the name whole.
+std::string renamed(const std::string& dir, const std::string& name) {
+    fs::rename(dir + "/QUIZ.LUM", dir + "/" + name);
+    fs::rename(dir + "/QUIZ.LUM.INF", dir + "/" + name + ".INF");
+    return name;
+}
+
+// Bytes 128 to 255 filling every title, name and info field, none terminated.
+std::string unterminatedHighBytes(const std::string& dir) {
+    std::vector<uint8_t> slides = readFileBytes(dir + "/QUIZ.LUM");
+    auto fill = [](uint8_t* field, size_t bytes, int seed) {
+        for (size_t i = 0; i < bytes; ++i) field[i] = static_cast<uint8_t>(128 + (seed + i * 5) % 128);
+    };
+    fill(slides.data() + 5, 30, 0);
+    for (int i = 0; i < 20; ++i) fill(slides.data() + 35 + i * 16800 + 16768, 32, i);
+    writeFile(dir + "/QUIZ.LUM", slides);
+    std::vector<uint8_t> info(3360);
+    fill(info.data(), info.size(), 7);
+    writeFile(dir + "/QUIZ.LUM.INF", info);
+    return "QUIZ.LUM";
+}
+
+// A relative name of `length` bytes, made through directories of at most 200
+// bytes each, with a slide file behind it. The whole name stays below the
+// system's path limit; the info file's name ".INF" longer passes it.
+std::string deepName(const std::string& dir, size_t length) {
+    std::vector<uint8_t> slides = readFileBytes(dir + "/QUIZ.LUM");
+    int at = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    std::string name;
+    while (length - name.size() > 201) {
+        std::string part(200, 'd');
+        ::mkdirat(at, part.c_str(), 0755);
+        int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY);
+        ::close(at);
+        at = next;
+        name += part + "/";
+    }
+    std::string file(length - name.size(), 'q');
+    int out = ::openat(at, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(out, 0) << "cannot make the deep slide file";
+    EXPECT_EQ(::write(out, slides.data(), slides.size()), static_cast<ssize_t>(slides.size()));
+    ::close(out);
+    ::close(at);
+    return name + file;
+}
+
+const BadInput Cases[] = {
+    {"directory as slide file", [](const std::string& d) { fs::create_directory(d + "/ADIR"); return std::string("ADIR"); },
+     Ends::NotFound},
+    {"/dev/null as slide file", [](const std::string&) { return std::string("/dev/null"); }, Ends::NotSlideFile},
+    {"empty slide file", [](const std::string& d) { writeFile(d + "/EMPTY.LUM", {}); return std::string("EMPTY.LUM"); },
+     Ends::NotSlideFile},
+    {"an option-like name that is no file", [](const std::string&) { return std::string("--help"); }, Ends::NotFound},
+    {"name with spaces", [](const std::string& d) { return renamed(d, "my garden quiz.lum"); }, Ends::Plays, Info::Shown},
+    {"name with non-ASCII bytes", [](const std::string& d) { return renamed(d, "quiz\xC3\xA9\xFF\x80.lum"); }, Ends::Plays,
+     Info::Shown},
+    {"name with a leading dash", [](const std::string& d) { return renamed(d, "-quiz.lum"); }, Ends::Plays, Info::Shown},
+    {"info name past the path limit", [](const std::string& d) { return deepName(d, PATH_MAX - 3); }, Ends::Plays,
+     Info::Sorry},
+    {"slide name past the path limit", [](const std::string&) { return std::string(PATH_MAX + 100, 'q'); },
+     Ends::NotFound},
+    {"SMALL.FNT missing", [](const std::string& d) { fs::remove(d + "/SMALL.FNT"); return std::string("QUIZ.LUM"); },
+     Ends::FontMissing},
+    {"SMALL.FNT a directory", [](const std::string& d) { replaceWithDirectory(d + "/SMALL.FNT"); return std::string("QUIZ.LUM"); },
+     Ends::FontMissing},
+    {"SMALL.FNT short", [](const std::string& d) { truncateFile(d + "/SMALL.FNT", 100); return std::string("QUIZ.LUM"); },
+     Ends::Plays},
+    {"info file short", [](const std::string& d) { truncateFile(d + "/QUIZ.LUM.INF", 100); return std::string("QUIZ.LUM"); },
+     Ends::Plays},
+    {"info file a directory",
+     [](const std::string& d) { replaceWithDirectory(d + "/QUIZ.LUM.INF"); return std::string("QUIZ.LUM"); }, Ends::Plays,
+     Info::Sorry},
+    {"unterminated fields of bytes 128 to 255", unterminatedHighBytes, Ends::Plays},
+    {"only the magic", [](const std::string& d) { truncateFile(d + "/QUIZ.LUM", 5); return std::string("QUIZ.LUM"); },
+     Ends::Plays, Info::Shown, "holds 0 complete slides of 20"},
+};
+
+// Red ink (the info text's colour) in the rows of the first info line, or in
+// the rows of the notice that there is none.
+bool redInRows(const Snap& snap, int top) {
+    for (int y = top; y < top + 8; ++y)
+        for (int x = 171; x <= 310; ++x)
+            if (snap.at(x, y) == 1) return true;
+    return false;
+}
+
+void expectInfo(const std::string& dir, Info info, const char* name) {
+    if (info == Info::NotSeen) return;
+    Snap snap;
+    ASSERT_TRUE(readSnap(dir + "/info.png", &snap)) << name;
+    EXPECT_EQ(redInRows(snap, 35), info == Info::Shown) << name;
+    EXPECT_EQ(redInRows(snap, 60), true) << name; // the third line, or the notice
+}
+
+std::string expectedOutput(Ends ends) {
+    switch (ends) {
+    case Ends::NotFound: return NotFound;
+    case Ends::NotSlideFile: return NotSlideFile;
+    case Ends::FontMissing: return FontMissing;
+    case Ends::Plays: return Loaded;
+    }
+    return {};
+}
+
+constexpr int Timeout = 30;
+
+TEST(BadInput, ReplayEndsWithItsMessageAndStatus) {
+    for (const BadInput& c : Cases) {
+        std::string dir = quizDirectory("bad_replay");
+        std::string argument = c.prepare(dir);
+        std::string script = dir + "/play.script";
+        writeFile(script, std::vector<uint8_t>(PlayAndQuit.begin(), PlayAndQuit.end()));
+        RunResult run = runProgram(buildPath("lumora-replay"), {script, argument}, dir, Timeout);
+        ASSERT_NE(run.status, -2) << c.name << ": hung";
+        if (c.ends == Ends::Plays) {
+            EXPECT_EQ(run.status, 0) << c.name << "\n" << run.err;
+            EXPECT_EQ(run.out.rfind(Loaded, 0), 0u) << c.name;
+            EXPECT_NE(run.out.find("Bye for now !"), std::string::npos) << c.name;
+            expectInfo(dir, c.info, c.name);
+        } else {
+            EXPECT_EQ(run.status, 2) << c.name;
+            EXPECT_EQ(run.out, expectedOutput(c.ends)) << c.name;
+        }
+        if (c.warning) {
+            EXPECT_NE(run.err.find(c.warning), std::string::npos) << c.name << "\n" << run.err;
+        } else {
+            EXPECT_EQ(run.err.find("warning"), std::string::npos) << c.name << "\n" << run.err;
+        }
+    }
+}
+
+// The window program reads its files before it opens a window, so with no
+// display at all it ends the same way, or fails cleanly after loading.
+TEST(BadInput, WindowProgramEndsTheSameBeforeItsWindow) {
+    std::string program = buildPath("lumora");
+    if (!fs::exists(program)) GTEST_SKIP() << "built without the window program";
+    ::setenv("SDL_VIDEODRIVER", "no-such-display", 1);
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    for (const BadInput& c : Cases) {
+        std::string dir = quizDirectory("bad_window");
+        std::string argument = c.prepare(dir);
+        RunResult run = runProgram(program, {argument}, dir, Timeout);
+        EXPECT_EQ(run.status, 2) << c.name << "\n" << run.err;
+        EXPECT_EQ(run.out, expectedOutput(c.ends)) << c.name;
+        if (c.ends == Ends::Plays) {
+            EXPECT_NE(run.err.find("window"), std::string::npos) << c.name << "\n" << run.err;
+        }
+    }
+}
+
+} // namespace
