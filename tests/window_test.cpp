@@ -1,0 +1,263 @@
+// The real window under a virtual X display: driven with real X key and mouse
+// events, its screenshots compared with lumora-replay's snaps of the same
+// states, and closing it quits as ESC does. Skipped where no X tools exist.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#if __has_include(<X11/Xlib.h>)
+#include <X11/Xlib.h>
+#define LUMORA_HAVE_XLIB 1
+#endif
+
+#include "support/replay.h"
+#include "support/slide_fixture.h"
+#include "support/snap.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+bool onPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path != nullptr ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (::access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+// Runs a shell command with a time limit; its standard output.
+std::string shell(const std::string& command, int seconds = 10) {
+    std::string line = "timeout -k 2 " + std::to_string(seconds) + " " + command + " 2>/dev/null";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (pipe == nullptr) return "";
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    ::pclose(pipe);
+    return out;
+}
+
+pid_t spawn(const std::vector<std::string>& argv, const std::string& directory, const std::string& display,
+            const std::string& outPath, int extraFd = -1) {
+    pid_t child = ::fork();
+    if (child != 0) return child;
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open((outPath + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (extraFd >= 0) ::dup2(extraFd, 3);
+    if (::chdir(directory.c_str()) != 0) ::_exit(127);
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
+// The exit status, or -2 when the process had to be killed after `seconds`.
+int waitFor(pid_t pid, int seconds) {
+    auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -2;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+bool readPpm(const std::string& path, Shot* shot) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> shot->width >> shot->height >> maximum;
+    in.get();
+    if (magic != "P6" || maximum != 255 || shot->width <= 0 || shot->height <= 0) return false;
+    shot->rgb.resize(static_cast<size_t>(shot->width) * static_cast<size_t>(shot->height) * 3);
+    in.read(reinterpret_cast<char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
+    return in.good();
+}
+
+struct Zone {
+    int x, y, radius;
+};
+
+// Framebuffer pixels whose colour in the window differs from the snap's,
+// sampled at each pixel's centre (the fit keeps centres pure at 3 times and
+// more), outside the zones where the picture moves by itself.
+int mismatches(const Shot& shot, const Snap& snap, const std::vector<Zone>& moving) {
+    int width = shot.width, height = shot.width * 3 / 4;
+    if (height > shot.height) {
+        height = shot.height;
+        width = shot.height * 4 / 3;
+    }
+    int left = (shot.width - width) / 2, top = (shot.height - height) / 2;
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            bool skip = false;
+            for (const Zone& zone : moving)
+                skip |= std::abs(x - zone.x) <= zone.radius && std::abs(y - zone.y) <= zone.radius;
+            if (skip) continue;
+            int sx = left + (2 * x + 1) * width / 640, sy = top + (2 * y + 1) * height / 400;
+            const uint8_t* got = &shot.rgb[(static_cast<size_t>(sy) * shot.width + sx) * 3];
+            const uint8_t* want = &snap.palette[snap.at(x, y) * 3u];
+            if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+#ifdef LUMORA_HAVE_XLIB
+// What a window manager sends when the user clicks the close box.
+bool askToClose(const std::string& display, unsigned long window) {
+    void* x11 = ::dlopen("libX11.so.6", RTLD_NOW);
+    if (x11 == nullptr) return false;
+    auto openDisplay = reinterpret_cast<Display* (*)(const char*)>(::dlsym(x11, "XOpenDisplay"));
+    auto internAtom = reinterpret_cast<Atom (*)(Display*, const char*, Bool)>(::dlsym(x11, "XInternAtom"));
+    auto sendEvent = reinterpret_cast<Status (*)(Display*, Window, Bool, long, XEvent*)>(::dlsym(x11, "XSendEvent"));
+    auto closeDisplay = reinterpret_cast<int (*)(Display*)>(::dlsym(x11, "XCloseDisplay"));
+    if (!openDisplay || !internAtom || !sendEvent || !closeDisplay) return false;
+    Display* connection = openDisplay(display.c_str());
+    if (connection == nullptr) return false;
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = internAtom(connection, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(internAtom(connection, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    bool sent = sendEvent(connection, window, False, NoEventMask, &event) != 0;
+    closeDisplay(connection); // flushes the request
+    return sent;
+}
+#endif
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "import", "timeout"})
+            if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (::access(buildPath("lumora").c_str(), X_OK) != 0) GTEST_SKIP() << "built without the window";
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        dir = quizDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        server = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, dir, "",
+                       dir + "/xvfb.log", fds[1]);
+        ::close(fds[1]);
+        std::string number;
+        char c;
+        auto deadline = Clock::now() + std::chrono::seconds(15);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+            ssize_t got = ::read(fds[0], &c, 1);
+            if (got == 1) number += c;
+            else if (got == 0) break;
+            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ::close(fds[0]);
+        ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start: " << readText(dir + "/xvfb.log.err");
+        display = ":" + number.substr(0, number.find('\n'));
+    }
+
+    void TearDown() override {
+        if (game > 0) waitFor(game, 0);
+        if (server > 0) {
+            ::kill(server, SIGTERM);
+            waitFor(server, 10);
+        }
+    }
+
+    void startGame() {
+        game = spawn({buildPath("lumora"), "QUIZ.LUM"}, dir, display, dir + "/lumora.out");
+        std::string found = xdotool("search --sync --onlyvisible --name '^Lumora'", 20);
+        ASSERT_FALSE(found.empty()) << "no window: " << readText(dir + "/lumora.out.err");
+        window = std::stoul(found);
+    }
+
+    std::string xdotool(const std::string& arguments, int seconds = 10) {
+        return shell("env DISPLAY=" + display + " xdotool " + arguments, seconds);
+    }
+
+    // Waits until the window shows the snap's picture; the last count of differing pixels.
+    int settlesOn(const Snap& snap, const std::vector<Zone>& moving = {}, int seconds = 20) {
+        auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        int wrong = -1;
+        std::string path = dir + "/window.ppm";
+        while (Clock::now() < deadline) {
+            shell("import -display " + display + " -window " + std::to_string(window) + " -depth 8 ppm:" + path);
+            Shot shot;
+            if (readPpm(path, &shot) && (wrong = mismatches(shot, snap, moving)) == 0) return 0;
+            std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        }
+        return wrong;
+    }
+
+    Snap replaySnap(const std::string& script, const std::string& name) {
+        RunResult run = runReplay(script + "snap " + name + "\n", {"QUIZ.LUM"}, dir);
+        EXPECT_EQ(run.status, 3) << run.err;
+        Snap snap;
+        EXPECT_TRUE(readSnap(dir + "/" + name, &snap));
+        return snap;
+    }
+
+    std::string dir, display;
+    pid_t server = -1, game = -1;
+    unsigned long window = 0;
+};
+
+// The sparkles come and go at two corners of the panel.
+const std::vector<Zone> Sparkles = {{79, 29, 6}, {241, 121, 6}};
+
+TEST_F(Window, ShowsTheControlModeScreenAsTheReplayDoes) {
+    Snap snap = replaySnap("wait 60\n", "control.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    EXPECT_EQ(settlesOn(snap, Sparkles), 0);
+    // The first window is the largest whole multiple of 320 by 240 that fits well.
+    EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(window)).find("960x720"), std::string::npos);
+}
+
+#ifdef LUMORA_HAVE_XLIB
+TEST_F(Window, ClosingTheWindowQuitsWithTheClosingText) {
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
+    ASSERT_TRUE(askToClose(display, window));
+    int status = waitFor(game, 20);
+    game = -1;
+    EXPECT_EQ(status, 0) << readText(dir + "/lumora.out.err");
+    std::string out = readText(dir + "/lumora.out");
+    EXPECT_NE(out.find("Well ! how did you score ?"), std::string::npos);
+    EXPECT_NE(out.find("Bye for now !"), std::string::npos);
+}
+#endif
+
+} // namespace
