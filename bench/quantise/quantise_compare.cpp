@@ -3,8 +3,9 @@
 //   quantise_compare fit PHOTO OUT.png       the photo cropped to 160 by 100
 //   quantise_compare compare FITTED.png [NAME=RESULT.png ...]
 // `compare` prints one table row: the picture, the slide quantiser's PSNR as
-// stored in a slide (6-bit palette) and with an 8-bit palette, its time per
-// picture, then the PSNR of each other result.
+// stored in a slide (6-bit palette, as the display shows it) and with an
+// 8-bit palette, its time per picture in milliseconds (best of 7), then for
+// each other result its PSNR as it is and with its colours rounded to 6 bits.
 #include <algorithm>
 #include <chrono>
 #include <cmath>

@@ -38,16 +38,18 @@ time_ms() {
   echo "$best"
 }
 
-echo "| picture | slide (6-bit) | ours, 8-bit palette | ms | pngquant | ImageMagick |"
-echo "|---|---|---|---|---|---|"
+echo "| picture | slide | ours, 8-bit | ms | pngquant | pngquant, 6-bit | ImageMagick | ImageMagick, 6-bit |"
+echo "|---|---|---|---|---|---|---|---|"
 pq_total=0 im_total=0 count=0
 for photo in "$photos"/*.jpg; do
   name=$(basename "$photo" .jpg)
   "$tool" fit "$photo" "$work/$name.png"
   pq_ms=$(time_ms pngquant --force --output "$work/$name-pq.png" 240 "$work/$name.png")
   im_ms=$(time_ms convert "$work/$name.png" -dither FloydSteinberg -colors 240 "$work/$name-im.png")
-  "$tool" compare "$work/$name.png" "pngquant=$work/$name-pq.png" "imagemagick=$work/$name-im.png"
+  "$tool" compare "$work/$name.png" "pngquant=$work/$name-pq.png" "imagemagick=$work/$name-im.png" | tee -a "$work/rows"
   pq_total=$((pq_total + pq_ms)) im_total=$((im_total + im_ms)) count=$((count + 1))
 done
+awk -F'|' '{ for (i = 3; i <= 9; ++i) sum[i] += $i; n++ }
+  END { printf "| **mean** |"; for (i = 3; i <= 9; ++i) printf (i == 5 ? " %.1f |" : " %.2f |"), sum[i] / n; print "" }' "$work/rows"
 echo
 echo "pngquant: $((pq_total / count)) ms per picture, ImageMagick: $((im_total / count)) ms per picture (whole process)"

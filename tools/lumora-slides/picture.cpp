@@ -100,7 +100,9 @@ bool loadStb(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
     uint8_t* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                           &channels, 4);
     if (!rgba) {
-        error = std::string("the picture is damaged (") + stbi_failure_reason() + ")";
+        std::string reason = stbi_failure_reason();
+        for (char& c : reason) c = c >= 32 && c <= 126 ? c : '?'; // some name the bytes they met
+        error = "the picture is damaged (" + reason + ")";
         return false;
     }
     picture.width = width;
