@@ -171,6 +171,8 @@ protected:
         int fds[2];
         ASSERT_EQ(::pipe(fds), 0);
         dir = quizDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A sanitized build: the desktop bus library keeps a block until exit, not ours to free.
+        std::ofstream(dir + "/leaks.supp") << "leak:libdbus-1.so\n";
         server = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, dir, "",
                        dir + "/xvfb.log", fds[1]);
         ::close(fds[1]);
@@ -198,7 +200,15 @@ protected:
     }
 
     void startGame() {
+        std::string leaks = "suppressions=" + dir + "/leaks.supp";
+        const char* options = std::getenv("LSAN_OPTIONS");
+        ::setenv("LSAN_OPTIONS", options ? (std::string(options) + ":" + leaks).c_str() : leaks.c_str(), 1);
         game = spawn({buildPath("lumora"), "QUIZ.LUM"}, dir, display, dir + "/lumora.out");
+        if (options != nullptr) {
+            ::setenv("LSAN_OPTIONS", options, 1);
+        } else {
+            ::unsetenv("LSAN_OPTIONS");
+        }
         std::string found = xdotool("search --sync --onlyvisible --name '^Lumora'", 20);
         ASSERT_FALSE(found.empty()) << "no window: " << readText(dir + "/lumora.out.err");
         window = std::stoul(found);
