@@ -1,7 +1,15 @@
 // Process end, the window's close request and the interrupt signals.
+//
+// SIGINT and SIGTERM are only recorded by the handler; every wait of the
+// machine acts on them at once (exitOnPendingSignal), so the program leaves
+// through exitProcess: terminal restored, window closed, status 128 + signal.
+// A second signal before that point ends the process from the handler
+// itself, with the terminal put back as it was at start.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <termios.h>
+#include <unistd.h>
 
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
@@ -17,15 +25,28 @@ namespace {
 void (*closeHandler)() = nullptr;
 volatile std::sig_atomic_t pendingSignal = 0;
 bool exiting = false;
+termios startTerminal = {};
+bool haveStartTerminal = false;
 
-void onSignal(int number) { pendingSignal = number; }
+// Only async-signal-safe calls here.
+void onSignal(int number) {
+    if (pendingSignal != 0) {
+        if (haveStartTerminal) tcsetattr(STDIN_FILENO, TCSANOW, &startTerminal);
+        _exit(128 + number);
+    }
+    pendingSignal = number;
+}
 
 struct PowerOn {
     PowerOn() {
         machine::resetMachine();
+        haveStartTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &startTerminal) == 0;
         struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
+        // Reads and writes carry on after the handler; sleeps and polls still
+        // return early, so the wait that was running checks the signal at once.
+        action.sa_flags = SA_RESTART;
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
     }

@@ -1,0 +1,300 @@
+// SIGINT and SIGTERM end the program cleanly with status 128 + signal: every
+// wait of the machine acts on them at once, and a second signal ends the
+// program from anywhere. In-process on the headless machine, then the real
+// window program under a virtual X display on a pseudo-terminal, in the
+// window and at the closing text's raw key wait.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <pty.h>
+#include <string>
+#include <sys/wait.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "platform/headless/headless.h"
+#include "platform/platform.h"
+#include "support/replay.h"
+#include "support/slide_fixture.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// ---- In-process: each kind of wait, with a signal already pending ------------
+
+struct Wait {
+    const char* name;
+    std::function<void()> run;
+};
+
+const Wait Waits[] = {
+    {"tick wait", [] { platform::waitForTickChange(platform::readTickCount()); }},
+    {"key read", [] { platform::keyboardRead(); }},
+    {"key peek", [] { platform::keyboardPeek(); }},
+    {"controller port", [] { platform::keyboardControllerData(); }},
+    {"console key wait", [] { platform::consoleKeyWaiting(); }},
+    {"mouse state", [] {
+         int16_t buttons, x, y;
+         platform::mouseDriverGetState(&buttons, &x, &y);
+     }},
+    {"mouse motion", [] {
+         int16_t x, y;
+         platform::mouseDriverReadMotion(&x, &y);
+     }},
+};
+
+// Input far in the future, so no wait ends the replay first.
+void startMachineWithInputLater() {
+    std::string error;
+    ASSERT_TRUE(headless::parseScript("wait 100000\nkey A\n", "signals", &error)) << error;
+    headless::start(true, 0);
+}
+
+TEST(SignalsDeathTest, EveryWaitEndsTheProgramWithTheSignalsStatus) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        for (const Wait& wait : Waits) {
+            EXPECT_EXIT(
+                {
+                    startMachineWithInputLater();
+                    std::raise(signal);
+                    wait.run();
+                    std::_Exit(99); // the wait went on regardless
+                },
+                ::testing::ExitedWithCode(128 + signal), "")
+                << wait.name << ", signal " << signal;
+        }
+    }
+}
+
+// Between waits a signal is only noted; a second one does not wait for that.
+TEST(SignalsDeathTest, ASecondSignalEndsTheProgramAtOnce) {
+    EXPECT_EXIT(
+        {
+            std::raise(SIGINT);
+            std::raise(SIGTERM);
+            std::_Exit(99);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "");
+}
+
+// ---- The window program under Xvfb, on a pseudo-terminal ---------------------
+
+bool onPath(const std::string& tool) {
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find(':', start);
+        if (end == std::string::npos) end = path.size();
+        if (::access((path.substr(start, end - start) + "/" + tool).c_str(), X_OK) == 0) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+// Runs a program to its end, its output thrown away; true when it succeeded.
+bool runQuietly(const std::vector<std::string>& argv) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        std::vector<char*> args;
+        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        args.push_back(nullptr);
+        ::execvp(args[0], args.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The raw wait status, or -1 when the process is still there after `limit`.
+int waitForExit(pid_t pid, std::chrono::milliseconds limit) {
+    auto deadline = Clock::now() + limit;
+    int status = 0;
+    while (::waitpid(pid, &status, WNOHANG) == 0) {
+        if (Clock::now() > deadline) return -1;
+        std::this_thread::sleep_for(10ms);
+    }
+    return status;
+}
+
+class RealWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!onPath("Xvfb") || !onPath("xdotool") || ::access(buildPath("lumora").c_str(), X_OK) != 0) return;
+        int fds[2];
+        if (::pipe(fds) != 0) return;
+        server = ::fork();
+        if (server == 0) {
+            ::dup2(fds[1], 3);
+            int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
+            ::_exit(127);
+        }
+        ::close(fds[1]);
+        std::string number;
+        pollfd in = {fds[0], POLLIN, 0};
+        char c = 0;
+        while (number.find('\n') == std::string::npos && ::poll(&in, 1, 15000) > 0 && ::read(fds[0], &c, 1) == 1)
+            number += c;
+        ::close(fds[0]);
+        if (number.find('\n') != std::string::npos) display = ":" + number.substr(0, number.find('\n'));
+    }
+
+    static void TearDownTestSuite() {
+        if (server <= 0) return;
+        ::kill(server, SIGTERM);
+        ::waitpid(server, nullptr, 0);
+        server = -1;
+    }
+
+    void SetUp() override {
+        if (display.empty()) GTEST_SKIP() << "needs Xvfb, xdotool and the window program";
+        dir = quizDirectory("signals");
+    }
+
+    void TearDown() override {
+        if (game > 0) {
+            ::kill(game, SIGKILL);
+            ::waitpid(game, nullptr, 0);
+        }
+        if (terminal >= 0) ::close(terminal);
+    }
+
+    // Starts `lumora QUIZ.LUM` as the session leader of a new pseudo-terminal.
+    void startGame() {
+        game = ::forkpty(&terminal, nullptr, nullptr, nullptr);
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            if (::chdir(dir.c_str()) != 0) ::_exit(127);
+            ::setenv("DISPLAY", display.c_str(), 1);
+            ::execl(buildPath("lumora").c_str(), "lumora", "QUIZ.LUM", nullptr);
+            ::_exit(127);
+        }
+        ::tcgetattr(terminal, &before);
+        ASSERT_TRUE(outputShows("Now loading slides ....................", 20s)) << output;
+        ASSERT_TRUE(eventually([this] { return xdotool({"search", "--name", "^Lumora"}); }, 20s))
+            << "no window";
+    }
+
+    // Reads what the program wrote on its terminal until `text` is there.
+    bool outputShows(const std::string& text, std::chrono::milliseconds limit) {
+        auto deadline = Clock::now() + limit;
+        while (output.find(text) == std::string::npos && Clock::now() < deadline) {
+            pollfd in = {terminal, POLLIN, 0};
+            char buffer[4096];
+            if (::poll(&in, 1, 50) > 0) {
+                ssize_t got = ::read(terminal, buffer, sizeof buffer);
+                if (got <= 0) break;
+                output.append(buffer, static_cast<size_t>(got));
+            }
+        }
+        return output.find(text) != std::string::npos;
+    }
+
+    bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+        auto deadline = Clock::now() + limit;
+        while (!condition()) {
+            if (Clock::now() > deadline) return false;
+            std::this_thread::sleep_for(100ms);
+        }
+        return true;
+    }
+
+    bool xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {"env", "DISPLAY=" + display, "xdotool"});
+        return runQuietly(arguments);
+    }
+
+    // Keyboard control, then ESC at the main menu, until the closing text waits in raw mode.
+    void reachClosingText() {
+        ASSERT_NO_FATAL_FAILURE(startGame());
+        ASSERT_TRUE(xdotool({"key", "F1"}));
+        const std::string prompt = "Press any key for DOS";
+        ASSERT_TRUE(eventually([&] { return xdotool({"key", "Escape"}) && outputShows(prompt, 400ms); }, 60s))
+            << output;
+        ASSERT_TRUE(eventually([this] { return !echoing(); }, 5s)) << "the key wait is not in raw mode";
+    }
+
+    bool echoing() {
+        termios now = {};
+        return ::tcgetattr(terminal, &now) == 0 && (now.c_lflag & ECHO) && (now.c_lflag & ICANON);
+    }
+
+    // The program ended by itself, with `code` (or `otherCode`), soon, and
+    // left the terminal as it found it.
+    void expectCleanEnd(int code, int otherCode = -1) {
+        int status = waitForExit(game, 5s);
+        ASSERT_NE(status, -1) << "still running";
+        game = -1;
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+        EXPECT_TRUE(WEXITSTATUS(status) == code || WEXITSTATUS(status) == otherCode) << WEXITSTATUS(status);
+        termios after = {};
+        ASSERT_EQ(::tcgetattr(terminal, &after), 0);
+        EXPECT_EQ(after.c_lflag, before.c_lflag);
+        EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
+        EXPECT_FALSE(xdotool({"search", "--name", "^Lumora"})) << "the window is still there";
+    }
+
+    static inline pid_t server = -1;
+    static inline std::string display;
+    std::string dir, output;
+    pid_t game = -1;
+    int terminal = -1;
+    termios before = {};
+};
+
+TEST_F(RealWindow, SignalInTheWindowEndsWithItsStatus) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        ASSERT_NO_FATAL_FAILURE(startGame());
+        ::kill(game, signal);
+        expectCleanEnd(128 + signal);
+        ::close(terminal);
+        terminal = -1;
+    }
+}
+
+// Ctrl+C typed at the terminal, the way a player interrupts it.
+TEST_F(RealWindow, ControlCAtTheClosingTextRestoresTheTerminal) {
+    ASSERT_NO_FATAL_FAILURE(reachClosingText());
+    ASSERT_EQ(::write(terminal, "\x03", 1), 1);
+    expectCleanEnd(128 + SIGINT);
+}
+
+TEST_F(RealWindow, TermAtTheClosingTextRestoresTheTerminal) {
+    ASSERT_NO_FATAL_FAILURE(reachClosingText());
+    ::kill(game, SIGTERM);
+    expectCleanEnd(128 + SIGTERM);
+}
+
+// Both signals arrive before the program runs again: the second ends it from
+// its handler (or, when two threads take one each, the first wait does), and
+// the terminal still comes back from raw mode.
+TEST_F(RealWindow, SecondSignalAtTheClosingTextStillRestoresTheTerminal) {
+    ASSERT_NO_FATAL_FAILURE(reachClosingText());
+    ::kill(game, SIGSTOP);
+    ASSERT_TRUE(eventually([this] {
+        int status = 0;
+        return ::waitpid(game, &status, WUNTRACED | WNOHANG) == game && WIFSTOPPED(status);
+    }, 5s));
+    ::kill(game, SIGINT);
+    ::kill(game, SIGTERM);
+    ::kill(game, SIGCONT);
+    expectCleanEnd(128 + SIGTERM, 128 + SIGINT);
+}
+
+} // namespace
