@@ -37,6 +37,33 @@ Bytes png(int w, int h, int channels, const Bytes& data) {
     return out;
 }
 
+// A GIF of four colours; each pair of pixels follows a clear code, so the
+// codes stay 3 bits wide and no compression is needed.
+Bytes gif(int w, int h, const Bytes& indices, const uint8_t palette[12]) {
+    Bytes out = {'G', 'I', 'F', '8', '9', 'a', uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), 0x91, 0, 0};
+    out.insert(out.end(), palette, palette + 12);
+    out.insert(out.end(), {0x2C, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), 0, 2});
+    Bytes data;
+    unsigned bits = 0, count = 0;
+    auto code = [&](unsigned c) {
+        bits |= c << count, count += 3;
+        for (; count >= 8; count -= 8, bits >>= 8) data.push_back(static_cast<uint8_t>(bits));
+    };
+    for (size_t i = 0; i < indices.size(); ++i) {
+        if (i % 2 == 0) code(4);
+        code(indices[i]);
+    }
+    code(5);
+    if (count) data.push_back(static_cast<uint8_t>(bits));
+    for (size_t at = 0; at < data.size(); at += 255) {
+        size_t size = std::min<size_t>(255, data.size() - at);
+        out.push_back(static_cast<uint8_t>(size));
+        out.insert(out.end(), data.begin() + static_cast<long>(at), data.begin() + static_cast<long>(at + size));
+    }
+    out.insert(out.end(), {0, 0x3B});
+    return out;
+}
+
 // Noise over smooth gradients: far more than 240 colours.
 Bytes photo(int w, int h) {
     return pixels(w, h, 3, [](int x, int y, uint8_t* p) {
@@ -107,10 +134,13 @@ TEST(SlidesMake, ExportThenMakeGivesTheSameFiles) {
     size_t size = WebPEncodeLosslessRGBA(rgba.data(), 64, 48, 64 * 4, &webp);
     writeFile(dir + "/small.webp", Bytes(webp, webp + size));
     WebPFree(webp);
+    const uint8_t gifPalette[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 250, 250, 250};
+    Bytes gifIndices = pixels(30, 20, 1, [](int x, int y, uint8_t* p) { *p = static_cast<uint8_t>((x / 10 + y / 10) % 4); });
+    writeFile(dir + "/blocks.gif", gif(30, 20, gifIndices, gifPalette));
     std::string flag = "canvas 3 2\nrect 0 0 1 2 #0055A4\nrect 1 0 1 2 #FFFFFF\nstar 2.5 1 0.5 #EF4135\n";
     writeFile(dir + "/flag.shapes", Bytes(flag.begin(), flag.end()));
 
-    RunResult made = makeQuiz(dir, manifestFor({"photo.png", "exact.png", "photo.jpg", "photo.bmp", "small.webp", "flag.shapes"}));
+    RunResult made = makeQuiz(dir, manifestFor({"photo.png", "exact.png", "photo.jpg", "photo.bmp", "small.webp", "flag.shapes", "blocks.gif"}));
     ASSERT_EQ(made.status, 0) << made.err;
     Bytes first = readFileBytes(dir + "/QUIZ.LUM"), firstInfo = readFileBytes(dir + "/QUIZ.LUM.INF");
     expectWellFormed(first);
@@ -127,6 +157,8 @@ TEST(SlidesMake, ExportThenMakeGivesTheSameFiles) {
     EXPECT_EQ(readFileBytes(dir + "/AGAIN.LUM"), first);
     EXPECT_EQ(readFileBytes(dir + "/AGAIN.LUM.INF"), firstInfo);
 
+    expectNear(slideColour(first, 6, 40, 20), {255, 0, 0}, 4, "GIF top left"); // 30 by 20 padded to 150 by 100
+    expectNear(slideColour(first, 6, 110, 30), {0, 0, 255}, 4, "GIF third block");
     for (int y = 0; y < 100; y += 9) // the picture of few colours is kept exactly
         for (int x = 0; x < 160; x += 13) {
             const uint8_t* p = &few[static_cast<size_t>((y * 160 + x) * 3)];
