@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
@@ -165,6 +166,8 @@ protected:
     void SetUp() override {
         if (display.empty()) GTEST_SKIP() << "needs Xvfb, xdotool and the window program";
         dir = quizDirectory("signals");
+        // A sanitized build: the desktop bus library keeps a block until exit, not ours to free.
+        writeFile(dir + "/leaks.supp", {'l', 'e', 'a', 'k', ':', 'l', 'i', 'b', 'd', 'b', 'u', 's', '\n'});
     }
 
     void TearDown() override {
@@ -182,6 +185,9 @@ protected:
         if (game == 0) {
             if (::chdir(dir.c_str()) != 0) ::_exit(127);
             ::setenv("DISPLAY", display.c_str(), 1);
+            const char* leaks = std::getenv("LSAN_OPTIONS");
+            std::string options = (leaks ? std::string(leaks) + ":" : std::string()) + "suppressions=leaks.supp";
+            ::setenv("LSAN_OPTIONS", options.c_str(), 1);
             ::execl(buildPath("lumora").c_str(), "lumora", "QUIZ.LUM", nullptr);
             ::_exit(127);
         }

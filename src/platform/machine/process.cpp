@@ -44,8 +44,9 @@ struct PowerOn {
         struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
-        // Reads and writes carry on after the handler; sleeps and polls still
-        // return early, so the wait that was running checks the signal at once.
+        // Reads and writes carry on after the handler. A sleep or poll that it
+        // interrupts returns early, and no wait sleeps longer than a tenth of
+        // a second, so the program acts on the signal at once.
         action.sa_flags = SA_RESTART;
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
