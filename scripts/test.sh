@@ -7,9 +7,9 @@ scripts/install-deps.sh
 scripts/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
+# Each fuzz target for a short, fixed budget (a long run: see tests/fuzz/README.md).
+tests/fuzz/run.sh 20
+
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON >/dev/null
 cmake --build build-sanitize -j"$(nproc)"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
-
-# Each fuzz target for a short, fixed budget (a long run: see tests/fuzz/README.md).
-tests/fuzz/run.sh 20
