@@ -3,11 +3,14 @@
 // and none hangs.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 #include "support/replay.h"
@@ -180,6 +183,31 @@ TEST(BadInput, ReplayEndsWithItsMessageAndStatus) {
             EXPECT_EQ(run.err.find("warning"), std::string::npos) << c.name << "\n" << run.err;
         }
     }
+}
+
+// A pipe, as `lumora <(zcat quiz.gz)` gives: the loader waits for data that
+// comes late and in pieces, and loads it whole.
+TEST(BadInput, SlideFileFromAPipeLoadsWhole) {
+    std::string dir = quizDirectory("pipe");
+    std::vector<uint8_t> slides = readFileBytes(dir + "/QUIZ.LUM");
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);
+    std::signal(SIGPIPE, SIG_IGN); // a reader gone early ends the writer with an error
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (size_t at = 0; at < slides.size(); at += 5000) {
+            if (::write(fds[1], slides.data() + at, std::min<size_t>(5000, slides.size() - at)) < 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ::close(fds[1]);
+    });
+    RunResult run = runReplay("", {"/dev/fd/" + std::to_string(fds[0])}, dir);
+    ::close(fds[0]);
+    writer.join();
+    EXPECT_EQ(run.out, Loaded);
+    EXPECT_EQ(run.status, 3) << run.err;
+    EXPECT_EQ(run.err.find("warning"), std::string::npos) << run.err;
 }
 
 // The window program reads its files before it opens a window, so with no

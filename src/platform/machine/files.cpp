@@ -20,6 +20,9 @@ int fileOpenForReading(const char* name) {
         ::close(fd);
         return 0;
     }
+    // Opened without blocking, so a pipe with no writer cannot hold up the
+    // open; its reads then wait for the data like a file's.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd + 1;
 }
 
