@@ -1,6 +1,7 @@
-// The nearest palette entry to a colour, searched outward from the entries
-// of similar brightness: a palette entry whose brightness differs by d is at
-// least d away, so the search stops early.
+// The nearest palette entry to a colour. Entries are sorted by their position
+// along the palette's main axis (its direction of greatest spread); an entry
+// whose position differs by d is at least d away, so the search outward from
+// the colour's own position stops early.
 #pragma once
 
 #include <array>
@@ -12,8 +13,12 @@ struct NearestEntry {
 };
 
 struct NearestColour {
+    float axis[3];
     std::vector<NearestEntry> entries; // by key
+    std::vector<int> position;         // of each palette index in `entries`
 };
 
 NearestColour nearestColourIndex(const std::vector<std::array<float, 3>>& palette);
-int findNearest(const NearestColour& nearest, const float colour[3]);
+// `hint`, a palette index likely to be near (the last answer for a similar
+// colour), or -1, only speeds the search.
+int findNearest(const NearestColour& nearest, const float colour[3], int hint = -1);

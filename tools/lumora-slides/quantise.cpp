@@ -62,6 +62,18 @@ double boxError(const std::vector<Colour>& c, size_t begin, size_t end) {
     return sums.error();
 }
 
+// Orders c[begin, end) by one component; the components are whole numbers
+// 0..255 here, so a counting sort does it in one pass.
+void sortAlong(std::vector<Colour>& c, size_t begin, size_t end, int axis) {
+    size_t start[257] = {};
+    auto bucket = [axis](const Colour& colour) { return static_cast<size_t>(std::clamp(static_cast<int>(colour.v[axis]), 0, 255)); };
+    for (size_t i = begin; i < end; ++i) ++start[bucket(c[i]) + 1];
+    for (size_t b = 1; b < 257; ++b) start[b] += start[b - 1];
+    std::vector<Colour> sorted(end - begin);
+    for (size_t i = begin; i < end; ++i) sorted[start[bucket(c[i])]++] = c[i];
+    std::copy(sorted.begin(), sorted.end(), c.begin() + static_cast<long>(begin));
+}
+
 // Splits the box along its widest axis where the two halves' errors sum least.
 Box splitBox(std::vector<Colour>& c, Box& box) {
     Sums all;
@@ -74,8 +86,7 @@ Box splitBox(std::vector<Colour>& c, Box& box) {
         double variance = sq - all.s[k] * all.s[k] / all.n;
         if (variance > best) best = variance, axis = k;
     }
-    std::sort(c.begin() + static_cast<long>(box.begin), c.begin() + static_cast<long>(box.end),
-              [axis](const Colour& a, const Colour& b) { return a.v[axis] < b.v[axis]; });
+    sortAlong(c, box.begin, box.end, axis);
     Sums left;
     size_t at = box.begin + 1;
     double lowest = INFINITY;
@@ -112,11 +123,14 @@ std::vector<std::array<float, 3>> initialPalette(std::vector<Colour>& c, int col
 
 // Lloyd's iterations over the distinct colours, weighted by their counts.
 void refine(const std::vector<Colour>& c, std::vector<std::array<float, 3>>& palette, int rounds) {
+    std::vector<int> assigned(c.size(), -1);
     for (int round = 0; round < rounds; ++round) {
         NearestColour nearest = nearestColourIndex(palette);
         std::vector<std::array<double, 4>> sums(palette.size(), {0, 0, 0, 0});
-        for (const Colour& colour : c) {
-            std::array<double, 4>& s = sums[static_cast<size_t>(findNearest(nearest, colour.v))];
+        for (size_t i = 0; i < c.size(); ++i) {
+            const Colour& colour = c[i];
+            assigned[i] = findNearest(nearest, colour.v, assigned[i]);
+            std::array<double, 4>& s = sums[static_cast<size_t>(assigned[i])];
             for (int k = 0; k < 3; ++k) s[k] += colour.count * colour.v[k];
             s[3] += colour.count;
         }
@@ -165,7 +179,7 @@ void dither(const uint8_t* rgb, int width, int height, const std::vector<std::ar
             float want[3];
             float* here = rows[0] + (x + 1) * 3;
             for (int k = 0; k < 3; ++k) want[k] = std::clamp(rgb[3 * p + k] + here[k], 0.0f, 255.0f);
-            int chosen = findNearest(nearest, want);
+            int chosen = findNearest(nearest, want, i ? indices[forward ? p - 1 : p + 1] : -1);
             float damping = Damping * strength[p];
             indices[p] = static_cast<uint8_t>(chosen);
             for (int k = 0; k < 3; ++k) {
