@@ -102,7 +102,7 @@ TEST(SlidesCheck, ExportMendsWhatAManifestCannotHold) {
               "lumora-slides: QUIZ.LUM: slide 3 name: mended to \"" + std::string(31, 'x') + "\"\n"
               "lumora-slides: QUIZ.LUM: slide 4 name: empty, exported as \"slide 4 name\"\n"
               "lumora-slides: QUIZ.LUM: slide 5: 1 pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15\n"
-              "lumora-slides: QUIZ.LUM: slide 2 has slide 1's name; exported as \"SLIDE 1 (2)\"\n");
+              "lumora-slides: QUIZ.LUM: slide 2 repeats an earlier name; exported as \"SLIDE 1 (2)\"\n");
     RunResult made = tool({"make", "out/manifest.txt", "-o", "AGAIN.LUM"}, dir);
     ASSERT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(tool({"check", "AGAIN.LUM"}, dir).out, "AGAIN.LUM: sound\n");

@@ -83,17 +83,25 @@ void readInfo(Export& ex, const std::string& path, Manifest& manifest) {
                         info.data() + infoLineOffset(i, line), InfoLineBytes, false));
 }
 
+bool nameTaken(const Manifest& manifest, size_t slide, const std::string& name) {
+    for (size_t j = 0; j < slide; ++j)
+        if (sameIgnoringCase(manifest.slides[j].name, name)) return true;
+    return false;
+}
+
+// A repeated name gets the slide's number (or the next free number) after it.
 void mendNames(Export& ex, Manifest& manifest) {
-    for (size_t i = 0; i < SlideCount; ++i)
-        for (size_t j = 0; j < i; ++j)
-            if (sameIgnoringCase(manifest.slides[i].name, manifest.slides[j].name)) {
-                std::string& name = manifest.slides[i].name;
-                std::string mark = " (" + std::to_string(i + 1) + ")";
-                name = name.substr(0, NameTextMax - mark.size()) + mark;
-                ex.warn("slide " + std::to_string(i + 1) + " has slide " + std::to_string(j + 1) +
-                        "'s name; exported as \"" + name + "\"");
-                j = static_cast<size_t>(-1); // look again from the first
-            }
+    for (size_t i = 1; i < SlideCount; ++i) {
+        std::string& name = manifest.slides[i].name;
+        if (!nameTaken(manifest, i, name)) continue;
+        std::string base = name, mended;
+        for (size_t n = i + 1; mended.empty() || nameTaken(manifest, i, mended); ++n) {
+            std::string mark = " (" + std::to_string(n) + ")";
+            mended = base.substr(0, NameTextMax - mark.size()) + mark;
+        }
+        name = mended;
+        ex.warn("slide " + std::to_string(i + 1) + " repeats an earlier name; exported as \"" + name + "\"");
+    }
 }
 
 } // namespace
