@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
@@ -111,16 +112,25 @@ struct Zone {
     int x, y, radius;
 };
 
+// Where the 4:3 picture lies in a window of this size.
+struct Picture {
+    int left, top, width, height;
+};
+
+Picture pictureIn(int windowWidth, int windowHeight) {
+    int width = windowWidth, height = windowWidth * 3 / 4;
+    if (height > windowHeight) {
+        height = windowHeight;
+        width = windowHeight * 4 / 3;
+    }
+    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
 // Framebuffer pixels whose colour in the window differs from the snap's,
 // sampled at each pixel's centre (the fit keeps centres pure at 3 times and
 // more), outside the zones where the picture moves by itself.
 int mismatches(const Shot& shot, const Snap& snap, const std::vector<Zone>& moving) {
-    int width = shot.width, height = shot.width * 3 / 4;
-    if (height > shot.height) {
-        height = shot.height;
-        width = shot.height * 4 / 3;
-    }
-    int left = (shot.width - width) / 2, top = (shot.height - height) / 2;
+    auto [left, top, width, height] = pictureIn(shot.width, shot.height);
     int wrong = 0;
     for (int y = 0; y < 200; ++y) {
         for (int x = 0; x < 320; ++x) {
@@ -232,8 +242,24 @@ protected:
         return wrong;
     }
 
-    Snap replaySnap(const std::string& script, const std::string& name) {
-        RunResult run = runReplay(script + "snap " + name + "\n", {"QUIZ.LUM"}, dir);
+    // Moves the host pointer over the pixel at driver position (x, y): keys
+    // then go to the window, and the mouse driver reads that position.
+    void pointAt(int x, int y) {
+        Picture picture = pictureIn(960, 720);
+        int windowX = picture.left + (x + 1) * picture.width / 640;
+        int windowY = picture.top + (2 * y + 1) * picture.height / 400;
+        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(windowX) + " " +
+                std::to_string(windowY));
+    }
+
+    void press(const std::string& keys) {
+        xdotool("key --delay 150 " + keys);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+
+    Snap replaySnap(const std::string& script, const std::string& name, uint32_t clock = 0) {
+        RunResult run = runReplay(script + "snap " + name + "\n", {"QUIZ.LUM"}, dir,
+                                  {"--clock", std::to_string(clock)});
         EXPECT_EQ(run.status, 3) << run.err;
         Snap snap;
         EXPECT_TRUE(readSnap(dir + "/" + name, &snap));
@@ -254,6 +280,49 @@ TEST_F(Window, ShowsTheControlModeScreenAsTheReplayDoes) {
     EXPECT_EQ(settlesOn(snap, Sparkles), 0);
     // The first window is the largest whole multiple of 320 by 240 that fits well.
     EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(window)).find("960x720"), std::string::npos);
+}
+
+// Driver position (314, 143) is where the mouse area starts the arrow.
+constexpr int ArrowX = 314, ArrowY = 143;
+// The menu waits for a pick from tick 500 on; the keyboard arrow starts on button 20.
+constexpr int MenuReady = 500;
+const std::string ToMenu = "wait 60\nkey F1\nwait 440\n";
+const std::string ToTurn = "key RIGHT\nkey RETURN\nwait 100\n";
+
+TEST_F(Window, KeysLeadToTheMenuAndATurnAsInTheReplay) {
+    Snap menu = replaySnap(ToMenu, "menu.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
+    pointAt(ArrowX, ArrowY);
+    press("F1");
+    ASSERT_EQ(settlesOn(menu, {}, 40), 0);
+
+    // The slide depends on the calendar second the turn starts in: replay
+    // from the seconds around it and expect one of them to match exactly.
+    press("Right Return");
+    uint32_t turnStart = static_cast<uint32_t>(std::time(nullptr)) - MenuReady * 65536 / 1193182;
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    int best = -1;
+    for (uint32_t clock = turnStart - 3; clock <= turnStart + 2 && best != 0; ++clock) {
+        int wrong = settlesOn(replaySnap(ToMenu + ToTurn, "turn.png", clock), {}, 1);
+        if (best < 0 || wrong < best) best = wrong;
+    }
+    EXPECT_EQ(best, 0);
+}
+
+TEST_F(Window, TheMousePicksAtThePixelUnderThePointer) {
+    // Button 20, Instructions, has its centre at pixel (159, 189).
+    const std::string toMenu = "wait 60\nkey F2\nwait 440\n";
+    Snap instructions = replaySnap(toMenu + "mouse 318 189\nwait 1\nclick\nwait 150\n", "mouse.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
+    pointAt(ArrowX, ArrowY);
+    press("F2");
+    ASSERT_EQ(settlesOn(replaySnap(toMenu, "menu.png"), {}, 40), 0);
+    pointAt(318, 189);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    xdotool("mousedown 1 mouseup 1"); // press and release at once: the program must still see it down
+    EXPECT_EQ(settlesOn(instructions, {}, 20), 0);
 }
 
 #ifdef LUMORA_HAVE_XLIB

@@ -20,6 +20,11 @@ int emptyPolls = 0;
 bool closeRequested = false;
 bool closeDelivered = false;
 int16_t buttons = 0;
+// A release that comes very soon after its press is held back a moment, so
+// that a program polling the buttons sees even the quickest click.
+constexpr int64_t ShortestClick = 55000000; // about one clock tick
+int64_t pressedAt[3] = {};
+int16_t heldBackRelease = 0;
 bool cursorHidden = false;
 bool swallowed[SDL_NUM_SCANCODES] = {}; // keys kept for the window itself
 
@@ -82,6 +87,52 @@ int16_t buttonBit(uint8_t button) {
     return 0;
 }
 
+int buttonIndex(int16_t bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
+
+void mouseButton(const SDL_MouseButtonEvent& event) {
+    mouseAt(event.x, event.y);
+    int16_t bit = buttonBit(event.button);
+    if (bit == 0) return;
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        buttons |= bit;
+        pressedAt[buttonIndex(bit)] = sdlwindow::monotonicNanoseconds();
+        heldBackRelease &= static_cast<int16_t>(~bit);
+    } else if (sdlwindow::monotonicNanoseconds() - pressedAt[buttonIndex(bit)] < ShortestClick) {
+        heldBackRelease |= bit;
+        return;
+    } else {
+        buttons &= static_cast<int16_t>(~bit);
+    }
+    machine::mouseButtonsChanged(buttons);
+}
+
+// Nanoseconds until the next held-back release is due, or 0 when none waits.
+int64_t releaseDue() {
+    int64_t due = 0;
+    for (int16_t bit = 1; bit <= 4; bit = static_cast<int16_t>(bit << 1)) {
+        if ((heldBackRelease & bit) == 0) continue;
+        int64_t left = pressedAt[buttonIndex(bit)] + ShortestClick - sdlwindow::monotonicNanoseconds();
+        left = std::max<int64_t>(left, 1);
+        due = due == 0 ? left : std::min(due, left);
+    }
+    return due;
+}
+
+// Lets go of the buttons whose release was held back long enough.
+bool releaseHeldBack() {
+    int16_t due = 0;
+    for (int16_t bit = 1; bit <= 4; bit = static_cast<int16_t>(bit << 1)) {
+        if ((heldBackRelease & bit) &&
+            sdlwindow::monotonicNanoseconds() - pressedAt[buttonIndex(bit)] >= ShortestClick)
+            due |= bit;
+    }
+    if (due == 0) return false;
+    heldBackRelease &= static_cast<int16_t>(~due);
+    buttons &= static_cast<int16_t>(~due);
+    machine::mouseButtonsChanged(buttons);
+    return true;
+}
+
 void windowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: closeRequested = true; break;
@@ -99,12 +150,7 @@ void handle(const SDL_Event& event) {
     case SDL_KEYUP: keyUp(event.key); break;
     case SDL_MOUSEMOTION: mouseAt(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-        mouseAt(event.button.x, event.button.y);
-        if (event.type == SDL_MOUSEBUTTONDOWN) buttons |= buttonBit(event.button.button);
-        else buttons &= static_cast<int16_t>(~buttonBit(event.button.button));
-        machine::mouseButtonsChanged(buttons);
-        break;
+    case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
     case SDL_WINDOWEVENT: windowEvent(event.window); break;
     case SDL_QUIT: closeRequested = true; break;
     case SDL_RENDER_TARGETS_RESET:
@@ -120,6 +166,8 @@ bool pump(int64_t sleepNanoseconds) {
         if (sleepNanoseconds > 0) poll(nullptr, 0, static_cast<int>((sleepNanoseconds + 999999) / 1000000));
         return false;
     }
+    bool released = releaseHeldBack();
+    if (released) sleepNanoseconds = 0;
     SDL_Event event;
     bool got = false;
     if (sleepNanoseconds > 0) {
@@ -128,10 +176,9 @@ bool pump(int64_t sleepNanoseconds) {
     } else {
         got = SDL_PollEvent(&event) != 0;
     }
-    if (!got) return false;
-    handle(event);
-    while (SDL_PollEvent(&event) != 0) handle(event);
-    return true;
+    if (got) handle(event);
+    while (got && SDL_PollEvent(&event) != 0) handle(event);
+    return got || released;
 }
 
 // Presents what changed, then sleeps until an event, `limit` or the moment a
@@ -139,6 +186,7 @@ bool pump(int64_t sleepNanoseconds) {
 bool presentAndSleep(int64_t limit) {
     int64_t heldBack = sdlwindow::presentIfChanged();
     if (heldBack > 0) limit = std::min(limit, heldBack);
+    if (heldBackRelease != 0) limit = std::min(limit, releaseDue());
     return pump(limit);
 }
 
