@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <poll.h>
+#include <pthread.h>
 #include <pty.h>
 #include <string>
 #include <sys/wait.h>
@@ -50,6 +51,12 @@ const Wait Waits[] = {
          int16_t x, y;
          platform::mouseDriverReadMotion(&x, &y);
      }},
+    {"file read", [] {
+         int fds[2];
+         if (::pipe(fds) != 0) return;
+         uint8_t byte = 0;
+         platform::fileRead(platform::fileOpenForReading(("/dev/fd/" + std::to_string(fds[0])).c_str()), &byte, 1);
+     }},
 };
 
 // Input far in the future, so no wait ends the replay first.
@@ -73,6 +80,26 @@ TEST(SignalsDeathTest, EveryWaitEndsTheProgramWithTheSignalsStatus) {
                 << wait.name << ", signal " << signal;
         }
     }
+}
+
+// A slide file that is a pipe whose writer never writes keeps the loader's
+// read waiting until the signal interrupts it.
+TEST(SignalsDeathTest, SignalEndsAReadThatWaitsForData) {
+    EXPECT_EXIT(
+        {
+            int fds[2];
+            if (::pipe(fds) != 0) std::_Exit(98);
+            int handle = platform::fileOpenForReading(("/dev/fd/" + std::to_string(fds[0])).c_str());
+            pthread_t reader = ::pthread_self();
+            std::thread([reader] {
+                std::this_thread::sleep_for(100ms);
+                ::pthread_kill(reader, SIGTERM);
+            }).detach();
+            uint8_t byte = 0;
+            platform::fileRead(handle, &byte, 1);
+            std::_Exit(99);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "");
 }
 
 // Between waits a signal is only noted; a second one does not wait for that.

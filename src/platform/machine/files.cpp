@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/machine/machine.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -26,11 +27,14 @@ int fileOpenForReading(const char* name) {
     return fd + 1;
 }
 
+// A pipe or a terminal can keep a read waiting: an interrupt ends it, as it
+// ends any other wait.
 uint16_t fileRead(int handle, void* destination, uint16_t count) {
     if (handle <= 0) return 0;
     uint8_t* out = static_cast<uint8_t*>(destination);
     uint16_t done = 0;
     while (done < count) {
+        machine::exitOnPendingSignal();
         ssize_t got = ::read(handle - 1, out + done, count - done);
         if (got < 0 && errno == EINTR) continue;
         if (got <= 0) break;

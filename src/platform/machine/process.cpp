@@ -44,10 +44,10 @@ struct PowerOn {
         struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
-        // Reads and writes carry on after the handler. A sleep or poll that it
-        // interrupts returns early, and no wait sleeps longer than a tenth of
-        // a second, so the program acts on the signal at once.
-        action.sa_flags = SA_RESTART;
+        // No restart: a read, sleep or poll that the signal interrupts returns
+        // early and its wait acts on the signal at once. (No wait sleeps
+        // longer than a tenth of a second either, should the signal land on
+        // another thread.)
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
     }
