@@ -35,30 +35,52 @@ const std::string PlayAndQuit = "key F1\nwait 600\nkey RIGHT\nkey RETURN\nwait 2
 enum class Ends { NotFound, NotSlideFile, FontMissing, Plays };
 enum class Info { Shown, Sorry, NotSeen };
 
+using Prepare = std::function<std::string(const std::string& dir)>; // alters the quiz, gives the argument
+
 struct BadInput {
     const char* name;
-    std::function<std::string(const std::string& dir)> prepare; // alters the quiz, returns the argument
+    Prepare prepare;
     Ends ends;
     Info info = Info::NotSeen;
     const char* warning = nullptr; // expected on standard error
 };
 
-void replaceWithDirectory(const std::string& path) {
-    fs::remove(path);
-    fs::create_directory(path);
+Prepare named(const std::string& argument) {
+    return [argument](const std::string&) { return argument; };
 }
 
-void truncateFile(const std::string& path, size_t bytes) {
-    std::vector<uint8_t> data = readFileBytes(path);
-    data.resize(bytes);
-    writeFile(path, data);
+// `file` of the quiz directory (there or not) becomes a directory.
+Prepare asDirectory(const std::string& file, const std::string& argument = "QUIZ.LUM") {
+    return [=](const std::string& dir) {
+        fs::remove(dir + "/" + file);
+        fs::create_directory(dir + "/" + file);
+        return argument;
+    };
+}
+
+Prepare cutTo(const std::string& file, size_t bytes, const std::string& argument = "QUIZ.LUM") {
+    return [=](const std::string& dir) {
+        std::vector<uint8_t> data = readFileBytes(dir + "/" + file);
+        data.resize(bytes);
+        writeFile(dir + "/" + file, data);
+        return argument;
+    };
+}
+
+Prepare without(const std::string& file) {
+    return [file](const std::string& dir) {
+        fs::remove(dir + "/" + file);
+        return std::string("QUIZ.LUM");
+    };
 }
 
 // The quiz renamed; its info file follows the rule and keeps the name whole.
-std::string renamed(const std::string& dir, const std::string& name) {
-    fs::rename(dir + "/QUIZ.LUM", dir + "/" + name);
-    fs::rename(dir + "/QUIZ.LUM.INF", dir + "/" + name + ".INF");
-    return name;
+Prepare renamedTo(const std::string& name) {
+    return [name](const std::string& dir) {
+        fs::rename(dir + "/QUIZ.LUM", dir + "/" + name);
+        fs::rename(dir + "/QUIZ.LUM.INF", dir + "/" + name + ".INF");
+        return name;
+    };
 }
 
 // Bytes 128 to 255 filling every title, name and info field, none terminated.
@@ -79,56 +101,46 @@ std::string unterminatedHighBytes(const std::string& dir) {
 // A relative name of `length` bytes, made through directories of at most 200
 // bytes each, with a slide file behind it. The whole name stays below the
 // system's path limit; the info file's name ".INF" longer passes it.
-std::string deepName(const std::string& dir, size_t length) {
-    std::vector<uint8_t> slides = readFileBytes(dir + "/QUIZ.LUM");
-    int at = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    std::string name;
-    while (length - name.size() > 201) {
-        std::string part(200, 'd');
-        ::mkdirat(at, part.c_str(), 0755);
-        int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY);
+Prepare deepName(size_t length) {
+    return [length](const std::string& dir) {
+        std::vector<uint8_t> slides = readFileBytes(dir + "/QUIZ.LUM");
+        int at = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        std::string name;
+        while (length - name.size() > 201) {
+            std::string part(200, 'd');
+            ::mkdirat(at, part.c_str(), 0755);
+            int next = ::openat(at, part.c_str(), O_RDONLY | O_DIRECTORY);
+            ::close(at);
+            at = next;
+            name += part + "/";
+        }
+        std::string file(length - name.size(), 'q');
+        int out = ::openat(at, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE(out, 0) << "cannot make the deep slide file";
+        EXPECT_EQ(::write(out, slides.data(), slides.size()), static_cast<ssize_t>(slides.size()));
+        ::close(out);
         ::close(at);
-        at = next;
-        name += part + "/";
-    }
-    std::string file(length - name.size(), 'q');
-    int out = ::openat(at, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    EXPECT_GE(out, 0) << "cannot make the deep slide file";
-    EXPECT_EQ(::write(out, slides.data(), slides.size()), static_cast<ssize_t>(slides.size()));
-    ::close(out);
-    ::close(at);
-    return name + file;
+        return name + file;
+    };
 }
 
 const BadInput Cases[] = {
-    {"directory as slide file", [](const std::string& d) { fs::create_directory(d + "/ADIR"); return std::string("ADIR"); },
-     Ends::NotFound},
-    {"/dev/null as slide file", [](const std::string&) { return std::string("/dev/null"); }, Ends::NotSlideFile},
-    {"empty slide file", [](const std::string& d) { writeFile(d + "/EMPTY.LUM", {}); return std::string("EMPTY.LUM"); },
-     Ends::NotSlideFile},
-    {"an option-like name that is no file", [](const std::string&) { return std::string("--help"); }, Ends::NotFound},
-    {"name with spaces", [](const std::string& d) { return renamed(d, "my garden quiz.lum"); }, Ends::Plays, Info::Shown},
-    {"name with non-ASCII bytes", [](const std::string& d) { return renamed(d, "quiz\xC3\xA9\xFF\x80.lum"); }, Ends::Plays,
-     Info::Shown},
-    {"name with a leading dash", [](const std::string& d) { return renamed(d, "-quiz.lum"); }, Ends::Plays, Info::Shown},
-    {"info name past the path limit", [](const std::string& d) { return deepName(d, PATH_MAX - 3); }, Ends::Plays,
-     Info::Sorry},
-    {"slide name past the path limit", [](const std::string&) { return std::string(PATH_MAX + 100, 'q'); },
-     Ends::NotFound},
-    {"SMALL.FNT missing", [](const std::string& d) { fs::remove(d + "/SMALL.FNT"); return std::string("QUIZ.LUM"); },
-     Ends::FontMissing},
-    {"SMALL.FNT a directory", [](const std::string& d) { replaceWithDirectory(d + "/SMALL.FNT"); return std::string("QUIZ.LUM"); },
-     Ends::FontMissing},
-    {"SMALL.FNT short", [](const std::string& d) { truncateFile(d + "/SMALL.FNT", 100); return std::string("QUIZ.LUM"); },
-     Ends::Plays},
-    {"info file short", [](const std::string& d) { truncateFile(d + "/QUIZ.LUM.INF", 100); return std::string("QUIZ.LUM"); },
-     Ends::Plays},
-    {"info file a directory",
-     [](const std::string& d) { replaceWithDirectory(d + "/QUIZ.LUM.INF"); return std::string("QUIZ.LUM"); }, Ends::Plays,
-     Info::Sorry},
+    {"directory as slide file", asDirectory("ADIR", "ADIR"), Ends::NotFound},
+    {"/dev/null as slide file", named("/dev/null"), Ends::NotSlideFile},
+    {"empty slide file", cutTo("QUIZ.LUM", 0), Ends::NotSlideFile},
+    {"an option-like name that is no file", named("--help"), Ends::NotFound},
+    {"name with spaces", renamedTo("my garden quiz.lum"), Ends::Plays, Info::Shown},
+    {"name with non-ASCII bytes", renamedTo("quiz\xC3\xA9\xFF\x80.lum"), Ends::Plays, Info::Shown},
+    {"name with a leading dash", renamedTo("-quiz.lum"), Ends::Plays, Info::Shown},
+    {"info name past the path limit", deepName(PATH_MAX - 3), Ends::Plays, Info::Sorry},
+    {"slide name past the path limit", named(std::string(PATH_MAX + 100, 'q')), Ends::NotFound},
+    {"SMALL.FNT missing", without("SMALL.FNT"), Ends::FontMissing},
+    {"SMALL.FNT a directory", asDirectory("SMALL.FNT"), Ends::FontMissing},
+    {"SMALL.FNT short", cutTo("SMALL.FNT", 100), Ends::Plays},
+    {"info file short", cutTo("QUIZ.LUM.INF", 100), Ends::Plays},
+    {"info file a directory", asDirectory("QUIZ.LUM.INF"), Ends::Plays, Info::Sorry},
     {"unterminated fields of bytes 128 to 255", unterminatedHighBytes, Ends::Plays},
-    {"only the magic", [](const std::string& d) { truncateFile(d + "/QUIZ.LUM", 5); return std::string("QUIZ.LUM"); },
-     Ends::Plays, Info::Shown, "holds 0 complete slides of 20"},
+    {"only the magic", cutTo("QUIZ.LUM", 5), Ends::Plays, Info::Shown, "holds 0 complete slides of 20"},
 };
 
 // Red ink (the info text's colour) in the rows of the first info line, or in
@@ -145,7 +157,7 @@ void expectInfo(const std::string& dir, Info info, const char* name) {
     Snap snap;
     ASSERT_TRUE(readSnap(dir + "/info.png", &snap)) << name;
     EXPECT_EQ(redInRows(snap, 35), info == Info::Shown) << name;
-    EXPECT_EQ(redInRows(snap, 60), true) << name; // the third line, or the notice
+    EXPECT_TRUE(redInRows(snap, 60)) << name; // an info line, or the notice
 }
 
 std::string expectedOutput(Ends ends) {
