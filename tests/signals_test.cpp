@@ -2,7 +2,8 @@
 // wait of the machine acts on them at once, and a second signal ends the
 // program from anywhere. In-process on the headless machine, then the real
 // window program under a virtual X display on a pseudo-terminal, in the
-// window and at the closing text's raw key wait.
+// window and at the closing text's raw key wait. A closed standard output
+// (SIGPIPE) ends nothing.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -205,11 +206,17 @@ protected:
         if (terminal >= 0) ::close(terminal);
     }
 
-    // Starts `lumora QUIZ.LUM` as the session leader of a new pseudo-terminal.
-    void startGame() {
+    // Starts `lumora QUIZ.LUM` as the session leader of a new pseudo-terminal;
+    // with `closedOutput`, its standard output is a pipe nobody reads.
+    void startGame(bool closedOutput = false) {
         game = ::forkpty(&terminal, nullptr, nullptr, nullptr);
         ASSERT_GE(game, 0);
         if (game == 0) {
+            int out[2];
+            if (closedOutput && ::pipe(out) == 0) {
+                ::close(out[0]);
+                ::dup2(out[1], STDOUT_FILENO);
+            }
             if (::chdir(dir.c_str()) != 0) ::_exit(127);
             ::setenv("DISPLAY", display.c_str(), 1);
             const char* leaks = std::getenv("LSAN_OPTIONS");
@@ -219,7 +226,9 @@ protected:
             ::_exit(127);
         }
         ::tcgetattr(terminal, &before);
-        ASSERT_TRUE(outputShows("Now loading slides ....................", 20s)) << output;
+        if (!closedOutput) {
+            ASSERT_TRUE(outputShows("Now loading slides ....................", 20s)) << output;
+        }
         ASSERT_TRUE(eventually([this] { return xdotool({"search", "--name", "^Lumora"}); }, 20s))
             << "no window";
     }
@@ -253,14 +262,17 @@ protected:
         return runQuietly(arguments);
     }
 
-    // Keyboard control, then ESC at the main menu, until the closing text waits in raw mode.
-    void reachClosingText() {
-        ASSERT_NO_FATAL_FAILURE(startGame());
+    // Keyboard control, then ESC at the main menu, until the closing text
+    // waits for a key with the terminal in raw mode.
+    void reachClosingText(bool closedOutput = false) {
+        ASSERT_NO_FATAL_FAILURE(startGame(closedOutput));
         ASSERT_TRUE(xdotool({"key", "F1"}));
-        const std::string prompt = "Press any key for DOS";
-        ASSERT_TRUE(eventually([&] { return xdotool({"key", "Escape"}) && outputShows(prompt, 400ms); }, 60s))
-            << output;
-        ASSERT_TRUE(eventually([this] { return !echoing(); }, 5s)) << "the key wait is not in raw mode";
+        auto rawKeyWait = [this] { return eventually([this] { return !echoing(); }, 400ms); };
+        ASSERT_TRUE(eventually([&] { return xdotool({"key", "Escape"}) && rawKeyWait(); }, 60s))
+            << "no raw key wait: " << output;
+        if (!closedOutput) {
+            EXPECT_TRUE(outputShows("Press any key for DOS", 5s)) << output;
+        }
     }
 
     bool echoing() {
@@ -268,10 +280,10 @@ protected:
         return ::tcgetattr(terminal, &now) == 0 && (now.c_lflag & ECHO) && (now.c_lflag & ICANON);
     }
 
-    // The program ended by itself, with `code` (or `otherCode`), soon, and
-    // left the terminal as it found it.
-    void expectCleanEnd(int code, int otherCode = -1) {
-        int status = waitForExit(game, 5s);
+    // The program ended by itself, with `code` (or `otherCode`), within
+    // `limit`, and left the terminal as it found it.
+    void expectCleanEnd(int code, int otherCode = -1, std::chrono::milliseconds limit = 5s) {
+        int status = waitForExit(game, limit);
         ASSERT_NE(status, -1) << "still running";
         game = -1;
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
@@ -328,6 +340,14 @@ TEST_F(RealWindow, SecondSignalAtTheClosingTextStillRestoresTheTerminal) {
     ::kill(game, SIGTERM);
     ::kill(game, SIGCONT);
     expectCleanEnd(128 + SIGTERM, 128 + SIGINT);
+}
+
+// Output into a pipe that was closed (`lumora QUIZ.LUM | head -1`) is lost,
+// but the program plays on and the key and the scroll end it as usual.
+TEST_F(RealWindow, ClosedOutputNeitherEndsTheProgramNorLeavesTheTerminalRaw) {
+    ASSERT_NO_FATAL_FAILURE(reachClosingText(true));
+    ASSERT_EQ(::write(terminal, "x", 1), 1);
+    expectCleanEnd(0, -1, 15s);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 // machine acts on them at once (exitOnPendingSignal), so the program leaves
 // through exitProcess: terminal restored, window closed, status 128 + signal.
 // A second signal before that point ends the process from the handler
-// itself, with the terminal put back as it was at start.
+// itself, with the terminal put back as it was at start. SIGPIPE is ignored.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +50,10 @@ struct PowerOn {
         // another thread.)
         sigaction(SIGINT, &action, nullptr);
         sigaction(SIGTERM, &action, nullptr);
+        // Output into a closed pipe is lost; the program plays on and leaves
+        // as usual, terminal restored.
+        action.sa_handler = SIG_IGN;
+        sigaction(SIGPIPE, &action, nullptr);
     }
 };
 PowerOn powerOn;
