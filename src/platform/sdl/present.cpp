@@ -18,6 +18,7 @@ constexpr int Width = platform::FramebufferWidth;
 constexpr int Height = platform::FramebufferHeight;
 
 uint8_t presented[platform::FramebufferBytes];
+uint8_t presentedColours[768]; // the DAC as last sent
 bool presentedValid = false;
 uint32_t presentedDac = 0, presentedDisplay = 0;
 bool redraw = true;
@@ -63,17 +64,35 @@ SDL_Rect layOut(int outputWidth, int outputHeight) {
     return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
 }
 
-// The framebuffer pixels that differ from the last frame sent.
+// Marks the registers whose colour differs from the last frame sent; true when any does.
+bool changedRegisters(bool changed[256]) {
+    const uint8_t* dac = machine::dacRegisters();
+    bool any = false;
+    for (int i = 0; i < 256; ++i) {
+        changed[i] = std::memcmp(dac + 3 * i, presentedColours + 3 * i, 3) != 0;
+        any |= changed[i];
+    }
+    return any;
+}
+
+// The framebuffer pixels that look different from the last frame sent: a new
+// palette index, or an index whose colour changed.
 sdlwindow::Box changedBox() {
+    bool recoloured[256];
+    bool anyRecoloured = changedRegisters(recoloured);
     const uint8_t* now = platform::framebuffer();
     sdlwindow::Box box = {Width, Height, -1, -1};
     for (int y = 0; y < Height; ++y) {
         const uint8_t* a = now + y * Width;
         const uint8_t* b = presented + y * Width;
-        if (std::memcmp(a, b, Width) == 0) continue;
-        int left = 0, right = Width - 1;
-        while (a[left] == b[left]) ++left;
-        while (a[right] == b[right]) --right;
+        if (!anyRecoloured && std::memcmp(a, b, Width) == 0) continue;
+        int left = Width, right = -1;
+        for (int x = 0; x < Width; ++x) {
+            if (a[x] == b[x] && !recoloured[a[x]]) continue;
+            left = std::min(left, x);
+            right = x;
+        }
+        if (right < 0) continue;
         box = {std::min(box.x0, left), std::min(box.y0, y), std::max(box.x1, right), y};
     }
     return box;
@@ -110,8 +129,8 @@ void present() {
     if (surface == nullptr) return;
     SDL_Rect fitted = layOut(surface->w, surface->h);
     bool blank = !machine::displayRefreshOn();
-    bool full = redraw || !presentedValid || presentedDac != machine::dacVersion() ||
-                presentedDisplay != machine::displayVersion() || std::memcmp(&fitted, &target, sizeof target) != 0;
+    bool full = redraw || !presentedValid || presentedDisplay != machine::displayVersion() ||
+                std::memcmp(&fitted, &target, sizeof target) != 0;
     target = fitted;
     SDL_Rect drawn = {0, 0, surface->w, surface->h};
     if (full) {
@@ -127,6 +146,7 @@ void present() {
         SDL_UpdateWindowSurfaceRects(theWindow(), &drawn, 1);
     }
     std::memcpy(presented, platform::framebuffer(), sizeof presented);
+    std::memcpy(presentedColours, machine::dacRegisters(), sizeof presentedColours);
     presentedDac = machine::dacVersion();
     presentedDisplay = machine::displayVersion();
     presentedValid = true;
@@ -168,8 +188,8 @@ PictureRect pictureRect() {
     return {fitted.x, fitted.y, fitted.w, fitted.h};
 }
 
-void presentNow() {
-    redraw = true;
+void presentNow(bool whole) {
+    if (whole) redraw = true;
     present();
 }
 

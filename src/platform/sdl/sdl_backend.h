@@ -28,7 +28,8 @@ struct PictureRect {
     int x, y, w, h;
 };
 PictureRect pictureRect();
-void presentNow();       // a whole frame at once, whatever changed (for the benchmark)
+// Sends what changed (or the whole window) at once, whatever the refresh (for the benchmark).
+void presentNow(bool whole);
 void setRefreshRate(int hertz);
 void* windowHandle();    // the host window, opaque outside the window's own files
 

@@ -1,0 +1,88 @@
+// One present's cost, in a real window (the first window, 960 by 720 on the
+// benchmark's display): the whole picture converted through the DAC, fitted
+// and sent; a slide's palette; a sparkle's frame; and the fit alone at the
+// first window's size and at full screen on 1920 by 1080.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/machine/machine.h"
+#include "platform/platform.h"
+#include "platform/sdl/scale.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+void paintTestPicture() {
+    uint8_t* screen = platform::framebuffer();
+    for (int i = 0; i < platform::FramebufferBytes; ++i) screen[i] = static_cast<uint8_t>(i * 7 + i / 320);
+}
+
+// The worst case: a register that every part of the picture uses changes, so
+// the whole window is converted, fitted and sent again.
+void presentWholePicture(benchmark::State& state) {
+    platform::setVideoMode(platform::GraphicsMode);
+    paintTestPicture();
+    uint8_t level = 0;
+    for (auto _ : state) {
+        platform::setDacRegister(90, level, level, level);
+        level = static_cast<uint8_t>((level + 1) & 63);
+        sdlwindow::presentNow(false);
+    }
+}
+BENCHMARK(presentWholePicture)->Unit(benchmark::kMicrosecond);
+
+// A turn's slide: registers 16 to 255 loaded in one block, shown in the
+// 160 by 100 slide window of a board drawn in the interface colours.
+void presentSlidePalette(benchmark::State& state) {
+    platform::setVideoMode(platform::GraphicsMode);
+    uint8_t* screen = platform::framebuffer();
+    std::memset(screen, 13, platform::FramebufferBytes);
+    for (int y = 9; y <= 108; ++y)
+        for (int x = 10; x <= 169; ++x) screen[y * 320 + x] = static_cast<uint8_t>(16 + (x + y) % 240);
+    sdlwindow::presentNow(true);
+    uint8_t palette[768];
+    int slide = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>((i + slide) & 63);
+        slide = (slide + 1) % 20;
+        platform::setDacBlock(16, 240, palette + 48);
+        sdlwindow::presentNow(false);
+    }
+}
+BENCHMARK(presentSlidePalette)->Unit(benchmark::kMicrosecond);
+
+// One frame of a sparkle: a 13 by 13 corner of the picture changed.
+void presentSparkleFrame(benchmark::State& state) {
+    platform::setVideoMode(platform::GraphicsMode);
+    paintTestPicture();
+    sdlwindow::presentNow(true);
+    uint8_t colour = 0;
+    for (auto _ : state) {
+        uint8_t* screen = platform::framebuffer();
+        for (int y = 23; y <= 35; ++y) std::memset(screen + y * 320 + 73, colour, 13);
+        colour = static_cast<uint8_t>(colour ^ 15);
+        sdlwindow::presentNow(false);
+    }
+}
+BENCHMARK(presentSparkleFrame)->Unit(benchmark::kMicrosecond);
+
+// The fit alone, into memory: the picture at `width` by `height`.
+void fitWholePicture(benchmark::State& state) {
+    int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    uint32_t colours[256];
+    for (int i = 0; i < 256; ++i) colours[i] = static_cast<uint32_t>(i * 0x010203);
+    paintTestPicture();
+    for (auto _ : state) {
+        sdlwindow::fitPicture(platform::framebuffer(), colours, out.data(), width * 4, width, height,
+                              {0, 0, 319, 199});
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(fitWholePicture)->Args({960, 720})->Args({1440, 1080})->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
