@@ -9,7 +9,7 @@
 #include "commands.h"
 #include "file_bytes.h"
 #include "manifest.h"
-#include "png_write.h"
+#include "platform/headless/palette_png.h"
 #include "quantise.h"
 #include "slide_layout.h"
 #include "slide_text.h"

@@ -1,4 +1,4 @@
-#include "png_write.h"
+#include "platform/headless/palette_png.h"
 
 #include <fstream>
 #include <vector>
