@@ -5,7 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <poll.h>
+#include <ctime>
 
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
@@ -163,17 +163,24 @@ void handle(const SDL_Event& event) {
 // or the time is up. True when an event came.
 bool pump(int64_t sleepNanoseconds) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        if (sleepNanoseconds > 0) poll(nullptr, 0, static_cast<int>((sleepNanoseconds + 999999) / 1000000));
+        int64_t nanoseconds = std::min(sleepNanoseconds, LongestSleep);
+        timespec rest = {static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+        if (nanoseconds > 0) nanosleep(&rest, nullptr); // a signal cuts it short
         return false;
     }
     bool released = releaseHeldBack();
     if (released) sleepNanoseconds = 0;
     SDL_Event event;
     bool got = false;
-    if (sleepNanoseconds > 0) {
-        int milliseconds = static_cast<int>((std::min(sleepNanoseconds, LongestSleep) + 999999) / 1000000);
+    if (sleepNanoseconds >= 1000000) {
+        // Whole milliseconds only, so a tick edge is never overslept by one.
+        int milliseconds = static_cast<int>(std::min(sleepNanoseconds, LongestSleep) / 1000000);
         got = SDL_WaitEventTimeout(&event, milliseconds) != 0;
     } else {
+        if (sleepNanoseconds > 0) {
+            timespec rest = {0, static_cast<long>(sleepNanoseconds)};
+            nanosleep(&rest, nullptr);
+        }
         got = SDL_PollEvent(&event) != 0;
     }
     if (got) handle(event);
