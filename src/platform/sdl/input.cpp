@@ -140,7 +140,12 @@ void windowEvent(const SDL_WindowEvent& event) {
         if (cursorHidden) SDL_ShowCursor(SDL_ENABLE);
         cursorHidden = false;
         break;
-    default: sdlwindow::requestRedraw(); break; // exposed, resized, restored: draw again
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: sdlwindow::requestRedraw(); break;
+    default: break;
     }
 }
 
