@@ -1,7 +1,7 @@
-// The event pump, and the three ways the program waits on it. Every wait
-// presents a changed picture first, then sleeps until an event or the next
-// tick edge; a polling loop that keeps finding nothing sleeps the same way,
-// so a program that only waits for the player costs next to no CPU.
+// The event pump, the keys, and the three ways the program waits on it.
+// Every wait presents a changed picture first, then sleeps until an event or
+// the next tick edge; a polling loop that keeps finding nothing sleeps the
+// same way, so a program that only waits for the player costs next to no CPU.
 #include <SDL.h>
 
 #include <algorithm>
@@ -19,13 +19,6 @@ constexpr int64_t LongestSleep = 100000000; // a signal is acted on within this
 int emptyPolls = 0;
 bool closeRequested = false;
 bool closeDelivered = false;
-int16_t buttons = 0;
-// A release that comes very soon after its press is held back a moment, so
-// that a program polling the buttons sees even the quickest click.
-constexpr int64_t ShortestClick = 55000000; // about one clock tick
-int64_t pressedAt[3] = {};
-int16_t heldBackRelease = 0;
-bool cursorHidden = false;
 bool swallowed[SDL_NUM_SCANCODES] = {}; // keys kept for the window itself
 
 bool togglesFullscreen(SDL_Scancode key, int modifiers) {
@@ -62,84 +55,10 @@ void keyUp(const SDL_KeyboardEvent& event) {
     if (scan != 0) machine::keyReleased(scan);
 }
 
-// Window position to driver units: x twice the pixel column, y the row.
-void mouseAt(int windowX, int windowY) {
-    sdlwindow::PictureRect picture = sdlwindow::pictureRect();
-    if (picture.w <= 0 || picture.h <= 0) return;
-    int column = (windowX - picture.x) * platform::FramebufferWidth / picture.w;
-    int row = (windowY - picture.y) * platform::FramebufferHeight / picture.h;
-    if (windowX < picture.x) column = -1;
-    if (windowY < picture.y) row = -1;
-    machine::mouseMovedTo(2 * column, row);
-    // The program draws its own arrow on the picture; the host's would be in the way.
-    bool over = platform::videoMode() == platform::GraphicsMode && column >= 0 &&
-                column < platform::FramebufferWidth && row >= 0 && row < platform::FramebufferHeight;
-    if (over != cursorHidden) {
-        SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
-        cursorHidden = over;
-    }
-}
-
-int16_t buttonBit(uint8_t button) {
-    if (button == SDL_BUTTON_LEFT) return 1;
-    if (button == SDL_BUTTON_RIGHT) return 2;
-    if (button == SDL_BUTTON_MIDDLE) return 4;
-    return 0;
-}
-
-int buttonIndex(int16_t bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
-
-void mouseButton(const SDL_MouseButtonEvent& event) {
-    mouseAt(event.x, event.y);
-    int16_t bit = buttonBit(event.button);
-    if (bit == 0) return;
-    if (event.type == SDL_MOUSEBUTTONDOWN) {
-        buttons |= bit;
-        pressedAt[buttonIndex(bit)] = sdlwindow::monotonicNanoseconds();
-        heldBackRelease &= static_cast<int16_t>(~bit);
-    } else if (sdlwindow::monotonicNanoseconds() - pressedAt[buttonIndex(bit)] < ShortestClick) {
-        heldBackRelease |= bit;
-        return;
-    } else {
-        buttons &= static_cast<int16_t>(~bit);
-    }
-    machine::mouseButtonsChanged(buttons);
-}
-
-// Nanoseconds until the next held-back release is due, or 0 when none waits.
-int64_t releaseDue() {
-    int64_t due = 0;
-    for (int16_t bit = 1; bit <= 4; bit = static_cast<int16_t>(bit << 1)) {
-        if ((heldBackRelease & bit) == 0) continue;
-        int64_t left = pressedAt[buttonIndex(bit)] + ShortestClick - sdlwindow::monotonicNanoseconds();
-        left = std::max<int64_t>(left, 1);
-        due = due == 0 ? left : std::min(due, left);
-    }
-    return due;
-}
-
-// Lets go of the buttons whose release was held back long enough.
-bool releaseHeldBack() {
-    int16_t due = 0;
-    for (int16_t bit = 1; bit <= 4; bit = static_cast<int16_t>(bit << 1)) {
-        if ((heldBackRelease & bit) &&
-            sdlwindow::monotonicNanoseconds() - pressedAt[buttonIndex(bit)] >= ShortestClick)
-            due |= bit;
-    }
-    if (due == 0) return false;
-    heldBackRelease &= static_cast<int16_t>(~due);
-    buttons &= static_cast<int16_t>(~due);
-    machine::mouseButtonsChanged(buttons);
-    return true;
-}
-
 void windowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE: closeRequested = true; break;
-    case SDL_WINDOWEVENT_LEAVE:
-        if (cursorHidden) SDL_ShowCursor(SDL_ENABLE);
-        cursorHidden = false;
-        break;
+    case SDL_WINDOWEVENT_LEAVE: sdlwindow::pointerLeft(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
     case SDL_WINDOWEVENT_SHOWN:
@@ -153,9 +72,12 @@ void handle(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN: keyDown(event.key); break;
     case SDL_KEYUP: keyUp(event.key); break;
-    case SDL_MOUSEMOTION: mouseAt(event.motion.x, event.motion.y); break;
+    case SDL_MOUSEMOTION: sdlwindow::mouseMoved(event.motion.x, event.motion.y); break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: mouseButton(event.button); break;
+    case SDL_MOUSEBUTTONUP:
+        sdlwindow::mouseButton(event.button.x, event.button.y, event.button.button,
+                               event.type == SDL_MOUSEBUTTONDOWN);
+        break;
     case SDL_WINDOWEVENT: windowEvent(event.window); break;
     case SDL_QUIT: closeRequested = true; break;
     case SDL_RENDER_TARGETS_RESET:
@@ -173,7 +95,7 @@ bool pump(int64_t sleepNanoseconds) {
         if (nanoseconds > 0) nanosleep(&rest, nullptr); // a signal cuts it short
         return false;
     }
-    bool released = releaseHeldBack();
+    bool released = sdlwindow::releaseHeldBack();
     if (released) sleepNanoseconds = 0;
     SDL_Event event;
     bool got = false;
@@ -198,7 +120,7 @@ bool pump(int64_t sleepNanoseconds) {
 bool presentAndSleep(int64_t limit) {
     int64_t heldBack = sdlwindow::presentIfChanged();
     if (heldBack > 0) limit = std::min(limit, heldBack);
-    if (heldBackRelease != 0) limit = std::min(limit, releaseDue());
+    if (int64_t due = sdlwindow::releaseDue(); due > 0) limit = std::min(limit, due);
     return pump(limit);
 }
 

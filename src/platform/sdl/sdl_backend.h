@@ -39,6 +39,13 @@ void* windowHandle();    // the host window, opaque outside the window's own fil
 // code, also for keys that give no key word.
 uint16_t keyWordFor(int sdlScancode, int sdlModifiers, uint8_t* scanCode);
 
+// ---- Mouse (mouse.cpp) -------------------------------------------------------------
+void mouseMoved(int windowX, int windowY);
+void mouseButton(int windowX, int windowY, uint8_t sdlButton, bool down);
+void pointerLeft();      // the pointer left the window: the host's shows again
+int64_t releaseDue();    // nanoseconds until a held-back release is due, 0 when none
+bool releaseHeldBack();  // lets go of the buttons held long enough; true when any
+
 // ---- Input (input.cpp) -----------------------------------------------------------
 void resetPollState();   // the program paced itself: polling starts afresh
 
