@@ -287,7 +287,10 @@ constexpr int ArrowX = 314, ArrowY = 143;
 // The menu waits for a pick from tick 500 on; the keyboard arrow starts on button 20.
 constexpr int MenuReady = 500;
 const std::string ToMenu = "wait 60\nkey F1\nwait 440\n";
-const std::string ToTurn = "key RIGHT\nkey RETURN\nwait 100\n";
+// With NumLock on, the keypad gives digits: 8 and 2 still move the arrow
+// (keys count by scan code), 6 moves it to Start and keypad Enter chooses.
+const std::string KeypadUp = "key 0x4838\nwait 20\n";
+const std::string KeypadToTurn = "key 0x5032\nkey 0x4D36\nkey RETURN\nwait 100\n";
 
 TEST_F(Window, KeysLeadToTheMenuAndATurnAsInTheReplay) {
     Snap menu = replaySnap(ToMenu, "menu.png");
@@ -296,15 +299,17 @@ TEST_F(Window, KeysLeadToTheMenuAndATurnAsInTheReplay) {
     pointAt(ArrowX, ArrowY);
     press("F1");
     ASSERT_EQ(settlesOn(menu, {}, 40), 0);
+    press("Num_Lock KP_8");
+    ASSERT_EQ(settlesOn(replaySnap(ToMenu + KeypadUp, "up.png"), {}, 10), 0);
 
     // The slide depends on the calendar second the turn starts in: replay
     // from the seconds around it and expect one of them to match exactly.
-    press("Right Return");
-    uint32_t turnStart = static_cast<uint32_t>(std::time(nullptr)) - MenuReady * 65536 / 1193182;
+    press("KP_2 KP_6 KP_Enter");
+    uint32_t turnStart = static_cast<uint32_t>(std::time(nullptr)) - (MenuReady + 20) * 65536 / 1193182;
     std::this_thread::sleep_for(std::chrono::seconds(3));
     int best = -1;
     for (uint32_t clock = turnStart - 3; clock <= turnStart + 2 && best != 0; ++clock) {
-        int wrong = settlesOn(replaySnap(ToMenu + ToTurn, "turn.png", clock), {}, 1);
+        int wrong = settlesOn(replaySnap(ToMenu + KeypadUp + KeypadToTurn, "turn.png", clock), {}, 1);
         if (best < 0 || wrong < best) best = wrong;
     }
     EXPECT_EQ(best, 0);

@@ -50,7 +50,9 @@ constexpr PcKey Keys[] = {
     {SDL_SCANCODE_BACKSPACE, 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
     {SDL_SCANCODE_TAB, 0x0F09, 0x0F00, 0x9400, 0xA500},
     {SDL_SCANCODE_RETURN, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
-    {SDL_SCANCODE_KP_ENTER, 0xE00D, 0xE00D, 0xE00A, 0xA600},
+    // The program reads keys with the classic BIOS read, which gives keypad
+    // Enter and keypad / the key words of RETURN and /.
+    {SDL_SCANCODE_KP_ENTER, 0x1C0D, 0x1C0D, 0x1C0A, 0},
     {SDL_SCANCODE_SPACE, 0x3920, 0x3920, 0x3920, 0x3920},
     functionKey(SDL_SCANCODE_F1, 0x3B, 0x54, 0x5E, 0x68), functionKey(SDL_SCANCODE_F2, 0x3C, 0x55, 0x5F, 0x69),
     functionKey(SDL_SCANCODE_F3, 0x3D, 0x56, 0x60, 0x6A), functionKey(SDL_SCANCODE_F4, 0x3E, 0x57, 0x61, 0x6B),
@@ -69,7 +71,7 @@ constexpr PcKey Keys[] = {
     {SDL_SCANCODE_KP_MULTIPLY, 0x372A, 0x372A, 0x9600, 0x3700},
     {SDL_SCANCODE_KP_MINUS, 0x4A2D, 0x4A2D, 0x8E00, 0x4A00},
     {SDL_SCANCODE_KP_PLUS, 0x4E2B, 0x4E2B, 0x9000, 0x4E00},
-    {SDL_SCANCODE_KP_DIVIDE, 0xE02F, 0xE02F, 0x9500, 0xA400},
+    {SDL_SCANCODE_KP_DIVIDE, 0x352F, 0x352F, 0, 0},
 };
 
 // The keypad's digit keys: the digit with NumLock (Shift inverts it), the
@@ -126,9 +128,6 @@ uint16_t keyWordFor(int sdlScancode, int sdlModifiers, uint8_t* scanCode) {
     for (const PcKey& key : Keys) {
         if (key.host != sdlScancode) continue;
         *scanCode = static_cast<uint8_t>(key.plain >> 8);
-        // The enhanced keys marked E0h in the key word still send their own scan code.
-        if (sdlScancode == SDL_SCANCODE_KP_ENTER) *scanCode = 0x1C;
-        if (sdlScancode == SDL_SCANCODE_KP_DIVIDE) *scanCode = 0x35;
         return formFor(key, sdlModifiers);
     }
     for (const KeypadKey& key : Keypad) {
