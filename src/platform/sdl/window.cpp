@@ -39,6 +39,8 @@ void startVideo() {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "x11,wayland,KMSDRM" : "x11,KMSDRM");
     // The machine layer's own signal handlers end the program cleanly.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A quiz waits for its player for as long as it takes: let the screen rest.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen(true);
     // On X the picture goes straight to the window's shared-memory image: no
     // 3-D driver is loaded, which keeps memory small.
