@@ -280,6 +280,22 @@ TEST_F(Window, ShowsTheControlModeScreenAsTheReplayDoes) {
     EXPECT_EQ(settlesOn(snap, Sparkles), 0);
     // The first window is the largest whole multiple of 320 by 240 that fits well.
     EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(window)).find("960x720"), std::string::npos);
+    EXPECT_EQ(xdotool("getwindowname " + std::to_string(window)), "Lumora - Test Quiz\n");
+}
+
+TEST(WindowWithoutDisplay, SaysSoAndFails) {
+    if (::access(buildPath("lumora").c_str(), X_OK) != 0) GTEST_SKIP() << "built without the window";
+    std::string dir = quizDirectory("nodisplay");
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
+        ::unsetenv(name);
+    }
+    RunResult run = runProgram(buildPath("lumora"), {"QUIZ.LUM"}, dir, 30);
+    for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "Now loading slides ....................");
+    EXPECT_EQ(run.err, "lumora: cannot open a window: no display (DISPLAY is not set)\n");
 }
 
 // Driver position (314, 143) is where the mouse area starts the arrow.
