@@ -142,15 +142,14 @@ void resetPollState() { emptyPolls = 0; }
 namespace backend {
 
 void pollInput() {
-    bool got = pump(0);
-    if (got) {
-        emptyPolls = 0;
+    bool got = false;
+    if (emptyPolls >= EmptyPollsBeforeSleep) {
+        got = presentAndSleep(sdlwindow::nanosecondsToNextTick());
+    } else {
+        got = pump(0);
         sdlwindow::presentIfChanged();
-    } else if (++emptyPolls < EmptyPollsBeforeSleep) {
-        sdlwindow::presentIfChanged();
-    } else if (presentAndSleep(sdlwindow::nanosecondsToNextTick())) {
-        emptyPolls = 0;
     }
+    emptyPolls = got ? 0 : emptyPolls + 1;
     deliverClose();
 }
 
