@@ -107,9 +107,11 @@ constexpr ModifierKey Modifiers[] = {
 uint16_t formFor(const PcKey& key, int modifiers) {
     if (modifiers & KMOD_ALT) return key.alt;
     if (modifiers & KMOD_CTRL) return key.ctrl;
-    if (modifiers & KMOD_SHIFT) return key.shift;
-    bool caps = (modifiers & KMOD_CAPS) && (key.plain & 0xFF) >= 'a' && (key.plain & 0xFF) <= 'z';
-    return caps ? key.shift : key.plain;
+    // CapsLock turns letters the other way, with or without Shift.
+    bool letter = (key.plain & 0xFF) >= 'a' && (key.plain & 0xFF) <= 'z';
+    bool shifted = (modifiers & KMOD_SHIFT) != 0;
+    if (letter && (modifiers & KMOD_CAPS)) shifted = !shifted;
+    return shifted ? key.shift : key.plain;
 }
 
 uint16_t keypadFormFor(const KeypadKey& key, int modifiers) {
