@@ -10,6 +10,7 @@ packages=(
   libstb-dev libwebp-dev                      # picture files for lumora-slides
   clang libclang-rt-14-dev                    # fuzzing and sanitizer runtimes
   xvfb xauth xdotool x11-apps imagemagick     # the real-window test under a virtual display
+  openbox                                     # ... with a window manager, for full screen
 )
 
 missing=()

@@ -199,10 +199,23 @@ protected:
         ::close(fds[0]);
         ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start: " << readText(dir + "/xvfb.log.err");
         display = ":" + number.substr(0, number.find('\n'));
+        // A window manager, where installed, makes the desktop a player's and
+        // lets the window go full screen.
+        if (!onPath("openbox")) return;
+        manager = spawn({"openbox"}, dir, display, dir + "/openbox.log");
+        auto ready = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < ready && xdotool("get_num_desktops").empty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // It answers before it takes windows in: one mapped too soon stays hidden.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
 
     void TearDown() override {
         if (game > 0) waitFor(game, 0);
+        if (manager > 0) {
+            ::kill(manager, SIGTERM);
+            waitFor(manager, 10);
+        }
         if (server > 0) {
             ::kill(server, SIGTERM);
             waitFor(server, 10);
@@ -252,7 +265,11 @@ protected:
                 std::to_string(windowY));
     }
 
+    // Keys go to the window with the input focus: give it to the game's.
     void press(const std::string& keys) {
+        std::string id = std::to_string(window);
+        if (manager > 0) xdotool("windowactivate --sync " + id, 5);
+        xdotool("windowfocus --sync " + id, 5);
         xdotool("key --delay 150 " + keys);
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
@@ -267,7 +284,7 @@ protected:
     }
 
     std::string dir, display;
-    pid_t server = -1, game = -1;
+    pid_t server = -1, manager = -1, game = -1;
     unsigned long window = 0;
 };
 
@@ -344,6 +361,26 @@ TEST_F(Window, TheMousePicksAtThePixelUnderThePointer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     xdotool("mousedown 1 mouseup 1"); // press and release at once: the program must still see it down
     EXPECT_EQ(settlesOn(instructions, {}, 20), 0);
+}
+
+TEST_F(Window, AltEnterAndF11SwitchToFullScreenAndBack) {
+    if (manager < 0) GTEST_SKIP() << "needs a window manager (openbox)";
+    Snap menu = replaySnap(ToMenu, "menu.png");
+    ASSERT_NO_FATAL_FAILURE(startGame());
+    ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
+    pointAt(ArrowX, ArrowY);
+    press("F1");
+    ASSERT_EQ(settlesOn(menu, {}, 40), 0);
+    // Had the game seen Alt+Enter, it would have chosen Instructions.
+    std::string id = std::to_string(window);
+    press("alt+Return");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_NE(xdotool("getwindowgeometry " + id).find("1280x1024"), std::string::npos);
+    EXPECT_EQ(settlesOn(menu, {}, 5), 0);
+    press("F11");
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_NE(xdotool("getwindowgeometry " + id).find("960x720"), std::string::npos);
+    EXPECT_EQ(settlesOn(menu, {}, 5), 0);
 }
 
 #ifdef LUMORA_HAVE_XLIB

@@ -57,7 +57,7 @@ int firstScale() {
 }
 
 void createWindow() {
-    startVideo();
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) startVideo();
     SDL_StopTextInput(); // keys only: no input method in the way
     int scale = firstScale();
     window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 320 * scale,
@@ -99,18 +99,20 @@ void showWindow() {
     requestRedraw();
 }
 
+// The text mode closes the window rather than hiding it: a window manager
+// drops its frame round a hidden window, and SDL would then ask the display
+// about that frame and end the program on the error.
 void hideWindow() {
-    if (window == nullptr || !shown) return;
-    SDL_HideWindow(window);
-    SDL_ShowCursor(SDL_ENABLE);
+    if (window == nullptr) return;
+    pointerLeft();
+    forgetPresented();
+    SDL_DestroyWindow(window);
+    window = nullptr;
     shown = false;
 }
 
 void closeWindow() {
-    forgetPresented();
-    if (window != nullptr) SDL_DestroyWindow(window);
-    window = nullptr;
-    shown = false;
+    hideWindow();
     if (SDL_WasInit(0) != 0) SDL_Quit();
 }
 
