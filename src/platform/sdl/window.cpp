@@ -2,6 +2,8 @@
 // text and the file errors need no display), hidden in the text mode, sized
 // to the largest whole multiple of 320 by 240 that fits the desktop well.
 #include <SDL.h>
+#include <X11/Xlib.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -33,6 +35,19 @@ bool driverChosenByUser() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
     platform::exitProcess(2);
 }
 
+// X errors about a window already gone (the closed window, the frame a
+// window manager drops) are harmless, but Xlib's default handler would end
+// the program on them.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
+void keepXErrorsQuiet() {
+    void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD); // as SDL loaded it
+    if (x11 == nullptr) return;
+    auto setHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
+    if (setHandler != nullptr) setHandler(ignoreXError);
+    dlclose(x11);
+}
+
 // Only real displays: without one SDL would fall back to drawing nowhere.
 void startVideo() {
     if (!driverChosenByUser())
@@ -44,8 +59,10 @@ void startVideo() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) cannotOpen(true);
     // On X the picture goes straight to the window's shared-memory image: no
     // 3-D driver is loaded, which keeps memory small.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0)
+    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        keepXErrorsQuiet();
+    }
 }
 
 // Room is left for the desktop's panels and the window's frame.
@@ -99,20 +116,21 @@ void showWindow() {
     requestRedraw();
 }
 
-// The text mode closes the window rather than hiding it: a window manager
-// drops its frame round a hidden window, and SDL would then ask the display
-// about that frame and end the program on the error.
 void hideWindow() {
-    if (window == nullptr) return;
+    if (window == nullptr || !shown) return;
     pointerLeft();
-    forgetPresented();
-    SDL_DestroyWindow(window);
-    window = nullptr;
+    SDL_HideWindow(window);
     shown = false;
 }
 
 void closeWindow() {
-    hideWindow();
+    if (window != nullptr) {
+        pointerLeft();
+        forgetPresented();
+        SDL_DestroyWindow(window);
+    }
+    window = nullptr;
+    shown = false;
     if (SDL_WasInit(0) != 0) SDL_Quit();
 }
 
