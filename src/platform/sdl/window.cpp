@@ -35,9 +35,9 @@ bool driverChosenByUser() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
     platform::exitProcess(2);
 }
 
-// X errors about a window already gone (the closed window, the frame a
-// window manager drops) are harmless, but Xlib's default handler would end
-// the program on them.
+// X errors about a window already gone (the frame a window manager drops
+// round a hidden window, which SDL still asks about) are harmless, but
+// Xlib's default handler would end the program on them.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
 void keepXErrorsQuiet() {
