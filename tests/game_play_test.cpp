@@ -17,6 +17,7 @@
 #include "screens/kit.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
+#include "support/slide_rule.h"
 #include "support/snap.h"
 
 namespace {
@@ -25,14 +26,6 @@ constexpr int64_t TickUnits = headless::UnitsPerTick;
 constexpr int64_t SecondUnits = headless::UnitsPerSecond;
 constexpr int64_t MenuReady = 500; // the opening is over and the menu waits for a pick
 
-int expectedSlide(uint32_t seconds, int previous) {
-    uint32_t state = seconds & 0xFFFF;
-    for (;;) {
-        state = state * 22695477u + 1u;
-        int r = static_cast<int>((state >> 16) & 0x7FFF) % 20;
-        if (r != previous) return r;
-    }
-}
 
 struct TurnRecord {
     int slide;

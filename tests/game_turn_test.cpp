@@ -19,19 +19,9 @@
 #include "platform/platform.h"
 #include "screens/kit.h"
 #include "support/slide_fixture.h"
+#include "support/slide_rule.h"
 
 namespace {
-
-// The slide the rule picks: seeded with the low 16 bits of the seconds, the
-// first draw modulo 20 that is not the previous slide.
-int expectedSlide(uint32_t seconds, int previous) {
-    uint32_t state = seconds & 0xFFFF;
-    for (;;) {
-        state = state * 22695477u + 1u;
-        int r = static_cast<int>((state >> 16) & 0x7FFF) % 20;
-        if (r != previous) return r;
-    }
-}
 
 class GameTurn : public ::testing::Test {
 protected:

@@ -1,12 +1,12 @@
 // The arrow, drawn and removed by exclusive-or, and the bevel of a pressed or
 // released button, drawn with the arrow lifted off and put back.
 #include "game/constants.h"
-#include "gfx/graphics_state.h"
 #include "gfx/primitives.h"
 #include "input/mouse.h"
 #include "input/picker.h"
 #include "input/picker_state.h"
 #include "screens/control_mode.h"
+#include "screens/kit.h"
 
 namespace {
 
@@ -45,11 +45,6 @@ void drawButtonBevel(int16_t col, int16_t row, int16_t code, int16_t firstColour
                               ? PointerAnchor{static_cast<int16_t>(mouseState.x / 2), mouseState.y}
                               : keyPointer;
     xorPointer(arrow.x, arrow.y);
-    setColour(firstColour);
-    drawLine(left, top, right, top);
-    drawLine(left, top, left, bottom);
-    setColour(secondColour);
-    drawLine(left + 1, bottom, right, bottom);
-    drawLine(right, top, right, bottom);
+    drawBevel(left, top, right, bottom, firstColour, secondColour);
     xorPointer(arrow.x, arrow.y);
 }

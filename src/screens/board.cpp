@@ -9,16 +9,19 @@
 namespace {
 
 void drawRaisedButton(int16_t x, int16_t y) {
-    const int16_t right = x + ButtonWidth - 1, bottom = y + ButtonHeight - 1;
-    setColour(BevelLight);
-    drawLine(x, y, right, y);
-    drawLine(x, y, x, bottom);
-    setColour(DarkGrey);
-    drawLine(x + 1, bottom, right, bottom);
-    drawLine(right, y, right, bottom);
+    drawBevel(x, y, x + ButtonWidth - 1, y + ButtonHeight - 1, BevelLight, DarkGrey);
 }
 
 } // namespace
+
+void drawBevel(int16_t left, int16_t top, int16_t right, int16_t bottom, int16_t firstColour, int16_t secondColour) {
+    setColour(firstColour);
+    drawLine(left, top, right, top);
+    drawLine(left, top, left, bottom);
+    setColour(secondColour);
+    drawLine(left + 1, bottom, right, bottom);
+    drawLine(right, top, right, bottom);
+}
 
 void drawBoard() {
     fillBox(BoardGrey, 0, 0, ScreenRight, ScreenBottom);
