@@ -7,7 +7,7 @@ scripts/install-deps.sh
 scripts/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
-# Each fuzz target for a short, fixed budget (a long run: see tests/fuzz/README.md).
+# Each fuzz target for a short, fixed budget (a long run: see the README).
 tests/fuzz/run.sh 20
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON >/dev/null
