@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config git        # compiler and build
   libsdl2-dev                                 # the window
+  libx11-dev libxext-dev libxrender-dev       # the window: the X server scales the picture
   googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
   libstb-dev libwebp-dev                      # picture files for lumora-slides
   clang libclang-rt-14-dev                    # fuzzing and sanitizer runtimes

@@ -74,8 +74,10 @@ for _ in 1 2 3 4 5; do
 done
 first=$(printf '%s\n' "${frames[@]}" | sort -n | sed -n 3p)
 
-bench=$("$build/bench/window/window_bench" --benchmark_format=csv 2>/dev/null)
-timing() { echo "$bench" | awk -F, -v name="\"$1\"" '$1 == name { printf "%.3f ms", $3 / 1000 }'; }
+# The median of 5 runs: the shared machine's other work makes single runs vary.
+bench=$("$build/bench/window/window_bench" --benchmark_format=csv --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null)
+timing() { echo "$bench" | awk -F, -v name="\"$1_median\"" '$1 == name { printf "%.3f ms", $3 / 1000 }'; }
 ticks=$("$build/bench/window/window_ticks" || true)
 
 echo "| Measure | Result | Target |"
@@ -85,8 +87,9 @@ echo "| CPU while waiting: keyboard picker (main menu) | $keyboard | at most 0.5
 echo "| CPU while waiting: mouse picker (main menu) | $mouse | at most 0.5 % |"
 echo "| Peak memory (largest of the three runs) | $((peak / 1024)) MB | at most 35 MB |"
 echo "| Start to the first frame on the display (median of 5) | $first ms | |"
-echo "| Present of the whole picture (a register used all over it changed), 960x720 | $(timing presentWholePicture) | under 0.1 ms |"
-echo "| Present of a turn's slide palette (registers 16 to 255, the slide window) | $(timing presentSlidePalette) | under 0.1 ms |"
-echo "| Present of one sparkle frame (13 by 13 pixels changed) | $(timing presentSparkleFrame) | under 0.1 ms |"
-echo "| Fit of the whole picture alone, 960x720 / 1440x1080 | $(timing fitWholePicture/960/720) / $(timing fitWholePicture/1440/1080) | |"
+echo "| Present of the whole picture (a register used all over it changed), 960x720 | $(timing presentWholePicture/manual_time) | under 0.1 ms |"
+echo "| Present of a turn's slide palette (registers 16 to 255, the slide window) | $(timing presentSlidePalette/manual_time) | under 0.1 ms |"
+echo "| Present of one sparkle frame (13 by 13 pixels changed) | $(timing presentSparkleFrame/manual_time) | under 0.1 ms |"
+echo "| The whole picture until the display has scaled and shown it, 960x720 | $(timing presentWholePictureShown) | |"
+echo "| Fit of the whole picture by the program (without server scaling), 960x720 / 1440x1080 | $(timing fitWholePicture/960/720) / $(timing fitWholePicture/1440/1080) | |"
 echo "| waitTicks(30), shortest and longest of 10, in tick periods | ${ticks/ / to } | 29 to 30 |"

@@ -1,9 +1,12 @@
 // One present's cost, in a real window (the first window, 960 by 720 on the
-// benchmark's display): the whole picture converted through the DAC, fitted
-// and sent; a slide's palette; a sparkle's frame; and the fit alone at the
-// first window's size and at full screen on 1920 by 1080.
+// benchmark's display): the whole picture converted through the DAC and sent;
+// a slide's palette; a sparkle's frame. Each is timed from an idle display, as
+// a present at most once a refresh finds it, up to the present's return; the
+// display's own scaling is timed apart, as is the fit that the program does
+// itself where the display cannot scale.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -13,6 +16,15 @@
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
+
+// The program's own time for one present: the display has finished the last one.
+void timePresent(benchmark::State& state) {
+    sdlwindow::waitForDisplay();
+    auto start = std::chrono::steady_clock::now();
+    sdlwindow::presentNow(false);
+    std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    state.SetIterationTime(spent.count());
+}
 
 void paintTestPicture() {
     uint8_t* screen = platform::framebuffer();
@@ -28,10 +40,24 @@ void presentWholePicture(benchmark::State& state) {
     for (auto _ : state) {
         platform::setDacRegister(90, level, level, level);
         level = static_cast<uint8_t>((level + 1) & 63);
-        sdlwindow::presentNow(false);
+        timePresent(state);
     }
 }
-BENCHMARK(presentWholePicture)->Unit(benchmark::kMicrosecond);
+BENCHMARK(presentWholePicture)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// The same, until the display has shown it: its scaling into the window included.
+void presentWholePictureShown(benchmark::State& state) {
+    platform::setVideoMode(platform::GraphicsMode);
+    paintTestPicture();
+    uint8_t level = 0;
+    for (auto _ : state) {
+        platform::setDacRegister(90, level, level, level);
+        level = static_cast<uint8_t>((level + 1) & 63);
+        sdlwindow::presentNow(false);
+        sdlwindow::waitForDisplay();
+    }
+}
+BENCHMARK(presentWholePictureShown)->Unit(benchmark::kMicrosecond);
 
 // A turn's slide: registers 16 to 255 loaded in one block, shown in the
 // 160 by 100 slide window of a board drawn in the interface colours.
@@ -48,10 +74,10 @@ void presentSlidePalette(benchmark::State& state) {
         for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>((i + slide) & 63);
         slide = (slide + 1) % 20;
         platform::setDacBlock(16, 240, palette + 48);
-        sdlwindow::presentNow(false);
+        timePresent(state);
     }
 }
-BENCHMARK(presentSlidePalette)->Unit(benchmark::kMicrosecond);
+BENCHMARK(presentSlidePalette)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // One frame of a sparkle: a 13 by 13 corner of the picture changed.
 void presentSparkleFrame(benchmark::State& state) {
@@ -63,12 +89,12 @@ void presentSparkleFrame(benchmark::State& state) {
         uint8_t* screen = platform::framebuffer();
         for (int y = 23; y <= 35; ++y) std::memset(screen + y * 320 + 73, colour, 13);
         colour = static_cast<uint8_t>(colour ^ 15);
-        sdlwindow::presentNow(false);
+        timePresent(state);
     }
 }
-BENCHMARK(presentSparkleFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(presentSparkleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// The fit alone, into memory: the picture at `width` by `height`.
+// The fit the program does itself where the display cannot scale, into memory: the picture at `width` by `height`.
 void fitWholePicture(benchmark::State& state) {
     int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
     std::vector<uint8_t> out(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

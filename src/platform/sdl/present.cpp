@@ -28,6 +28,7 @@ uint32_t colours[256];
 uint32_t coloursDac = 0;
 uint32_t coloursFormat = 0;
 bool coloursValid = false;
+SDL_PixelFormat* serverFormat = nullptr; // the X server's picture: 0x00RRGGBB
 
 int64_t refreshInterval = 1000000000 / 60;
 int64_t lastPresent = 0;
@@ -80,19 +81,48 @@ bool changedRegisters(bool changed[256]) {
 sdlwindow::Box changedBox() {
     bool recoloured[256];
     bool anyRecoloured = changedRegisters(recoloured);
+    int fewRegisters[4], few = 0;
+    for (int i = 0; i < 256 && few >= 0; ++i) {
+        if (!recoloured[i]) continue;
+        if (few == 4) few = -1;
+        else fewRegisters[few++] = i;
+    }
+    if (few < 0) few = 0;
     const uint8_t* now = platform::framebuffer();
     sdlwindow::Box box = {Width, Height, -1, -1};
     for (int y = 0; y < Height; ++y) {
         const uint8_t* a = now + y * Width;
         const uint8_t* b = presented + y * Width;
         if (!anyRecoloured && std::memcmp(a, b, Width) == 0) continue;
-        int left = Width, right = -1;
-        for (int x = 0; x < Width; ++x) {
-            if (a[x] == b[x] && !recoloured[a[x]]) continue;
-            left = std::min(left, x);
-            right = x;
+        if (few > 0 && std::memcmp(a, b, Width) == 0) {
+            // Only a few registers changed colour: find them with the library's fast search.
+            int left = Width, right = -1;
+            for (int i = 0; i < few; ++i) {
+                const void* first = std::memchr(a, fewRegisters[i], Width);
+                if (first == nullptr) continue;
+                const void* last = memrchr(a, fewRegisters[i], Width);
+                left = std::min(left, static_cast<int>(static_cast<const uint8_t*>(first) - a));
+                right = std::max(right, static_cast<int>(static_cast<const uint8_t*>(last) - a));
+            }
+            if (right >= 0) box = {std::min(box.x0, left), std::min(box.y0, y), std::max(box.x1, right), y};
+            continue;
         }
-        if (right < 0) continue;
+        // From each end to the first pixel that looks different: quick when all of a row does.
+        auto differs = [&](int x) { return a[x] != b[x] || recoloured[a[x]]; };
+        // Eight pixels at once where they are one unchanged colour, as backgrounds are.
+        auto plainRun = [&](int x) {
+            uint64_t here, before;
+            std::memcpy(&here, a + x, 8);
+            std::memcpy(&before, b + x, 8);
+            return here == before && here == a[x] * 0x0101010101010101ull && !recoloured[a[x]];
+        };
+        int left = 0;
+        while (left + 8 <= Width && plainRun(left)) left += 8;
+        while (left < Width && !differs(left)) ++left;
+        if (left == Width) continue;
+        int right = Width - 1;
+        while (right - 7 > left && plainRun(right - 7)) right -= 8;
+        while (!differs(right)) --right;
         box = {std::min(box.x0, left), std::min(box.y0, y), std::max(box.x1, right), y};
     }
     return box;
@@ -123,7 +153,58 @@ SDL_Rect drawPicture(SDL_Surface* surface, bool full) {
     return {target.x + out.x0, target.y + out.y0, out.x1 - out.x0 + 1, out.y1 - out.y0 + 1};
 }
 
+void notePresented();
+
+// Plain lookups beat the compiler's vector shuffles here, so it is told not to vectorise.
+__attribute__((optimize("no-tree-vectorize"))) void convertRow(const uint32_t* __restrict palette,
+                                                                const uint8_t* __restrict from,
+                                                                uint32_t* __restrict to, int count) {
+    int x = 0;
+    for (; x + 4 <= count; x += 4) {
+        uint32_t four;
+        std::memcpy(&four, from + x, 4);
+        to[x] = palette[four & 0xFF];
+        to[x + 1] = palette[(four >> 8) & 0xFF];
+        to[x + 2] = palette[(four >> 16) & 0xFF];
+        to[x + 3] = palette[four >> 24];
+    }
+    for (; x < count; ++x) to[x] = palette[from[x]];
+}
+
+// The X server scales: only the changed framebuffer pixels, through the DAC, are sent.
+void presentScaledByServer() {
+    int windowWidth = 0, windowHeight = 0;
+    SDL_GetWindowSizeInPixels(theWindow(), &windowWidth, &windowHeight);
+    SDL_Rect fitted = layOut(windowWidth, windowHeight);
+    bool blank = !machine::displayRefreshOn();
+    bool full = redraw || !presentedValid || presentedDisplay != machine::displayVersion() ||
+                std::memcmp(&fitted, &target, sizeof target) != 0;
+    target = fitted;
+    if (blank) {
+        if (full) sdlwindow::blackWindow(windowWidth, windowHeight);
+        return;
+    }
+    sdlwindow::Box changed = full ? sdlwindow::Box{0, 0, Width - 1, Height - 1} : changedBox();
+    if (changed.x1 >= changed.x0) {
+        if (serverFormat == nullptr) serverFormat = SDL_AllocFormat(SDL_PIXELFORMAT_RGB888);
+        buildColours(serverFormat);
+        uint32_t* pixels = sdlwindow::serverPixels();
+        const uint8_t* screen = platform::framebuffer();
+        uint32_t palette[256]; // a local copy: the writes cannot touch it
+        std::memcpy(palette, colours, sizeof palette);
+        for (int y = changed.y0; y <= changed.y1; ++y)
+            convertRow(palette, screen + y * Width + changed.x0, pixels + y * Width + changed.x0,
+                       changed.x1 - changed.x0 + 1);
+    }
+    sdlwindow::serverPresent(changed, {target.x, target.y, target.w, target.h}, windowWidth, windowHeight, full);
+}
+
 void present() {
+    if (sdlwindow::serverScaling()) {
+        presentScaledByServer();
+        notePresented();
+        return;
+    }
     SDL_Surface* window = SDL_GetWindowSurface(theWindow());
     SDL_Surface* surface = window != nullptr ? drawingSurface(window) : nullptr;
     if (surface == nullptr) return;
@@ -145,6 +226,10 @@ void present() {
     } else if (drawn.w > 0) {
         SDL_UpdateWindowSurfaceRects(theWindow(), &drawn, 1);
     }
+    notePresented();
+}
+
+void notePresented() {
     std::memcpy(presented, platform::framebuffer(), sizeof presented);
     std::memcpy(presentedColours, machine::dacRegisters(), sizeof presentedColours);
     presentedDac = machine::dacVersion();
@@ -170,6 +255,7 @@ int64_t presentIfChanged() {
 void requestRedraw() { redraw = true; }
 
 void forgetPresented() {
+    forgetServerScaling();
     if (staging != nullptr) SDL_FreeSurface(staging);
     staging = nullptr;
     presentedValid = false;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/sdl/scale.h"
+
 namespace sdlwindow {
 
 // ---- Window (window.cpp) -----------------------------------------------------
@@ -32,6 +34,18 @@ PictureRect pictureRect();
 void presentNow(bool whole);
 void setRefreshRate(int hertz);
 void* windowHandle();    // the host window, opaque outside the window's own files
+
+// ---- Server-side scaling (xscale.cpp) ---------------------------------------------
+// On X with the RENDER extension the 320 by 200 picture goes to the X server,
+// which scales it into the window; elsewhere the picture is fitted here.
+bool serverScaling();         // sets it up for the current window on first use; false: fit here
+void forgetServerScaling();   // the window is new or going
+uint32_t* serverPixels();     // the picture to send, 320 0x00RRGGBB words a row, free to write
+// Sends the `changed` framebuffer pixels and has them scaled into `target`;
+// `full` also paints the black bars round it.
+void serverPresent(Box changed, PictureRect target, int windowWidth, int windowHeight, bool full);
+void blackWindow(int windowWidth, int windowHeight);
+void waitForDisplay();        // until the X server has done all it was sent (for the benchmark)
 
 // ---- Keys (keys.cpp) -----------------------------------------------------------
 // The key word the keyboard BIOS gives for a host key with the modifiers held,
