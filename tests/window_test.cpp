@@ -172,6 +172,12 @@ bool askToClose(const std::string& display, unsigned long window) {
 }
 #endif
 
+// Driver position (314, 143) is where the mouse area starts the arrow.
+constexpr int ArrowX = 314, ArrowY = 143;
+
+// The sparkles come and go at two corners of the panel.
+const std::vector<Zone> Sparkles = {{79, 29, 6}, {241, 121, 6}};
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -274,6 +280,16 @@ protected:
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
 
+    // Starts the game and takes it, with `modeKey`, from the control-mode
+    // screen to a menu that looks like `menu`.
+    void openMenu(const std::string& modeKey, const Snap& menu) {
+        ASSERT_NO_FATAL_FAILURE(startGame());
+        ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
+        pointAt(ArrowX, ArrowY);
+        press(modeKey);
+        ASSERT_EQ(settlesOn(menu, {}, 40), 0);
+    }
+
     Snap replaySnap(const std::string& script, const std::string& name, uint32_t clock = 0) {
         RunResult run = runReplay(script + "snap " + name + "\n", {"QUIZ.LUM"}, dir,
                                   {"--clock", std::to_string(clock)});
@@ -288,8 +304,6 @@ protected:
     unsigned long window = 0;
 };
 
-// The sparkles come and go at two corners of the panel.
-const std::vector<Zone> Sparkles = {{79, 29, 6}, {241, 121, 6}};
 
 TEST_F(Window, ShowsTheControlModeScreenAsTheReplayDoes) {
     Snap snap = replaySnap("wait 60\n", "control.png");
@@ -315,8 +329,6 @@ TEST(WindowWithoutDisplay, SaysSoAndFails) {
     EXPECT_EQ(run.err, "lumora: cannot open a window: no display (DISPLAY is not set)\n");
 }
 
-// Driver position (314, 143) is where the mouse area starts the arrow.
-constexpr int ArrowX = 314, ArrowY = 143;
 // The menu waits for a pick from tick 500 on; the keyboard arrow starts on button 20.
 constexpr int MenuReady = 500;
 const std::string ToMenu = "wait 60\nkey F1\nwait 440\n";
@@ -327,11 +339,7 @@ const std::string KeypadToTurn = "key 0x5032\nkey 0x4D36\nkey RETURN\nwait 100\n
 
 TEST_F(Window, KeysLeadToTheMenuAndATurnAsInTheReplay) {
     Snap menu = replaySnap(ToMenu, "menu.png");
-    ASSERT_NO_FATAL_FAILURE(startGame());
-    ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
-    pointAt(ArrowX, ArrowY);
-    press("F1");
-    ASSERT_EQ(settlesOn(menu, {}, 40), 0);
+    ASSERT_NO_FATAL_FAILURE(openMenu("F1", menu));
     press("Num_Lock KP_8");
     ASSERT_EQ(settlesOn(replaySnap(ToMenu + KeypadUp, "up.png"), {}, 10), 0);
 
@@ -352,11 +360,7 @@ TEST_F(Window, TheMousePicksAtThePixelUnderThePointer) {
     // Button 20, Instructions, has its centre at pixel (159, 189).
     const std::string toMenu = "wait 60\nkey F2\nwait 440\n";
     Snap instructions = replaySnap(toMenu + "mouse 318 189\nwait 1\nclick\nwait 150\n", "mouse.png");
-    ASSERT_NO_FATAL_FAILURE(startGame());
-    ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
-    pointAt(ArrowX, ArrowY);
-    press("F2");
-    ASSERT_EQ(settlesOn(replaySnap(toMenu, "menu.png"), {}, 40), 0);
+    ASSERT_NO_FATAL_FAILURE(openMenu("F2", replaySnap(toMenu, "menu.png")));
     pointAt(318, 189);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     xdotool("mousedown 1 mouseup 1"); // press and release at once: the program must still see it down
@@ -366,11 +370,7 @@ TEST_F(Window, TheMousePicksAtThePixelUnderThePointer) {
 TEST_F(Window, AltEnterAndF11SwitchToFullScreenAndBack) {
     if (manager < 0) GTEST_SKIP() << "needs a window manager (openbox)";
     Snap menu = replaySnap(ToMenu, "menu.png");
-    ASSERT_NO_FATAL_FAILURE(startGame());
-    ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
-    pointAt(ArrowX, ArrowY);
-    press("F1");
-    ASSERT_EQ(settlesOn(menu, {}, 40), 0);
+    ASSERT_NO_FATAL_FAILURE(openMenu("F1", menu));
     // Had the game seen Alt+Enter, it would have chosen Instructions.
     std::string id = std::to_string(window);
     press("alt+Return");

@@ -31,6 +31,12 @@ void paintTestPicture() {
     for (int i = 0; i < platform::FramebufferBytes; ++i) screen[i] = static_cast<uint8_t>(i * 7 + i / 320);
 }
 
+// Register 90 is used all over the test picture: a new level of it changes every part.
+void changeRegisterUsedEverywhere(uint8_t& level) {
+    platform::setDacRegister(90, level, level, level);
+    level = static_cast<uint8_t>((level + 1) & 63);
+}
+
 // The worst case: a register that every part of the picture uses changes, so
 // the whole window is converted, fitted and sent again.
 void presentWholePicture(benchmark::State& state) {
@@ -38,8 +44,7 @@ void presentWholePicture(benchmark::State& state) {
     paintTestPicture();
     uint8_t level = 0;
     for (auto _ : state) {
-        platform::setDacRegister(90, level, level, level);
-        level = static_cast<uint8_t>((level + 1) & 63);
+        changeRegisterUsedEverywhere(level);
         timePresent(state);
     }
 }
@@ -51,8 +56,7 @@ void presentWholePictureShown(benchmark::State& state) {
     paintTestPicture();
     uint8_t level = 0;
     for (auto _ : state) {
-        platform::setDacRegister(90, level, level, level);
-        level = static_cast<uint8_t>((level + 1) & 63);
+        changeRegisterUsedEverywhere(level);
         sdlwindow::presentNow(false);
         sdlwindow::waitForDisplay();
     }
