@@ -47,7 +47,7 @@ std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
 } // namespace
 
 bool writePalettePng(const std::string& path, int width, int height, const uint8_t* pixels,
-                     const uint8_t* palette) {
+                     const uint8_t* palette, PngPixelShape shape) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     put32(header, static_cast<uint32_t>(width));
@@ -55,6 +55,13 @@ bool writePalettePng(const std::string& path, int width, int height, const uint8
     header.insert(header.end(), {8, 3, 0, 0, 0}); // 8 bits, palette, deflate, filter 0, no interlace
     chunk(png, "IHDR", header);
     chunk(png, "PLTE", std::vector<uint8_t>(palette, palette + 768));
+    if (shape.across && shape.down) {
+        std::vector<uint8_t> physical; // pixels per unit across, then down; unit 0: the ratio only
+        put32(physical, shape.across);
+        put32(physical, shape.down);
+        physical.push_back(0);
+        chunk(png, "pHYs", physical);
+    }
     std::vector<uint8_t> raw;
     for (int y = 0; y < height; ++y) {
         raw.push_back(0); // no filter
