@@ -2,6 +2,7 @@
 // are read and fitted, and that export then make gives the same file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -151,7 +152,10 @@ TEST(SlidesMake, ExportThenMakeGivesTheSameFiles) {
 
     RunResult exported = tool({"export", "QUIZ.LUM", "out"}, dir);
     ASSERT_EQ(exported.status, 0) << exported.err;
-    EXPECT_TRUE(std::filesystem::exists(dir + "/out/02-slide-2.png"));
+    // Viewers that honour pHYs show the pixels as the screen does: 6 across as wide as 5 down.
+    Bytes exportedPng = readFileBytes(dir + "/out/02-slide-2.png");
+    const uint8_t pixelShape[] = {0, 0, 0, 9, 'p', 'H', 'Y', 's', 0, 0, 0, 6, 0, 0, 0, 5, 0};
+    EXPECT_NE(std::search(exportedPng.begin(), exportedPng.end(), std::begin(pixelShape), std::end(pixelShape)), exportedPng.end());
     RunResult again = tool({"make", "out/manifest.txt", "-o", "AGAIN.LUM"}, dir);
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_EQ(readFileBytes(dir + "/AGAIN.LUM"), first);
@@ -198,7 +202,8 @@ TEST(SlidesMake, FitModesPadCropAndStretch) {
     });
     const std::vector<FitCase> cases = {
         {{}, {{{80, 10}, black}, {{80, 90}, black}, {{20, 50}, red}, {{60, 50}, green}, {{100, 50}, blue}, {{140, 50}, white}}},
-        {{"--fit", "pad"}, {{{60, 24}, black}, {{60, 26}, green}, {{150, 74}, white}, {{150, 75}, black}}},
+        // 3.2:1 on screen is 160 wide and 160 / 3.2 / 1.2 = 42 rows: 29 to 70.
+        {{"--fit", "pad"}, {{{60, 28}, black}, {{60, 30}, green}, {{150, 70}, white}, {{150, 71}, black}}},
         {{"--fit", "crop"}, {{{10, 2}, green}, {{60, 98}, green}, {{100, 2}, blue}, {{150, 98}, blue}}},
         {{"--fit", "stretch"}, {{{10, 2}, red}, {{60, 98}, green}, {{100, 2}, blue}, {{150, 98}, white}}},
     };
@@ -213,6 +218,45 @@ TEST(SlidesMake, FitModesPadCropAndStretch) {
             expectNear(slideColour(file, 3, at[0], at[1]), colour, 12, what + " at " + std::to_string(at[0]) + "," + std::to_string(at[1]));
     }
     EXPECT_EQ(makeQuiz(dir, manifestFor({"stripes.png"}), {"--fit", "zoom"}).status, 2);
+}
+
+struct DiscCase {
+    int width, height, diameter; // a red disc centred on a black picture
+    const char* fit;
+    int seenWide, seenTall; // slide pixels across the disc's middle
+};
+
+// The screen shows a slide pixel 1.2 times as tall as wide: a disc stays round
+// on screen when it is 1.2 times as wide as tall in slide pixels.
+TEST(SlidesMake, DiscKeepsItsShapeOnScreen) {
+    const std::vector<DiscCase> cases = {
+        {400, 300, 200, "pad", 80, 67}, // 4:3 is the window's own shape: all three agree
+        {400, 300, 200, "crop", 80, 67},
+        {400, 300, 200, "stretch", 80, 67},
+        {300, 300, 150, "pad", 60, 50}, // square: bars left and right
+        {300, 300, 150, "crop", 80, 67}, // top and bottom cut
+        {300, 300, 150, "stretch", 80, 50}, // out of shape, as asked
+        {640, 360, 180, "pad", 45, 38}, // 16:9: bars above and below
+        {640, 360, 180, "crop", 60, 50},
+        {640, 360, 180, "stretch", 45, 50},
+    };
+    std::string dir = scratchDirectory("SlidesDisc");
+    for (const DiscCase& disc : cases) {
+        std::string file = "disc" + std::to_string(disc.width) + "x" + std::to_string(disc.height) + ".png";
+        writeFile(dir + "/" + file, png(disc.width, disc.height, 3, pixels(disc.width, disc.height, 3, [&](int x, int y, uint8_t* p) {
+            double dx = x + 0.5 - disc.width / 2.0, dy = y + 0.5 - disc.height / 2.0;
+            p[0] = dx * dx + dy * dy < disc.diameter * disc.diameter / 4.0 ? 255 : 0, p[1] = p[2] = 0;
+        })));
+        std::string what = file + " " + disc.fit;
+        RunResult made = makeQuiz(dir, manifestFor({file}), {"--fit", disc.fit});
+        ASSERT_EQ(made.status, 0) << what << ": " << made.err;
+        Bytes quiz = readFileBytes(dir + "/QUIZ.LUM");
+        int wide = 0, tall = 0;
+        for (int x = 0; x < 160; ++x) wide += slideColour(quiz, 0, x, 50)[0] > 128;
+        for (int y = 0; y < 100; ++y) tall += slideColour(quiz, 0, 80, y)[0] > 128;
+        EXPECT_NEAR(wide, disc.seenWide, 1) << what;
+        EXPECT_NEAR(tall, disc.seenTall, 1) << what;
+    }
 }
 
 // A PNG whose header claims another size; the decoder must never get to it.

@@ -65,7 +65,9 @@ bool writePicture(Export& ex, const std::vector<uint8_t>& file, size_t i, const 
     if (interface)
         ex.warn("slide " + std::to_string(i + 1) + ": " + std::to_string(interface) +
                 " pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15");
-    return writePalettePng(path, SlideImageWidth, SlideImageHeight, record + SlideImageOffset, palette);
+    // Six pixels across span as far as five down: the screen's 1 : 1.2.
+    static_assert(SlidePixelAspect == 6.0 / 5.0);
+    return writePalettePng(path, SlideImageWidth, SlideImageHeight, record + SlideImageOffset, palette, {6, 5});
 }
 
 void readInfo(Export& ex, const std::string& path, Manifest& manifest) {

@@ -30,7 +30,9 @@ void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb)
         rgb = picture.rgb;
         return;
     }
-    double sx = static_cast<double>(Width) / picture.width, sy = static_cast<double>(Height) / picture.height;
+    // Scales from picture pixels to the window's square units (160 by 120).
+    const double seenHeight = Height * SlidePixelAspect;
+    double sx = Width / static_cast<double>(picture.width), sy = seenHeight / picture.height;
     if (mode == FitMode::Stretch) {
         resample(picture, 0, 0, 1, 1, 0, 0, Width, Height, rgb);
     } else if (mode == FitMode::Crop) {
@@ -40,7 +42,15 @@ void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb)
     } else {
         double scale = std::min(sx, sy);
         int w = std::clamp(static_cast<int>(std::lround(picture.width * scale)), 1, Width);
-        int h = std::clamp(static_cast<int>(std::lround(picture.height * scale)), 1, Height);
+        int h = std::clamp(static_cast<int>(std::lround(picture.height * scale / SlidePixelAspect)), 1, Height);
         resample(picture, 0, 0, 1, 1, (Width - w) / 2, (Height - h) / 2, w, h, rgb);
     }
+}
+
+bool fitModeNamed(const std::string& word, FitMode& mode) {
+    if (word == "pad") mode = FitMode::Pad;
+    else if (word == "crop") mode = FitMode::Crop;
+    else if (word == "stretch") mode = FitMode::Stretch;
+    else return false;
+    return true;
 }

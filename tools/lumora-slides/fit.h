@@ -1,15 +1,27 @@
-// Fitting a picture to the 160 by 100 pixels of a slide.
+// Fitting a picture to the slide window. The window is 160 by 100 pixels,
+// but on the 4:3 screen each of its pixels is 1.2 times as tall as it is
+// wide, so the window is seen as a 4:3 picture: a picture keeps its shape on
+// screen when it is fitted to 160 by 120 square units and then squeezed to
+// 100 rows.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "picture.h"
 
 enum class FitMode { Pad, Crop, Stretch };
 
-// pad: all of the picture, black bars where the shapes differ; crop: the
-// middle of the picture fills the slide; stretch: all of it, out of shape.
-// A picture of exactly 160 by 100 pixels is kept as it is. `rgb` receives
-// 160 * 100 pixels.
+// How much taller than wide a slide pixel is seen on screen.
+constexpr double SlidePixelAspect = 1.2;
+
+// pad: all of the picture at its true shape on screen, black bars where the
+// shapes differ; crop: the middle of the picture fills the window at its
+// true shape; stretch: all of it fills the window, out of shape. A picture
+// of exactly 160 by 100 pixels is taken as slide pixels, unchanged. `rgb`
+// receives 160 * 100 pixels.
 void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb);
+
+// "pad", "crop" or "stretch"; false for any other word.
+bool fitModeNamed(const std::string& word, FitMode& mode);

@@ -23,11 +23,7 @@ int make(int argc, char** argv) {
         if (arg == "-o" && i + 1 < argc) {
             out = argv[++i];
         } else if (arg == "--fit" && i + 1 < argc) {
-            std::string mode = argv[++i];
-            if (mode == "pad") fit = FitMode::Pad;
-            else if (mode == "crop") fit = FitMode::Crop;
-            else if (mode == "stretch") fit = FitMode::Stretch;
-            else return usage();
+            if (!fitModeNamed(argv[++i], fit)) return usage();
         } else if (manifest.empty() && arg[0] != '-') {
             manifest = arg;
         } else {
