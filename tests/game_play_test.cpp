@@ -32,6 +32,14 @@ struct TurnRecord {
     std::string snap; // taken while the turn waits for its answer
 };
 
+// How a mouse choice follows its move: the press in the same tick or later,
+// then a click (released a tick later) or the button held for three ticks.
+struct MouseClick {
+    int after = 1;
+    bool held = false;
+    int downFor() const { return held ? 3 : 1; }
+};
+
 // A replay script written in absolute ticks, and the model of the game it plays.
 struct Session {
     uint32_t clock;
@@ -42,6 +50,7 @@ struct Session {
     int col = 2, row = 6; // the keyboard arrow, on button 20 at the first pick
     bool downRight = true;
     std::vector<TurnRecord> turns = {};
+    MouseClick click = {};
 
     void to(int64_t tick) {
         if (tick > at) script += "wait " + std::to_string(tick - at) + "\n";
@@ -87,8 +96,14 @@ struct Session {
     int64_t choose(int64_t tick, int button) {
         if (mouse) {
             line(tick, mouseAt(button == 22 ? 21 : button));
-            line(tick + 1, "click");
-            return tick + 2;
+            int64_t down = tick + click.after;
+            if (click.held) {
+                line(down, "button down");
+                line(down + 3, "button up");
+            } else {
+                line(down, "click");
+            }
+            return down + click.downFor();
         }
         keysTo(tick, button == 22 ? 21 : button);
         line(tick, "key RETURN");
@@ -97,7 +112,7 @@ struct Session {
     // The earliest tick from `tick` on at which a choice lets the next turn
     // start `after` ticks later clear of a second's edge.
     int64_t chooseTimeFor(int64_t tick, int after) const {
-        int64_t taken = mouse ? 2 : 0;
+        int64_t taken = mouse ? click.after + click.downFor() : 0;
         while (!clearOfSecondEdge(tick + taken + after)) ++tick;
         return tick;
     }
@@ -571,6 +586,30 @@ TEST_F(MouseGames, InfoShowsTheSlidesLinesAndTheScoreScreenIgnoresClicks) {
     EXPECT_TRUE(sidePanelShows(snapIn(*dir, "info.png"), infoPicture(infoSlide), 1, 21, 110));
     Snap before = snapIn(*dir, "score.png"), after = snapIn(*dir, "score-after.png");
     EXPECT_TRUE(std::equal(before.pixels.begin(), before.pixels.begin() + 118 * 320, after.pixels.begin()));
+}
+
+// Every answer given with a quick move: the press in the move's tick or the
+// next, a click or a held button, at the three phases of the picker's poll
+// loop (three polls against 64 a tick). Each press must answer on the button
+// the arrow went to, so the game scores 20.
+TEST(MouseTurns, AClickWithAQuickMoveAnswersWhereTheArrowWent) {
+    const MouseClick clicks[] = {{0, false}, {1, false}, {0, true}, {1, true}};
+    std::string dir = quizDirectory("mouse_quick_clicks");
+    Session s{5000, true};
+    s.line(0, "key F2");
+    TurnHooks hooks;
+    hooks.beforeAnswer = [&](Session& session, int, int turn, int64_t from) {
+        session.click = clicks[turn % 4];
+        return from + turn / 4 % 3;
+    };
+    int64_t menuChoice = s.chooseTimeFor(MenuReady, 0);
+    s.line(menuChoice - 1, "snap menu.png");
+    int64_t scoreShown = playGame(s, 0, s.choose(menuChoice, 22), 20, ownButton, hooks);
+    s.line(scoreShown + 1, "snap score.png");
+    RunResult run = runReplay(s.script, {"QUIZ.LUM"}, dir, {"--clock", std::to_string(s.clock)});
+    EXPECT_EQ(run.status, 3) << run.err;
+    expectModelSlides(dir, s, snapIn(dir, "menu.png"));
+    expectScoreScreen(snapIn(dir, "score.png"), 20);
 }
 
 TEST(InfoPanel, WithoutAnInfoFileF1ShowsTheNotice) {

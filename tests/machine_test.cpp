@@ -2,6 +2,8 @@
 // waits, the mouse driver, and the replay script.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/headless/headless.h"
@@ -112,12 +114,64 @@ TEST(Mouse, LimitsMotionAndButtons) {
     EXPECT_EQ(state.motionX, 0);
     EXPECT_EQ(state.motionY, 0);
 
-    machine::mouseButtonsChanged(3);
-    EXPECT_NE(mouseGetButtons(), 0);
-    machine::mouseButtonsChanged(2);
-    EXPECT_NE(mouseGetButtons(), 0);
-    machine::mouseButtonsChanged(0);
-    EXPECT_EQ(mouseGetButtons(), 0);
+}
+
+// Host input against the program's reads: a press or release that came behind
+// a movement shows only once the program has read that movement (counters,
+// then position), and each change stays for two reads of the buttons.
+TEST(Mouse, InputReachesTheProgramInTheOrderItCame) {
+    struct Step {
+        char what; // m: host move, b: host buttons, s: read state, c: read counters, p: press record
+        int16_t a, b, want;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"a press with nothing before it shows at once", {{'b', 1, 0, 0}, {'s', 0, 0, 1}}},
+        {"two buttons: down until both are let go",
+         {{'b', 3, 0, 0}, {'s', 0, 0, 3}, {'s', 0, 0, 3}, {'b', 2, 0, 0}, {'s', 0, 0, 2}, {'s', 0, 0, 2},
+          {'b', 0, 0, 0}, {'s', 0, 0, 0}}},
+        {"a press behind a move waits for the counters, then a position read",
+         {{'m', 100, 150, 0}, {'b', 1, 0, 0}, {'s', 0, 0, 0}, {'s', 0, 0, 0}, {'c', 0, 0, 1}, {'s', 0, 0, 0},
+          {'s', 0, 0, 1}, {'p', 100, 150, 1}}},
+        {"a click in one go stays for two reads",
+         {{'b', 1, 0, 0}, {'b', 0, 0, 0}, {'s', 0, 0, 1}, {'s', 0, 0, 1}, {'s', 0, 0, 0}}},
+        {"a move behind a press waits for the press to be read",
+         {{'b', 1, 0, 0}, {'m', 200, 160, 0}, {'b', 0, 0, 0}, {'p', 300, 150, 1}, {'s', 0, 0, 1},
+          {'s', 0, 0, 1}, {'c', 0, 0, 1}, {'s', 0, 0, 1}, {'s', 0, 0, 0}}},
+        {"a release behind a move reaches a program reading only the buttons",
+         {{'b', 1, 0, 0}, {'s', 0, 0, 1}, {'s', 0, 0, 1}, {'m', 400, 170, 0}, {'b', 0, 0, 0}, {'s', 0, 0, 1},
+          {'s', 0, 0, 1}, {'s', 0, 0, 1}, {'s', 0, 0, 1}, {'s', 0, 0, 1}, {'s', 0, 0, 1}, {'s', 0, 0, 1},
+          {'s', 0, 0, 1}, {'s', 0, 0, 0}}},
+    };
+    for (const Case& c : cases) {
+        headless::start(true, 0);
+        MouseState state = {};
+        mouseReset(state);
+        mouseSetRange(14, 606, 123, 189);
+        mouseSetPosition(300, 150);
+        int n = 0;
+        for (const Step& step : c.steps) {
+            ++n;
+            switch (step.what) {
+            case 'm': machine::mouseMovedTo(step.a, step.b); break;
+            case 'b': machine::mouseButtonsChanged(step.a); break;
+            case 's': EXPECT_EQ(mouseGetButtons(), step.want) << c.name << ", step " << n; break;
+            case 'c':
+                mouseReadMotion(state);
+                EXPECT_EQ(state.motionX != 0 || state.motionY != 0, step.want != 0) << c.name << ", step " << n;
+                break;
+            case 'p':
+                mouseGetPressInfo(1, state);
+                if (step.want) {
+                    EXPECT_EQ(state.pressX, step.a) << c.name << ", step " << n;
+                    EXPECT_EQ(state.pressY, step.b) << c.name << ", step " << n;
+                }
+                break;
+            }
+        }
+    }
 }
 
 TEST(ReplayScript, ErrorsNameTheLine) {

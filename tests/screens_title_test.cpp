@@ -226,3 +226,53 @@ TEST(MainMenu, MouseInfoChangesNothingAndInstructionsSwitch) {
 }
 
 } // namespace
+
+namespace {
+
+// How a player clicks after moving the mouse: a click in the same tick as the
+// move or in the next, or the button held down for a while.
+struct ClickStyle {
+    const char* name;
+    int after; // ticks from the move to the press
+    bool held; // "button down", then "button up" three ticks later; else "click"
+};
+const ClickStyle ClickStyles[] = {
+    {"click with the move", 0, false},
+    {"click a tick later", 1, false},
+    {"held from the move", 0, true},
+    {"held from a tick later", 1, true},
+};
+
+std::string clickLines(const ClickStyle& style) {
+    std::string lines = style.after ? "wait 1\n" : "";
+    return lines + (style.held ? "button down\nwait 3\nbutton up\n" : "click\n");
+}
+
+// Quick moves between Controls and Instructions: each click must switch the
+// text, whatever the poll at which the move and the press come in. A poll
+// loop of three polls against 64 a tick gives three phases: the waits before
+// each move run through them.
+TEST(MainMenu, AClickWithAQuickMoveLandsWhereTheArrowWent) {
+    std::string script = "wait 160\nsnap controls.png\n";
+    int n = 0;
+    for (const ClickStyle& style : ClickStyles) {
+        for (int phase = 0; phase < 3; ++phase, ++n) {
+            bool toInstructions = n % 2 == 0;
+            script += "wait " + std::to_string(phase + 1) + "\n";
+            script += toInstructions ? "mouse 318 189\n" : "mouse 112 189\n";
+            script += clickLines(style) + "wait 60\nsnap s" + std::to_string(n) + ".png\n";
+        }
+    }
+    Opening o = runOpening("menu_quick_clicks", "F2", script);
+    Snap controls = snapOf(o.dir, "controls.png");
+    n = 0;
+    for (const ClickStyle& style : ClickStyles) {
+        for (int phase = 0; phase < 3; ++phase, ++n) {
+            bool toInstructions = n % 2 == 0;
+            Snap s = snapOf(o.dir, "s" + std::to_string(n) + ".png");
+            EXPECT_EQ(sameUpperPanel(s, controls), !toInstructions) << style.name << ", phase " << phase;
+        }
+    }
+}
+
+} // namespace

@@ -25,6 +25,10 @@ bool keyBufferEmpty();
 void setMousePresent(bool present);
 void mouseMovedTo(int32_t x, int32_t y);  // kept within the driver's limits
 void mouseButtonsChanged(int16_t buttons); // bit 0 left, bit 1 right, bit 2 middle
+// Input reaches the program in the order it came: a press or release behind a
+// movement is shown once the program has read that movement. True while some
+// is still held back, so a backend keeps polling rather than sleeping.
+bool mouseInputWaiting();
 int16_t mouseX();
 int16_t mouseY();
 

@@ -27,6 +27,30 @@ struct Driver {
 Driver driver = {};
 bool present = true;
 
+// Host input in the order it came, held back so that a polling program sees
+// it in that order. A real mouse reports a movement long before the press that
+// follows it, and the program polls many times in between; a host may deliver
+// both at once. So a button change that comes behind a movement waits until
+// the program has read that movement in the motion counters and then read the
+// position, and later input waits until the change has been read twice. A
+// program that reads only the position gets the change after a few reads.
+struct HostInput {
+    bool isButtons;
+    int32_t x, y;
+    int16_t buttons;
+};
+constexpr int QueueSlots = 64;
+constexpr int PositionReadsWithoutCounters = 8;
+constexpr int ReadsOfAChange = 2;
+
+enum class Movement { Seen, Unread, CountersRead };
+
+HostInput queue[QueueSlots];
+int queued = 0;
+Movement movement = Movement::Seen;
+int positionReads = 0; // since the last unread movement
+int changeReads = ReadsOfAChange;
+
 void defaults() {
     Driver fresh = {};
     fresh.present = present;
@@ -40,6 +64,10 @@ void defaults() {
     fresh.speedY = 16;
     fresh.threshold = 64;
     driver = fresh;
+    queued = 0;
+    movement = Movement::Seen;
+    positionReads = 0;
+    changeReads = ReadsOfAChange;
 }
 
 int16_t clampTo(int32_t value, int16_t minimum, int16_t maximum) {
@@ -61,25 +89,19 @@ void readButtonRecord(ButtonRecord* records, int16_t button, int16_t* buttons, i
     records[button].count = 0;
 }
 
-} // namespace
-
-namespace machine {
-
-void setMousePresent(bool isPresent) {
-    present = isPresent;
-    driver.present = isPresent;
-}
-
-void mouseMovedTo(int32_t x, int32_t y) {
-    if (!driver.present) return;
+void applyMove(int32_t x, int32_t y) {
+    if (x == driver.x && y == driver.y) return;
     driver.motionX += x - driver.x;
     driver.motionY += y - driver.y;
     driver.x = clampTo(x, driver.minX, driver.maxX);
     driver.y = clampTo(y, driver.minY, driver.maxY);
+    movement = Movement::Unread;
+    positionReads = 0;
 }
 
-void mouseButtonsChanged(int16_t buttons) {
-    if (!driver.present) return;
+void applyButtons(int16_t buttons) {
+    buttons = static_cast<int16_t>(buttons & 7);
+    if (buttons == driver.buttons) return;
     for (int b = 0; b < 3; ++b) {
         bool was = (driver.buttons >> b) & 1;
         bool is = (buttons >> b) & 1;
@@ -92,8 +114,85 @@ void mouseButtonsChanged(int16_t buttons) {
             record->y = driver.y;
         }
     }
-    driver.buttons = static_cast<int16_t>(buttons & 7);
+    driver.buttons = buttons;
+    changeReads = 0;
 }
+
+bool changeRead() { return changeReads >= ReadsOfAChange; }
+
+// Shows the waiting input the program may see by now.
+void releaseQueued() {
+    int taken = 0;
+    for (; taken < queued; ++taken) {
+        const HostInput& input = queue[taken];
+        if (!changeRead()) break;
+        if (input.isButtons) {
+            if (movement != Movement::Seen) break;
+            applyButtons(input.buttons);
+        } else {
+            applyMove(input.x, input.y);
+        }
+    }
+    std::copy(queue + taken, queue + queued, queue);
+    queued -= taken;
+}
+
+void enqueue(const HostInput& input) {
+    if (!input.isButtons && queued > 0 && !queue[queued - 1].isButtons) {
+        queue[queued - 1] = input; // movements in a row: only the last place counts
+    } else {
+        if (queued == QueueSlots) { // a program that never reads the mouse
+            if (queue[0].isButtons) applyButtons(queue[0].buttons);
+            else applyMove(queue[0].x, queue[0].y);
+            std::copy(queue + 1, queue + queued, queue);
+            --queued;
+        }
+        queue[queued++] = input;
+    }
+    releaseQueued();
+}
+
+// The program read the button state (and with it the position).
+void stateRead() {
+    if (changeReads < ReadsOfAChange) ++changeReads;
+    if (movement == Movement::CountersRead) movement = Movement::Seen;
+    if (movement == Movement::Unread && ++positionReads >= PositionReadsWithoutCounters) movement = Movement::Seen;
+    releaseQueued();
+}
+
+void countersRead() {
+    if (movement == Movement::Unread) movement = Movement::CountersRead;
+    releaseQueued();
+}
+
+// A reset keeps what the hand holds now, and nothing still waiting.
+int16_t buttonsHeldNow() {
+    int16_t buttons = driver.buttons;
+    for (int i = 0; i < queued; ++i)
+        if (queue[i].isButtons) buttons = queue[i].buttons;
+    return buttons;
+}
+
+} // namespace
+
+namespace machine {
+
+void setMousePresent(bool isPresent) {
+    present = isPresent;
+    driver.present = isPresent;
+}
+
+void mouseMovedTo(int32_t x, int32_t y) {
+    if (!driver.present) return;
+    enqueue({false, x, y, 0});
+}
+
+void mouseButtonsChanged(int16_t buttons) {
+    if (!driver.present) return;
+    enqueue({true, 0, 0, buttons});
+}
+
+bool mouseInputWaiting() { return queued > 0; }
 
 int16_t mouseX() { return driver.x; }
 int16_t mouseY() { return driver.y; }
@@ -105,7 +204,7 @@ void resetMouse() { defaults(); }
 namespace platform {
 
 int16_t mouseDriverReset(int16_t* buttonCount) {
-    int16_t buttons = driver.buttons;
+    int16_t buttons = buttonsHeldNow();
     defaults();
     driver.buttons = present ? buttons : 0; // the hand may still hold a button
     *buttonCount = present ? 2 : 0;
@@ -121,6 +220,7 @@ void mouseDriverGetState(int16_t* buttons, int16_t* x, int16_t* y) {
     *buttons = driver.buttons;
     *x = driver.x;
     *y = driver.y;
+    stateRead();
 }
 
 void mouseDriverSetPosition(int16_t x, int16_t y) {
@@ -161,6 +261,7 @@ void mouseDriverReadMotion(int16_t* mickeysX, int16_t* mickeysY) {
     *mickeysX = saturate(driver.motionX);
     *mickeysY = saturate(driver.motionY);
     driver.motionX = driver.motionY = 0;
+    countersRead();
 }
 
 void mouseDriverSetSpeed(int16_t speedX, int16_t speedY, int16_t threshold) {
@@ -179,7 +280,7 @@ void mouseDriverSetPage(int16_t page) { driver.page = page; }
 int16_t mouseDriverGetPage() { return driver.page; }
 
 void mouseDriverSoftwareReset() {
-    int16_t buttons = driver.buttons;
+    int16_t buttons = buttonsHeldNow();
     defaults();
     driver.buttons = buttons;
 }

@@ -149,7 +149,7 @@ void pollInput() {
         got = pump(0);
         sdlwindow::presentIfChanged();
     }
-    emptyPolls = got ? 0 : emptyPolls + 1;
+    emptyPolls = got || machine::mouseInputWaiting() ? 0 : emptyPolls + 1;
     deliverClose();
 }
 
