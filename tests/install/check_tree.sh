@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks what lands there: every
+# file in its place, the menu entries, catalogue entry and manual pages valid,
+# the slide file type known by its magic, the icon's pictures at their sizes.
+# Usage: check_tree.sh BUILD_DIR SOURCE_DIR
+set -euo pipefail
+build=$1
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "check_tree: $*" >&2; exit 1; }
+
+prefix=$scratch/usr
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+expected=(
+  bin/lumora bin/lumora-replay bin/lumora-slides
+  share/lumora/SMALL.FNT share/lumora/quizzes/SAMPLE.LUM share/lumora/quizzes/SAMPLE.LUM.INF
+  share/applications/lumora.desktop share/applications/lumora-open.desktop
+  share/mime/packages/lumora.xml
+  share/metainfo/example.lumora.Lumora.metainfo.xml
+  share/icons/hicolor/scalable/apps/lumora.svg
+  share/man/man6/lumora.6.gz share/man/man1/lumora-slides.1.gz share/man/man1/lumora-replay.1.gz
+  share/doc/lumora/README.md share/doc/lumora/LICENSE share/doc/lumora/copyright
+)
+sizes=(16 22 24 32 48 64 128 256)
+for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/lumora.png"); done
+
+# Exactly the expected files, nothing more.
+diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) \
+  || fail "the installed files differ from the expected ones (< expected, > installed)"
+for program in lumora lumora-replay lumora-slides; do
+  [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
+done
+
+desktop-file-validate "$prefix"/share/applications/*.desktop || fail "a desktop entry is not valid"
+grep -qx 'Exec=lumora SAMPLE.LUM' "$prefix/share/applications/lumora.desktop" \
+  || fail "the menu entry does not start the sample quiz"
+grep -qx 'NoDisplay=true' "$prefix/share/applications/lumora-open.desktop" \
+  || fail "the entry that opens slide files shows in the menu"
+grep -qx 'Exec=lumora %f' "$prefix/share/applications/lumora-open.desktop" \
+  || fail "the entry that opens slide files does not pass the file"
+appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml >/dev/null \
+  || fail "the metainfo is not valid: $(appstreamcli validate --no-net "$prefix"/share/metainfo/*.metainfo.xml)"
+for page in "$prefix"/share/man/man*/*.gz; do
+  gzip -dc "$page" | mandoc -Tlint -W warning || fail "${page##*/} has warnings"
+done
+
+# The slide file type: known by the magic "LOAR" and its zero byte at offset 0,
+# and by the .lum extension.
+XDG_DATA_DIRS=$prefix/share update-mime-database "$prefix/share/mime"
+[ -f "$prefix/share/mime/application/x-lumora-slides.xml" ] || fail "the slide file type is not in the database"
+grep -Eq '^[0-9]+:application/x-lumora-slides:\*\.lum$' "$prefix/share/mime/globs2" || fail "no .lum extension"
+# The compiled rule: offset 0, a 5-byte value, "LOAR" and the zero byte.
+od -An -tx1 -v "$prefix/share/mime/magic" | tr -d ' \n' | grep -q '3e303d00054c4f415200' \
+  || fail "the compiled magic is not LOAR and its zero byte at offset 0"
+head -c 5 "$build/SAMPLE.LUM" | od -An -tx1 | tr -d ' \n' | grep -qx '4c4f415200' \
+  || fail "the sample quiz does not start with the magic"
+
+for size in "${sizes[@]}"; do
+  got=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/lumora.png")
+  [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
+done
+echo "check_tree: the installed tree is complete and valid"
