@@ -1,27 +1,54 @@
 #!/usr/bin/env bash
-# Installs what building, playing and testing Lumora needs on Debian 12.
+# Installs what Lumora needs on Debian 12, for one purpose:
+#   scripts/install-deps.sh play      building and playing (the default)
+#   scripts/install-deps.sh package   ... and making the Debian package
+#   scripts/install-deps.sh test      ... and running every test
 # Only packages that are missing are installed; run as root or with sudo.
 set -euo pipefail
+purpose=${1:-play}
 
-packages=(
-  build-essential cmake pkg-config git        # compiler and build
+play=(
+  build-essential cmake pkg-config            # compiler and build
   libsdl2-dev                                 # the window
   libx11-dev libxext-dev libxrender-dev       # the window: the X server scales the picture
-  googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
   libstb-dev libwebp-dev                      # picture files for lumora-slides
+  librsvg2-bin                                # the icon's pictures, drawn from its SVG source
+)
+package=(
+  lintian                                     # checks the package
+)
+test=(
+  googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
   clang libclang-rt-14-dev                    # fuzzing and sanitizer runtimes
   xvfb xauth xdotool x11-apps imagemagick     # the real-window test under a virtual display
   openbox                                     # ... with a window manager, for full screen
+  desktop-file-utils appstream mandoc         # the installed menu entries, catalogue entry, manual pages
+  shared-mime-info                            # ... and the slide file type
+  debootstrap                                 # a fresh Debian root to install the package in
 )
 
+case "$purpose" in
+  play) wanted=("${play[@]}") ;;
+  package) wanted=("${play[@]}" "${package[@]}") ;;
+  test)
+    wanted=("${play[@]}" "${package[@]}" "${test[@]}")
+    # Debian's Node.js only where no other one is installed.
+    command -v node >/dev/null || wanted+=(nodejs)
+    command -v npm >/dev/null || wanted+=(npm)
+    ;;
+  *) echo "usage: scripts/install-deps.sh [play|package|test]" >&2; exit 2 ;;
+esac
+
 missing=()
-for package in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+for name in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q "install ok installed" || missing+=("$name")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 echo "Installing: ${missing[*]}"
-"${as_root[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Other installs may hold the package manager's lock: wait for it.
+apt=(apt-get -o DPkg::Lock::Timeout=900)
+"${as_root[@]}" "${apt[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${as_root[@]}" "${apt[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -20,7 +20,7 @@ expected=(
   share/metainfo/example.lumora.Lumora.metainfo.xml
   share/icons/hicolor/scalable/apps/lumora.svg
   share/man/man6/lumora.6.gz share/man/man1/lumora-slides.1.gz share/man/man1/lumora-replay.1.gz
-  share/doc/lumora/README.md share/doc/lumora/LICENSE share/doc/lumora/copyright
+  share/doc/lumora/README.md share/doc/lumora/LICENSE share/doc/lumora/copyright share/doc/lumora/changelog.gz
 )
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/lumora.png"); done

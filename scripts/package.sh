@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Debian package build/lumora_VERSION_amd64.deb (its own Release
+# build in build-package/), then checks it with lintian.
+# Install it with: apt-get install ./build/lumora_*.deb
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh package
+# Debian's own compiler and linker flags, with every hardening option.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DLUMORA_TESTS=OFF \
+  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+cmake --build build-package -j"$(nproc)"
+mkdir -p build
+rm -f build/lumora_*.deb
+(cd build-package && cpack -G DEB -B "$PWD/../build" >/dev/null)
+rm -rf build/_CPack_Packages
+package=$(ls build/lumora_*_amd64.deb)
+# lintian: errors fail the package; warnings are shown.
+lintian --fail-on error "$package" 2>/dev/null
+echo "$package"
