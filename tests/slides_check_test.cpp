@@ -51,7 +51,12 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
         {"name with a control byte", [](Bytes& f, Bytes&) { f[nameAt(6) + 1] = 0x1B; },
          {"slide 7 name \"S\x1Bide 7\": byte 0x1B at position 2 is not printable ASCII (32 to 126)"}},
         {"names equal but for case", [](Bytes& f, Bytes&) { put(f, nameAt(11), std::string("SLIDE 3", 8)); },
-         {"slide 3 and slide 12 have the same name \"Slide 3\" (letter case aside)"}},
+         {"slide 3 and slide 12 have the same name \"Slide 3\" (letter case and spaces aside)"}},
+        {"names the board shows alike", [](Bytes& f, Bytes&) { put(f, nameAt(13), std::string("slide  4 ", 10)); },
+         {"slide 14 name \"slide  4 \": ends with a space",
+          "slide 4 and slide 14 have the same name \"Slide 4\" (letter case and spaces aside)"}},
+        {"name with two spaces", [](Bytes& f, Bytes&) { put(f, nameAt(2), std::string("Slide  3", 9)); },
+         {"slide 3 name \"Slide  3\": has two spaces in a row"}},
         {"interface colours", [](Bytes& f, Bytes&) { f[recordOffset(8) + SlideImageOffset + 5] = 15, f[recordOffset(8) + SlideImageOffset + 99] = 0; },
          {"slide 9: 2 image pixels use the interface colours 0 to 15"}},
         {"palette above 63", [](Bytes& f, Bytes&) { f[recordOffset(1) + 3 * 200 + 1] = 64; },
@@ -93,6 +98,7 @@ TEST(SlidesCheck, ExportMendsWhatAManifestCannotHold) {
     file[nameAt(3)] = 0;                               // empty
     file[5] = '\t';                                    // unprintable title
     file[recordOffset(4) + SlideImageOffset] = 3;      // an interface colour
+    put(file, nameAt(5), std::string(" Slide  6 ", 11)); // spaces the board does not show
     writeFile(dir + "/QUIZ.LUM", file);
     writeFile(dir + "/QUIZ.LUM.INF", info);
     RunResult run = tool({"export", "QUIZ.LUM", "out"}, dir);
@@ -102,6 +108,7 @@ TEST(SlidesCheck, ExportMendsWhatAManifestCannotHold) {
               "lumora-slides: QUIZ.LUM: slide 3 name: mended to \"" + std::string(31, 'x') + "\"\n"
               "lumora-slides: QUIZ.LUM: slide 4 name: empty, exported as \"slide 4 name\"\n"
               "lumora-slides: QUIZ.LUM: slide 5: 1 pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15\n"
+              "lumora-slides: QUIZ.LUM: slide 6 name: mended to \"Slide 6\"\n"
               "lumora-slides: QUIZ.LUM: slide 2 repeats an earlier name; exported as \"SLIDE 1 (2)\"\n");
     RunResult made = tool({"make", "out/manifest.txt", "-o", "AGAIN.LUM"}, dir);
     ASSERT_EQ(made.status, 0) << made.err;

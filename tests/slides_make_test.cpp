@@ -8,6 +8,7 @@
 #include <functional>
 
 #include <stb/stb_image_write.h>
+#include <tiffio.h>
 #include <webp/encode.h>
 
 #include "quantise.h"
@@ -218,6 +219,15 @@ TEST(SlidesMake, FitModesPadCropAndStretch) {
             expectNear(slideColour(file, 3, at[0], at[1]), colour, 12, what + " at " + std::to_string(at[0]) + "," + std::to_string(at[1]));
     }
     EXPECT_EQ(makeQuiz(dir, manifestFor({"stripes.png"}), {"--fit", "zoom"}).status, 2);
+
+    // A slide's own fit wins over the command line's, for that slide only.
+    std::string manifest = manifestFor({"stripes.png"});
+    size_t slide4 = manifest.find("name Slide 4\n");
+    manifest.insert(slide4, "fit stretch\n");
+    ASSERT_EQ(makeQuiz(dir, manifest, {"--fit", "crop"}).status, 0);
+    Bytes file = readFileBytes(dir + "/QUIZ.LUM");
+    expectNear(slideColour(file, 3, 10, 2), red, 12, "slide 4 stretched");
+    expectNear(slideColour(file, 0, 10, 2), green, 12, "slide 1 cropped");
 }
 
 struct DiscCase {
@@ -257,6 +267,115 @@ TEST(SlidesMake, DiscKeepsItsShapeOnScreen) {
         EXPECT_NEAR(wide, disc.seenWide, 1) << what;
         EXPECT_NEAR(tall, disc.seenTall, 1) << what;
     }
+}
+
+struct TiffCase {
+    const char* what;
+    uint16_t samples, bits, photometric, compression, extra; // extra: 0, or the alpha's kind
+    std::array<int, 3> seen;                                  // the slide's colour in the middle
+};
+
+// A 40 by 30 TIFF of one colour: red 200, green 100, blue 50 (or grey 200),
+// alpha half.
+void writeTiff(const std::string& path, const TiffCase& c) {
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    ASSERT_NE(tiff, nullptr);
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 40);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 30);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, c.samples);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, c.bits);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, c.photometric);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, c.compression);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 8);
+    if (c.extra) {
+        uint16_t kind = c.extra;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
+    }
+    const uint16_t colour[4] = {200, 100, 50, 128};
+    for (uint32_t y = 0; y < 30; ++y) {
+        Bytes row(40 * c.samples * c.bits / 8);
+        for (size_t x = 0; x < 40; ++x)
+            for (size_t k = 0; k < c.samples; ++k) {
+                uint16_t value = c.samples <= 2 && k == 1 ? colour[3] : colour[k];
+                if (c.bits == 16) row[(x * c.samples + k) * 2] = row[(x * c.samples + k) * 2 + 1] = static_cast<uint8_t>(value);
+                else row[x * c.samples + k] = static_cast<uint8_t>(value);
+            }
+        ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
+    }
+    TIFFClose(tiff);
+}
+
+TEST(SlidesMake, TiffPictures) {
+    const std::vector<TiffCase> cases = {
+        {"rgb.tif", 3, 8, PHOTOMETRIC_RGB, COMPRESSION_NONE, 0, {200, 100, 50}},
+        {"lzw.tif", 3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 0, {200, 100, 50}},
+        {"deflate.tif", 3, 8, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, 0, {200, 100, 50}},
+        {"deep.tif", 3, 16, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, 0, {200, 100, 50}},
+        {"grey.tif", 1, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, 0, {200, 200, 200}},
+        {"rgba.tif", 4, 8, PHOTOMETRIC_RGB, COMPRESSION_NONE, EXTRASAMPLE_UNASSALPHA, {100, 50, 25}}, // laid on black
+    };
+    std::string dir = scratchDirectory("SlidesTiff");
+    writeFile(dir + "/good.png", png(8, 6, 3, Bytes(144, 90)));
+    for (const TiffCase& c : cases) {
+        writeTiff(dir + "/" + c.what, c);
+        RunResult made = makeQuiz(dir, manifestFor({c.what, "good.png"}));
+        ASSERT_EQ(made.status, 0) << c.what << ": " << made.err;
+        expectNear(slideColour(readFileBytes(dir + "/QUIZ.LUM"), 0, 80, 50), c.seen, 5, c.what);
+    }
+    Bytes whole = readFileBytes(dir + "/lzw.tif");
+    writeFile(dir + "/cut.tif", Bytes(whole.begin(), whole.begin() + 200));
+    RunResult made = makeQuiz(dir, manifestFor({"cut.tif", "good.png"}));
+    EXPECT_EQ(made.status, 1);
+    EXPECT_EQ(made.err.rfind("lumora-slides: manifest.txt:3: cut.tif: ", 0), 0u) << made.err;
+    EXPECT_NE(made.err.find("TIFF"), std::string::npos) << made.err;
+}
+
+// Without a folder, or with the disk full halfway, nothing is half-written
+// and the old quiz stays as it was.
+TEST(SlidesMake, FailedWritesLeaveOldFilesUntouched) {
+    std::string dir = scratchDirectory("SlidesWrites");
+    writeFile(dir + "/p.png", png(8, 5, 3, Bytes(120, 77)));
+    RunResult made = makeQuiz(dir, manifestFor({"p.png"}), {});
+    ASSERT_EQ(made.status, 0) << made.err;
+    Bytes oldQuiz = readFileBytes(dir + "/QUIZ.LUM"), oldInfo = readFileBytes(dir + "/QUIZ.LUM.INF");
+
+    RunResult nowhere = tool({"make", "manifest.txt", "-o", "nodir/QUIZ.LUM"}, dir);
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_EQ(nowhere.err, "lumora-slides: cannot write nodir/QUIZ.LUM.INF: No such file or directory\n");
+
+    // Another quiz, written under a file size limit that the info file fits
+    // and the slide file does not: the write fails partway.
+    writeFile(dir + "/q.png", png(8, 5, 3, Bytes(120, 200)));
+    writeFile(dir + "/manifest.txt", [] { std::string m = manifestFor({"q.png"}, 3); return Bytes(m.begin(), m.end()); }());
+    RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -f 200 && exec \"$0\" \"$@\"", buildPath("lumora-slides"), "make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
+    EXPECT_EQ(limited.status, 1);
+    EXPECT_EQ(limited.err, "lumora-slides: cannot write QUIZ.LUM: File too large\n");
+    EXPECT_EQ(readFileBytes(dir + "/QUIZ.LUM"), oldQuiz);
+    EXPECT_EQ(readFileBytes(dir + "/QUIZ.LUM.INF"), oldInfo);
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"QUIZ.LUM", "QUIZ.LUM.INF", "manifest.txt", "p.png", "q.png"}));
+
+    // With room, the new quiz replaces the old one, readable as any new file.
+    ASSERT_EQ(tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir).status, 0);
+    EXPECT_NE(readFileBytes(dir + "/QUIZ.LUM"), oldQuiz);
+    EXPECT_NE(std::filesystem::status(dir + "/QUIZ.LUM").permissions() & std::filesystem::perms::others_read,
+              std::filesystem::perms::none);
+}
+
+TEST(SlidesMake, HelpAndVersion) {
+    std::string dir = scratchDirectory("SlidesHelp");
+    RunResult help = tool({"--help"}, dir), version = tool({"--version"}, dir), wrong = tool({"--helps"}, dir);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch]\n"), std::string::npos) << help.out;
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("lumora-slides 1.", 0), 0u) << version.out;
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.out, "");
+    EXPECT_NE(wrong.err.find("usage: "), std::string::npos);
 }
 
 // A PNG whose header claims another size; the decoder must never get to it.

@@ -51,17 +51,18 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
     const std::vector<BadManifest> cases = {
         {"no title", drop(1), 60, "no title"},
         {"title too long", at(1, "title " + std::string(30, 'T')), 1, "title \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\": 30 bytes long, at most 29 fit"},
-        {"title not ASCII", at(1, "title Caf\xC3\xA9"), 1, "byte 0xC3 at position 4 is not printable ASCII"},
+        {"title not ASCII", at(1, "title Caf\xC3\xA9"), 1, "title \"Caf\xC3\xA9\": \"\xC3\xA9\" is not in the font; write \"Cafe\""},
+        {"title not UTF-8", at(1, "title Caf\xE9"), 1, "byte 0xE9 at position 4 is not printable ASCII"},
         {"title with a tab", at(1, "title A\tB"), 1, "byte 0x09 at position 2"},
         {"empty title", at(1, "title"), 1, "title is empty"},
         {"second title", insert(2, "title Again"), 2, "a second title (the first is on line 1)"},
         {"title after a slide", [](Lines& l) { l.erase(l.begin()); l.insert(l.begin() + 3, "title Late"); }, 4, "the title comes before the first slide"},
-        {"unknown keyword", at(3, "nam Name 1"), 3, "unknown keyword \"nam\" (expected title, slide, name or info)"},
+        {"unknown keyword", insert(3, "nam Name 1"), 3, "unknown keyword \"nam\" (expected title, slide, name, info or fit)"},
         {"name before a slide", insert(2, "name Early"), 2, "name before the first slide"},
         {"info before a slide", insert(2, "info Early"), 2, "info before the first slide"},
         {"name too long", at(slideLine(4) + 1, "name " + std::string(32, 'n')), slideLine(4) + 1, "32 bytes long, at most 31 fit"},
         {"empty name", at(slideLine(2) + 1, "name"), slideLine(2) + 1, "name is empty"},
-        {"second name", insert(slideLine(2) + 2, "name Other"), slideLine(2) + 2, "a second name for slide 2"},
+        {"second name", insert(slideLine(2) + 2, "name Other"), slideLine(2) + 2, "a second name for slide 2 (the first is on line 6)"},
         {"names equal but for case", at(slideLine(5) + 1, "name NAME 1"), slideLine(5) + 1, "name \"NAME 1\" is already slide 1's (line 2)"},
         {"slide without a name", drop(slideLine(3) + 1), slideLine(3), "slide 3 has no name"},
         {"last slide without a name", drop(slideLine(20) + 1), slideLine(20), "slide 20 has no name"},
@@ -71,6 +72,17 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"seven info lines", [](Lines& l) { l.insert(l.begin() + 4, 6, "info More"); }, 10, "a 7th info line; a slide has at most 6"},
         {"info line too long", at(slideLine(7) + 2, "info " + std::string(28, 'i')), slideLine(7) + 2, "28 bytes long, at most 27 fit"},
         {"info line with a control byte", at(slideLine(8) + 2, "info Bell\x07"), slideLine(8) + 2, "byte 0x07 at position 5"},
+        {"name not in the font", at(slideLine(9) + 1, "name Z\xC3\xBCrich"), slideLine(9) + 1, "name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\""},
+        {"several not in the font", at(slideLine(9) + 1, "name \xE2\x80\x9CStra\xC3\x9F\x65\xE2\x80\x9D"), slideLine(9) + 1,
+         "\"\xE2\x80\x9C\", \"\xC3\x9F\" and \"\xE2\x80\x9D\" are not in the font; write \"\"Strasse\"\""},
+        {"no ASCII spelling", at(slideLine(9) + 1, "name \xE6\x97\xA5"), slideLine(9) + 1, "\"\xE6\x97\xA5\" is not in the font (printable ASCII only)"},
+        {"name ends with a space", at(slideLine(10) + 1, "name Robin "), slideLine(10) + 1, "name \"Robin \": ends with a space"},
+        {"name begins with a space", at(slideLine(10) + 1, "name  Robin"), slideLine(10) + 1, "name \" Robin\": begins with a space"},
+        {"name with two spaces", at(slideLine(10) + 1, "name Blue  Tit"), slideLine(10) + 1, "name \"Blue  Tit\": has two spaces in a row"},
+        {"path ends with a space", at(slideLine(11), "slide p11.png "), slideLine(11), "slide \"p11.png \": the path ends with a space"},
+        {"fit before a slide", insert(2, "fit crop"), 2, "fit before the first slide"},
+        {"unknown fit", insert(slideLine(12) + 1, "fit zoom"), slideLine(12) + 1, "fit \"zoom\": expected pad, crop or stretch"},
+        {"second fit", insert(slideLine(12) + 1, "fit crop\nfit pad"), slideLine(12) + 2, "a second fit for slide 12 (the first is on line 36)"},
     };
     std::string dir = scratchDirectory("SlidesManifestMistakes");
     for (const BadManifest& bad : cases) {
@@ -78,8 +90,10 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         bad.change(lines);
         std::string path = writeManifest(dir, joined(lines));
         Manifest manifest;
-        std::string error;
-        EXPECT_FALSE(readManifest(path, manifest, error)) << bad.what;
+        EXPECT_FALSE(readManifest(path, manifest)) << bad.what;
+        ASSERT_EQ(manifest.mistakes.size(), 1u) << bad.what << ": one mistake, not a cascade; first: "
+                                                << (manifest.mistakes.empty() ? "" : manifest.mistakes[0].why);
+        std::string error = mistakeText(manifest, manifest.mistakes[0]);
         std::string where = path + ":" + std::to_string(bad.line) + ": ";
         EXPECT_EQ(error.rfind(where, 0), 0u) << bad.what << ": " << error;
         EXPECT_NE(error.find(bad.message), std::string::npos) << bad.what << ": " << error;
@@ -92,32 +106,50 @@ TEST(SlidesManifest, LimitsCommentsAndLineEndsAreAccepted) {
     lines[2] = "  name " + std::string(31, 'n');  // indented keyword
     lines[3] = "info " + std::string(27, '~'); // the last printable character
     lines.insert(lines.begin() + 4, {"", "# a comment", "info", "info   spaced  "});
+    lines[0] = "\xEF\xBB\xBF" + lines[0]; // the byte-order mark some editors write
+    lines.insert(lines.begin() + 10, "  fit crop"); // slide 2's own fit
     std::string dir = scratchDirectory("SlidesManifestAccepted");
     Manifest manifest;
-    std::string error;
-    ASSERT_TRUE(readManifest(writeManifest(dir, joined(lines, "\r\n")), manifest, error)) << error;
+    ASSERT_TRUE(readManifest(writeManifest(dir, joined(lines, "\r\n")), manifest))
+        << mistakeText(manifest, manifest.mistakes.at(0));
     EXPECT_EQ(manifest.title, std::string(29, 'T'));
     EXPECT_EQ(manifest.slides[0].name, std::string(31, 'n'));
     EXPECT_EQ(manifest.slides[0].info, (Lines{std::string(27, '~'), "", "  spaced  "}));
-    EXPECT_EQ(manifest.slides[19].line, slideLine(20) + 4);
+    EXPECT_EQ(manifest.slides[19].line, slideLine(20) + 5);
+    EXPECT_FALSE(manifest.slides[0].fit.has_value());
+    EXPECT_EQ(manifest.slides[1].fit, FitMode::Crop);
     EXPECT_TRUE(manifest.hasInfo);
     EXPECT_EQ(picturePath(manifest, manifest.slides[1]), dir + "/p2.png");
 }
 
-TEST(SlidesManifest, TheToolReportsMistakesAndMissingPictures) {
+TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     std::string dir = scratchDirectory("SlidesManifestTool");
+    const std::string ppm = "P6\n2 2\n255\n" + std::string(12, '\x7F');
+    for (int i = 1; i <= 20; ++i) writeFile(dir + "/p" + std::to_string(i) + ".png", std::vector<uint8_t>(ppm.begin(), ppm.end()));
+    std::filesystem::remove(dir + "/p3.png");
+    writeFile(dir + "/p7.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
     Lines lines = goodLines();
-    lines[5] = "name Name 1"; // slide 2
+    lines[5] = "name Name 1";          // line 6, slide 2
+    lines[29] = "name Z\xC3\xBCrich";  // line 30, slide 10
+    lines[34] = "slide p12.png ";       // line 35
     writeManifest(dir, joined(lines));
     RunResult run = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n");
-
-    writeManifest(dir, joined(goodLines())); // valid, but p1.png does not exist
-    run = runProgram(buildPath("lumora-slides"), {"make", dir + "/manifest.txt", "-o", "QUIZ.LUM"}, dir);
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "lumora-slides: " + dir + "/manifest.txt:2: p1.png: no such picture file\n");
+    EXPECT_EQ(run.err,
+              "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
+              "lumora-slides: manifest.txt:8: p3.png: no such picture file\n"
+              "lumora-slides: manifest.txt:20: p7.png: not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, ...), or one too large to decode\n"
+              "lumora-slides: manifest.txt:30: name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\"\n"
+              "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
+
+    // Mended, the same manifest makes the quiz; with a byte-order mark too.
+    lines[5] = "name Name 2", lines[29] = "name Zurich", lines[34] = "slide p12.png";
+    writeFile(dir + "/p3.png", std::vector<uint8_t>(ppm.begin(), ppm.end()));
+    writeFile(dir + "/p7.png", std::vector<uint8_t>(ppm.begin(), ppm.end()));
+    writeManifest(dir, "\xEF\xBB\xBF" + joined(lines));
+    run = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
 
     run = runProgram(buildPath("lumora-slides"), {"make", "missing.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 1);

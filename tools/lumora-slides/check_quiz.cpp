@@ -22,13 +22,15 @@ struct Findings {
 
 // A text field: its terminator and its characters. `limit` is the field
 // size less one.
-void checkField(Findings& findings, const std::string& what, const uint8_t* field, size_t fieldBytes) {
+void checkField(Findings& findings, const std::string& what, const uint8_t* field, size_t fieldBytes,
+                bool isName = false) {
     FieldText text = readField(field, fieldBytes);
     if (!text.terminated) {
         findings.add(what + ": no zero byte within its " + std::to_string(fieldBytes) + " bytes");
         return;
     }
-    std::string problem = textProblem(text.text, fieldBytes - 1);
+    std::string problem = isName ? nameSpacingProblem(text.text) : "";
+    if (problem.empty()) problem = textProblem(text.text, fieldBytes - 1);
     if (!problem.empty()) findings.add(what + " \"" + text.text + "\": " + problem);
 }
 
@@ -36,7 +38,7 @@ std::string slideLabel(size_t i) { return "slide " + std::to_string(i + 1); }
 
 void checkRecord(Findings& findings, const std::vector<uint8_t>& file, size_t i) {
     const uint8_t* record = file.data() + recordOffset(i);
-    checkField(findings, slideLabel(i) + " name", record + SlideNameOffset, NameBytes);
+    checkField(findings, slideLabel(i) + " name", record + SlideNameOffset, NameBytes, true);
     int interface = 0, bright = 0;
     for (size_t p = 0; p < SlideImageWidth * SlideImageHeight; ++p) interface += record[SlideImageOffset + p] < 16;
     for (size_t c = 16 * 3; c < PaletteBytes; ++c) bright += record[c] > 63;
@@ -53,9 +55,9 @@ void checkNames(Findings& findings, const std::vector<uint8_t>& file, size_t who
     for (size_t i = 0; i < whole; ++i) names.push_back(readField(file.data() + recordOffset(i) + SlideNameOffset, NameBytes));
     for (size_t i = 0; i < whole; ++i)
         for (size_t j = i + 1; j < whole; ++j)
-            if (sameIgnoringCase(names[i].text, names[j].text))
+            if (sameOnTheBoard(names[i].text, names[j].text))
                 findings.add(slideLabel(i) + " and " + slideLabel(j) + " have the same name \"" + names[i].text +
-                             "\" (letter case aside)");
+                             "\" (letter case and spaces aside)");
 }
 
 void checkInfo(Findings& findings, const std::string& path) {

@@ -2,9 +2,10 @@
 // makes the same quiz again. Whatever a manifest cannot say (texts without a
 // terminator or with unprintable bytes, equal names, interface colours) is
 // mended or left out, with a warning, and the status is then 1.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "commands.h"
 #include "file_bytes.h"
@@ -25,14 +26,23 @@ struct Export {
         ++warnings;
     }
     // The field's text as a manifest can hold it.
-    std::string text(const std::string& what, const uint8_t* field, size_t fieldBytes, bool required);
+    std::string text(const std::string& what, const uint8_t* field, size_t fieldBytes, bool required,
+                     bool isName = false);
 };
 
-std::string Export::text(const std::string& what, const uint8_t* field, size_t fieldBytes, bool required) {
+std::string Export::text(const std::string& what, const uint8_t* field, size_t fieldBytes, bool required,
+                         bool isName) {
     FieldText read = readField(field, fieldBytes);
     std::string text = read.text.substr(0, fieldBytes - 1);
     for (char& c : text)
         if (!isPrintable(static_cast<uint8_t>(c))) c = '?';
+    if (isName) { // the board shows no difference in spaces: single ones, none at the ends
+        std::string single;
+        for (char c : text)
+            if (c != ' ' || (!single.empty() && single.back() != ' ')) single += c;
+        if (!single.empty() && single.back() == ' ') single.pop_back();
+        text = single;
+    }
     if (text != read.text || !read.terminated) warn(what + ": mended to \"" + text + "\"");
     if (required && text.empty()) {
         text = what;
@@ -87,7 +97,7 @@ void readInfo(Export& ex, const std::string& path, Manifest& manifest) {
 
 bool nameTaken(const Manifest& manifest, size_t slide, const std::string& name) {
     for (size_t j = 0; j < slide; ++j)
-        if (sameIgnoringCase(manifest.slides[j].name, name)) return true;
+        if (sameOnTheBoard(manifest.slides[j].name, name)) return true;
     return false;
 }
 
@@ -118,25 +128,33 @@ int exportQuiz(const std::string& path, const std::string& directory) {
     }
     std::error_code code;
     std::filesystem::create_directories(directory, code);
+    if (code) {
+        std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", directory.c_str(), code.message().c_str());
+        return 1;
+    }
     Export ex{path};
     Manifest manifest;
     manifest.title = ex.text("title", file.data() + TitleOffset, TitleBytes, true);
     for (size_t i = 0; i < SlideCount; ++i) {
         std::string what = "slide " + std::to_string(i + 1);
-        std::string name = ex.text(what + " name", file.data() + recordOffset(i) + SlideNameOffset, NameBytes, true);
-        manifest.slides.push_back({pictureName(i, name), name, {}, 0});
+        std::string name = ex.text(what + " name", file.data() + recordOffset(i) + SlideNameOffset, NameBytes, true, true);
+        manifest.slides.push_back({pictureName(i, name), name, {}, 0, true, {}});
         std::string picture = (std::filesystem::path(directory) / manifest.slides[i].picture).string();
+        errno = 0;
         if (!writePicture(ex, file, i, picture)) {
-            std::fprintf(stderr, "lumora-slides: cannot write %s\n", picture.c_str());
+            std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", picture.c_str(),
+                         errno ? std::strerror(errno) : "the write failed");
             return 1;
         }
     }
     mendNames(ex, manifest);
     readInfo(ex, infoPathOf(path), manifest);
     std::string manifestPath = (std::filesystem::path(directory) / "manifest.txt").string();
-    std::ofstream out(manifestPath, std::ios::binary | std::ios::trunc);
-    if (!(out << manifestText(manifest)).flush()) {
-        std::fprintf(stderr, "lumora-slides: cannot write %s\n", manifestPath.c_str());
+    std::string text = manifestText(manifest), error;
+    PendingFile pending;
+    if (!writePending(manifestPath, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
+        !commitPending(pending, error)) {
+        std::fprintf(stderr, "lumora-slides: %s\n", error.c_str());
         return 1;
     }
     std::printf("lumora-slides: wrote 20 pictures and %s\n", manifestPath.c_str());

@@ -1,5 +1,6 @@
 #include "manifest.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,95 +12,129 @@ namespace {
 
 struct Reader {
     Manifest& manifest;
-    std::string& error;
     int line = 0;
     int titleLine = 0;
+    std::vector<int> nameLines; // per slide: its "name" line, or 0
+    std::vector<int> fitLines;  // per slide: its "fit" line, or 0
 
-    bool fail(const std::string& why, int at = 0) {
-        error = manifest.path + ":" + std::to_string(at ? at : line) + ": " + why;
-        return false;
-    }
+    void fail(const std::string& why, int at = 0) { addMistake(manifest, at ? at : line, why); }
+    // Reports the text's first mistake; true when it has none.
     bool checkText(const std::string& what, const std::string& text, size_t max) {
-        if (text.empty()) return fail(what + " is empty");
+        if (text.empty()) return fail(what + " is empty"), false;
         std::string problem = textProblem(text, max);
-        return problem.empty() || fail(what + " \"" + text + "\": " + problem);
+        if (!problem.empty()) fail(what + " \"" + text + "\": " + problem);
+        return problem.empty();
     }
-    bool keyword(const std::string& word, const std::string& text);
-    bool finish();
+    void keyword(const std::string& word, const std::string& text);
+    void name(ManifestSlide& slide, const std::string& text);
+    void finish();
 };
 
-bool Reader::keyword(const std::string& word, const std::string& text) {
-    ManifestSlide* slide = manifest.slides.empty() ? nullptr : &manifest.slides.back();
-    if (word == "title") {
-        if (titleLine) return fail("a second title (the first is on line " + std::to_string(titleLine) + ")");
-        if (slide) return fail("the title comes before the first slide");
-        titleLine = line;
-        manifest.title = text;
-        return checkText("title", text, TitleTextMax);
-    }
-    if (word == "slide") {
-        if (manifest.slides.size() == SlideCount) return fail("a 21st slide; a quiz has exactly 20");
-        if (text.empty()) return fail("slide needs a picture file");
-        if (slide && slide->name.empty()) return fail("slide " + std::to_string(manifest.slides.size()) +
-                                                          " has no name", slide->line);
-        manifest.slides.push_back({text, "", {}, line});
-        return true;
-    }
-    if (word == "name" || word == "info") {
-        if (!slide) return fail(word + " before the first slide");
-        if (word == "info") {
-            manifest.hasInfo = true;
-            if (slide->info.size() == InfoLines) return fail("a 7th info line; a slide has at most 6");
-            slide->info.push_back(text);
-            std::string problem = textProblem(text, InfoTextMax);
-            return problem.empty() || fail("info line \"" + text + "\": " + problem);
-        }
-        if (!slide->name.empty()) return fail("a second name for slide " + std::to_string(manifest.slides.size()));
-        if (!checkText("name", text, NameTextMax)) return false;
-        for (size_t i = 0; i + 1 < manifest.slides.size(); ++i)
-            if (sameIgnoringCase(manifest.slides[i].name, text))
-                return fail("name \"" + text + "\" is already slide " + std::to_string(i + 1) +
-                            "'s (line " + std::to_string(manifest.slides[i].line) + "); names must differ");
-        slide->name = text;
-        return true;
-    }
-    return fail("unknown keyword \"" + word + "\" (expected title, slide, name or info)");
+void Reader::name(ManifestSlide& slide, const std::string& text) {
+    size_t index = manifest.slides.size() - 1;
+    if (nameLines[index])
+        return fail("a second name for slide " + std::to_string(index + 1) + " (the first is on line " +
+                    std::to_string(nameLines[index]) + ")");
+    nameLines[index] = line;
+    std::string spacing = nameSpacingProblem(text);
+    if (!text.empty() && !spacing.empty()) return fail("name \"" + text + "\": " + spacing);
+    if (!checkText("name", text, NameTextMax)) return;
+    for (size_t i = 0; i < index; ++i)
+        if (!manifest.slides[i].name.empty() && sameOnTheBoard(manifest.slides[i].name, text))
+            return fail("name \"" + text + "\" is already slide " + std::to_string(i + 1) + "'s (line " +
+                        std::to_string(manifest.slides[i].line) + "); names must differ");
+    slide.name = text;
 }
 
-bool Reader::finish() {
-    if (!titleLine) return fail("no title");
-    if (!manifest.slides.empty() && manifest.slides.back().name.empty())
-        return fail("slide " + std::to_string(manifest.slides.size()) + " has no name",
-                    manifest.slides.back().line);
-    if (manifest.slides.size() != SlideCount)
-        return fail(std::to_string(manifest.slides.size()) + " slides; a quiz has exactly 20");
-    return true;
+void Reader::keyword(const std::string& word, const std::string& text) {
+    ManifestSlide* slide = manifest.slides.empty() ? nullptr : &manifest.slides.back();
+    bool extra = manifest.slides.size() > SlideCount; // lines of slides past the 20th are not checked
+    if (word == "title") {
+        if (titleLine) return fail("a second title (the first is on line " + std::to_string(titleLine) + ")");
+        if (slide) fail("the title comes before the first slide");
+        titleLine = line;
+        if (checkText("title", text, TitleTextMax)) manifest.title = text;
+        return;
+    }
+    if (word == "slide") {
+        if (manifest.slides.size() == SlideCount) fail("a 21st slide; a quiz has exactly 20");
+        manifest.slides.push_back({text, "", {}, line, true, {}});
+        nameLines.push_back(0), fitLines.push_back(0);
+        ManifestSlide& added = manifest.slides.back();
+        if (extra || manifest.slides.size() > SlideCount) return;
+        if (text.empty()) added.pictureUsable = false, fail("slide needs a picture file");
+        else if (text.back() == ' ') added.pictureUsable = false, fail("slide \"" + text + "\": the path ends with a space");
+        return;
+    }
+    if (word == "name" || word == "info" || word == "fit") {
+        if (!slide) return fail(word + " before the first slide");
+        if (extra) return;
+        if (word == "name") return name(*slide, text);
+        if (word == "fit") {
+            size_t index = manifest.slides.size() - 1;
+            if (fitLines[index])
+                return fail("a second fit for slide " + std::to_string(index + 1) + " (the first is on line " +
+                            std::to_string(fitLines[index]) + ")");
+            fitLines[index] = line;
+            FitMode mode;
+            if (!fitModeNamed(text, mode)) return fail("fit \"" + text + "\": expected pad, crop or stretch");
+            slide->fit = mode;
+            return;
+        }
+        manifest.hasInfo = true;
+        if (slide->info.size() == InfoLines) return fail("a 7th info line; a slide has at most 6");
+        std::string problem = textProblem(text, InfoTextMax);
+        if (!problem.empty()) fail("info line \"" + text + "\": " + problem);
+        slide->info.push_back(problem.empty() ? text : "");
+        return;
+    }
+    fail("unknown keyword \"" + word + "\" (expected title, slide, name, info or fit)");
+}
+
+void Reader::finish() {
+    if (!titleLine) fail("no title");
+    for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i)
+        if (!nameLines[i]) fail("slide " + std::to_string(i + 1) + " has no name", manifest.slides[i].line);
+    if (manifest.slides.size() < SlideCount)
+        fail(std::to_string(manifest.slides.size()) + " slides; a quiz has exactly 20");
 }
 
 } // namespace
 
-bool readManifest(const std::string& path, Manifest& manifest, std::string& error) {
+void addMistake(Manifest& manifest, int line, const std::string& why) {
+    auto after = std::upper_bound(manifest.mistakes.begin(), manifest.mistakes.end(), line,
+                                  [](int at, const ManifestMistake& m) { return at < m.line; });
+    manifest.mistakes.insert(after, {line, why});
+}
+
+std::string mistakeText(const Manifest& manifest, const ManifestMistake& mistake) {
+    return manifest.path + (mistake.line ? ":" + std::to_string(mistake.line) : "") + ": " + mistake.why;
+}
+
+bool readManifest(const std::string& path, Manifest& manifest) {
     manifest = Manifest{};
     manifest.path = path;
     manifest.folder = std::filesystem::path(path).parent_path().string();
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        error = path + ": cannot read the manifest";
+        addMistake(manifest, 0, "cannot read the manifest");
         return false;
     }
-    Reader reader{manifest, error};
+    Reader reader{manifest, 0, 0, {}, {}};
     std::string text;
     while (std::getline(in, text)) {
         ++reader.line;
+        if (reader.line == 1 && text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3); // Windows editors write it
         if (!text.empty() && text.back() == '\r') text.pop_back();
         size_t start = text.find_first_not_of(" \t");
         if (start == std::string::npos || text[start] == '#') continue;
         size_t end = text.find_first_of(" \t", start);
         std::string word = text.substr(start, end - start);
         std::string rest = end == std::string::npos ? "" : text.substr(end + 1);
-        if (!reader.keyword(word, rest)) return false;
+        reader.keyword(word, rest);
     }
-    return reader.finish();
+    reader.finish();
+    return manifest.mistakes.empty();
 }
 
 std::string picturePath(const Manifest& manifest, const ManifestSlide& slide) {

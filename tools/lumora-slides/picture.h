@@ -1,5 +1,5 @@
 // Pictures read from files: PNG, JPEG, GIF (first frame), BMP, TGA, PSD, PNM,
-// HDR, WebP, and ".shapes" drawings. Transparent parts are laid on black.
+// HDR, WebP, TIFF, and ".shapes" drawings. Transparent parts are laid on black.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +13,18 @@ struct Picture {
 };
 
 // Pictures larger than this are refused before they are decoded.
-constexpr int MaxPictureSide = 16384;
-constexpr int64_t MaxPicturePixels = 64 * 1024 * 1024;
+struct PictureLimits {
+    int64_t side = 16384;
+    int64_t pixels = 64 * 1024 * 1024;
+};
 constexpr int64_t MaxPictureFileBytes = 256 * 1024 * 1024;
 
 // "" when a picture of this size may be decoded, else why not.
-std::string pictureSizeProblem(int64_t width, int64_t height);
+std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimits& limits = {});
 
 // On failure `error` says why, without the file name.
 bool loadPicture(const std::string& path, Picture& picture, std::string& error);
+// The same from the file's bytes; `shapes` for a ".shapes" drawing, else the
+// format is told by the bytes.
+bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& picture, std::string& error,
+                   const PictureLimits& limits = {});

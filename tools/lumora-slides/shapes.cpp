@@ -108,7 +108,8 @@ std::string parseLine(const std::vector<std::string>& w, bool haveCanvas, Point&
 
 } // namespace
 
-bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::string& error) {
+bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::string& error,
+                  const PictureLimits& limits) {
     std::istringstream in(std::string(text.begin(), text.end()));
     std::string line;
     Point canvas{0, 0};
@@ -133,7 +134,7 @@ bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::strin
     double scale = std::max(640.0 / canvas.x, 400.0 / canvas.y);
     picture.width = static_cast<int>(std::ceil(canvas.x * scale - 1e-9));
     picture.height = static_cast<int>(std::ceil(canvas.y * scale - 1e-9));
-    error = pictureSizeProblem(picture.width, picture.height);
+    error = pictureSizeProblem(picture.width, picture.height, limits);
     if (!error.empty()) return false;
     picture.rgb.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3, 0);
     constexpr int Samples = 3; // per axis, for smooth edges

@@ -17,4 +17,5 @@
 #include "picture.h"
 
 // Draws the picture at 640 by 400 pixels or more, smoothing the edges.
-bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::string& error);
+bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::string& error,
+                  const PictureLimits& limits = {});

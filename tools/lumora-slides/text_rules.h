@@ -1,5 +1,6 @@
 // What a title, an answer name or an info line may hold: printable ASCII
-// that fits its field with room for the terminating zero byte.
+// that fits its field with room for the terminating zero byte. Names are
+// also what the board shows, so spaces that cannot be seen there are refused.
 #pragma once
 
 #include <cstddef>
@@ -10,8 +11,18 @@ constexpr size_t TitleTextMax = 29;
 constexpr size_t NameTextMax = 31;
 constexpr size_t InfoTextMax = 27;
 
-// "" when `text` may go into a field of `maxBytes` characters, else why not.
+// "" when `text` may go into a field of `maxBytes` characters, else why not:
+// a character outside the font is named with its ASCII spelling
+// ("\"ü\" is not in the font; write \"Zurich\""), any other unprintable byte
+// by its value and place, then the length.
 std::string textProblem(const std::string& text, size_t maxBytes);
+
+// "" unless an answer name begins or ends with a space or has two in a row.
+std::string nameSpacingProblem(const std::string& name);
 
 bool isPrintable(uint8_t byte);
 bool sameIgnoringCase(const std::string& a, const std::string& b);
+
+// Names the board shows alike: equal once letter case is folded and spaces
+// are trimmed and collapsed.
+bool sameOnTheBoard(const std::string& a, const std::string& b);
