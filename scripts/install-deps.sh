@@ -12,6 +12,8 @@ play=(
   libsdl2-dev                                 # the window
   libx11-dev libxext-dev libxrender-dev       # the window: the X server scales the picture
   libstb-dev libwebp-dev libtiff-dev          # picture files for lumora-slides
+  libspng-dev libturbojpeg0-dev libgif-dev    # ... PNG, JPEG and GIF
+  libspng-dev libturbojpeg0-dev libgif-dev    # ... PNG, JPEG and GIF
   librsvg2-bin                                # the icon's pictures, drawn from its SVG source
 )
 package=(

@@ -41,10 +41,20 @@ Bytes png(int w, int h, int channels, const Bytes& data) {
 
 // A GIF of four colours; each pair of pixels follows a clear code, so the
 // codes stay 3 bits wide and no compression is needed.
-Bytes gif(int w, int h, const Bytes& indices, const uint8_t palette[12]) {
+// Interlaced, the rows are stored in four passes; `transparent` names the
+// index that shows nothing.
+Bytes gif(int w, int h, Bytes indices, const uint8_t palette[12], bool interlaced = false, int transparent = -1) {
     Bytes out = {'G', 'I', 'F', '8', '9', 'a', uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), 0x91, 0, 0};
     out.insert(out.end(), palette, palette + 12);
-    out.insert(out.end(), {0x2C, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), 0, 2});
+    if (transparent >= 0) out.insert(out.end(), {0x21, 0xF9, 4, 1, 0, 0, uint8_t(transparent), 0});
+    out.insert(out.end(), {0x2C, 0, 0, 0, 0, uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8), uint8_t(interlaced ? 0x40 : 0), 2});
+    if (interlaced) {
+        Bytes stored;
+        for (auto [start, step] : {std::pair{0, 8}, {4, 8}, {2, 4}, {1, 2}})
+            for (int y = start; y < h; y += step)
+                stored.insert(stored.end(), indices.begin() + y * w, indices.begin() + (y + 1) * w);
+        indices = stored;
+    }
     Bytes data;
     unsigned bits = 0, count = 0;
     auto code = [&](unsigned c) {
@@ -398,6 +408,9 @@ struct PictureCase {
 
 TEST(SlidesMake, OddAndBrokenPictures) {
     Bytes photoPng = png(200, 100, 3, photo(200, 100));
+    Bytes photoJpeg;
+    stbi_write_jpg_to_func(collect, &photoJpeg, 200, 100, 3, photo(200, 100).data(), 90);
+    const uint8_t gifColours[12] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 250, 250, 250};
     Bytes transparent = pixels(160, 100, 4, [](int x, int, uint8_t* p) {
         p[0] = 255, p[1] = 128, p[2] = 0, p[3] = static_cast<uint8_t>(x < 80 ? 0 : x < 120 ? 128 : 255);
     });
@@ -405,6 +418,13 @@ TEST(SlidesMake, OddAndBrokenPictures) {
         {"tiny.png", png(1, 1, 3, {200, 100, 50}), "", {80, 50}, {200, 100, 50}},
         {"tiny-corner.png", png(1, 1, 3, {200, 100, 50}), "", {10, 50}, {0, 0, 0}}, // pad: a square in the middle
         {"grey.png", png(40, 25, 1, Bytes(1000, 90)), "", {80, 50}, {90, 90, 90}},
+        // Rows 0..9 index 0 (red), 10..19 index 1 (green); 20 by 20 is padded to 100 by 83 in the middle.
+        {"interlaced.gif", gif(20, 20, pixels(20, 20, 1, [](int, int y, uint8_t* p) { *p = y < 10 ? 0 : 1; }), gifColours, true), "", {80, 20}, {255, 0, 0}},
+        {"interlaced-below.gif", gif(20, 20, pixels(20, 20, 1, [](int, int y, uint8_t* p) { *p = y < 10 ? 0 : 1; }), gifColours, true), "", {80, 80}, {0, 255, 0}},
+        {"transparent.gif", gif(20, 20, Bytes(400, 2), gifColours, false, 2), "", {80, 50}, {0, 0, 0}},
+        {"bad.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 5, 0, 5, 0, 0x91, 0, 0, 1, 2}, "not a readable GIF picture", {}, {}},
+        {"cut.jpg", Bytes(photoJpeg.begin(), photoJpeg.begin() + 100), "not a readable JPEG picture", {}, {}},
+        {"old.tga", Bytes(100, 0), "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP or TIFF)", {}, {}},
         {"grey-alpha.png", png(16, 10, 2, pixels(16, 10, 2, [](int, int, uint8_t* p) { p[0] = 200, p[1] = 0; })), "", {80, 50}, {0, 0, 0}},
         {"clear.png", png(160, 100, 4, transparent), "", {40, 50}, {0, 0, 0}}, // transparency lies on black
         {"half.png", png(160, 100, 4, transparent), "", {100, 50}, {128, 64, 0}},
@@ -418,6 +438,8 @@ TEST(SlidesMake, OddAndBrokenPictures) {
         {"bad.webp", Bytes{'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ', 1, 2, 3}, "not a readable WebP picture", {}, {}},
         {"bad.shapes", Bytes{'c', 'a', 'n', 'v', 'a', 's', ' ', '3', ' ', '2', '\n', 'o', 'v', 'a', 'l', ' ', '1', '\n'},
          "line 2: unknown shape \"oval\"", {}, {}},
+        {"many.shapes", [] { std::string t = "canvas 3 2\n"; for (int i = 0; i < 257; ++i) t += "circle 1.5 1 0.5 #FF0000\n"; return Bytes(t.begin(), t.end()); }(),
+         "line 258: more than 256 shapes", {}, {}},
     };
     std::string dir = scratchDirectory("SlidesPictures");
     writeFile(dir + "/good.png", photoPng);

@@ -124,8 +124,10 @@ TEST(SlidesManifest, LimitsCommentsAndLineEndsAreAccepted) {
 
 TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     std::string dir = scratchDirectory("SlidesManifestTool");
-    const std::string ppm = "P6\n2 2\n255\n" + std::string(12, '\x7F');
-    for (int i = 1; i <= 20; ++i) writeFile(dir + "/p" + std::to_string(i) + ".png", std::vector<uint8_t>(ppm.begin(), ppm.end()));
+    // A 2 by 2 grey BMP: file header, information header, two rows of 8 bytes.
+    std::string bmp = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30) +
+                      std::string(24, '\0') + std::string(16, '\x7F');
+    for (int i = 1; i <= 20; ++i) writeFile(dir + "/p" + std::to_string(i) + ".png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
     std::filesystem::remove(dir + "/p3.png");
     writeFile(dir + "/p7.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
     Lines lines = goodLines();
@@ -138,15 +140,15 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     EXPECT_EQ(run.err,
               "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
               "lumora-slides: manifest.txt:8: p3.png: no such picture file\n"
-              "lumora-slides: manifest.txt:20: p7.png: not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, ...), or one too large to decode\n"
+              "lumora-slides: manifest.txt:20: p7.png: not a picture in a known format (PNG, JPEG, GIF, BMP, WebP or TIFF)\n"
               "lumora-slides: manifest.txt:30: name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\"\n"
               "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
 
     // Mended, the same manifest makes the quiz; with a byte-order mark too.
     lines[5] = "name Name 2", lines[29] = "name Zurich", lines[34] = "slide p12.png";
-    writeFile(dir + "/p3.png", std::vector<uint8_t>(ppm.begin(), ppm.end()));
-    writeFile(dir + "/p7.png", std::vector<uint8_t>(ppm.begin(), ppm.end()));
+    writeFile(dir + "/p3.png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
+    writeFile(dir + "/p7.png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
     writeManifest(dir, "\xEF\xBB\xBF" + joined(lines));
     run = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;

@@ -8,6 +8,9 @@
 #include <webp/decode.h>
 
 #include "file_bytes.h"
+#include "gif_picture.h"
+#include "jpeg_picture.h"
+#include "png_picture.h"
 #include "shapes.h"
 #include "tiff_picture.h"
 
@@ -18,6 +21,18 @@ std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimit
                " pixels; at most " + std::to_string(limits.side) + " on a side and " +
                std::to_string(limits.pixels / (1024 * 1024)) + " megapixels are accepted";
     return "";
+}
+
+void layOnBlack(const uint8_t* pixels, int channels, Picture& picture) {
+    size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    picture.rgb.resize(count * 3);
+    bool alpha = channels == 2 || channels == 4, grey = channels < 3;
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = pixels + i * static_cast<size_t>(channels);
+        unsigned a = alpha ? p[channels - 1] : 255;
+        for (size_t c = 0; c < 3; ++c)
+            picture.rgb[3 * i + c] = static_cast<uint8_t>((p[grey ? 0 : c] * a + 127) / 255);
+    }
 }
 
 namespace {
@@ -33,17 +48,6 @@ bool readWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string
         return false;
     }
     return true;
-}
-
-// Lays the picture on black, keeping its colour where it is opaque.
-void composite(const uint8_t* rgba, Picture& picture) {
-    size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
-    picture.rgb.resize(pixels * 3);
-    for (size_t i = 0; i < pixels; ++i) {
-        unsigned alpha = rgba[4 * i + 3];
-        for (size_t c = 0; c < 3; ++c)
-            picture.rgb[3 * i + c] = static_cast<uint8_t>((rgba[4 * i + c] * alpha + 127) / 255);
-    }
 }
 
 bool isWebp(const std::vector<uint8_t>& bytes) {
@@ -71,46 +75,41 @@ bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     }
     picture.width = width;
     picture.height = height;
-    composite(rgba, picture);
+    layOnBlack(rgba, 4, picture);
     WebPFree(rgba);
     return true;
 }
 
-// The size a PNG file's header declares: the decoder refuses sizes far above
-// ours without saying why.
-std::string pngSizeProblem(const std::vector<uint8_t>& bytes, const PictureLimits& limits) {
-    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (bytes.size() < 24 || std::memcmp(bytes.data(), signature, 8) != 0) return "";
-    auto word = [&](size_t at) {
-        return int64_t{bytes[at]} << 24 | int64_t{bytes[at + 1]} << 16 | int64_t{bytes[at + 2]} << 8 | bytes[at + 3];
-    };
-    return pictureSizeProblem(word(16), word(20), limits);
-}
+bool isBmp(const std::vector<uint8_t>& bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
 
-bool loadStb(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+// stb's BMP reader, in the file's own channels: stb's conversion between
+// channel counts is not used, as it has overrun its buffer on some files.
+bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
     int width = 0, height = 0, channels = 0;
-    error = pngSizeProblem(bytes, limits);
-    if (!error.empty()) return false;
     if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
-        error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, ...), or one too large to decode";
+        error = "not a readable BMP picture";
         return false;
     }
     error = pictureSizeProblem(width, height, limits);
     if (!error.empty()) return false;
-    uint8_t* rgba = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
-                                          &channels, 4);
-    if (!rgba) {
+    uint8_t* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                                            &channels, 0);
+    if (!pixels) {
         std::string reason = stbi_failure_reason();
         for (char& c : reason) c = c >= 32 && c <= 126 ? c : '?'; // some name the bytes they met
         error = "the picture is damaged (" + reason + ")";
         return false;
     }
-    picture.width = width;
-    picture.height = height;
-    composite(rgba, picture);
-    stbi_image_free(rgba);
-    return true;
+    error = channels < 1 || channels > 4 ? "the picture has " + std::to_string(channels) + " channels"
+                                         : pictureSizeProblem(width, height, limits);
+    if (error.empty()) {
+        picture.width = width;
+        picture.height = height;
+        layOnBlack(pixels, channels, picture);
+    }
+    stbi_image_free(pixels);
+    return error.empty();
 }
 
 } // namespace
@@ -119,9 +118,14 @@ bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& pict
                    const PictureLimits& limits) {
     picture = Picture{};
     if (shapes) return renderShapes(bytes, picture, error, limits);
+    if (isPng(bytes)) return loadPng(bytes, picture, error, limits);
+    if (isJpeg(bytes)) return loadJpeg(bytes, picture, error, limits);
+    if (isGif(bytes)) return loadGif(bytes, picture, error, limits);
     if (isWebp(bytes)) return loadWebp(bytes, picture, error, limits);
     if (isTiff(bytes)) return loadTiff(bytes, picture, error, limits);
-    return loadStb(bytes, picture, error, limits);
+    if (isBmp(bytes)) return loadBmp(bytes, picture, error, limits);
+    error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP or TIFF)";
+    return false;
 }
 
 bool loadPicture(const std::string& path, Picture& picture, std::string& error) {

@@ -1,5 +1,6 @@
-// Pictures read from files: PNG, JPEG, GIF (first frame), BMP, TGA, PSD, PNM,
-// HDR, WebP, TIFF, and ".shapes" drawings. Transparent parts are laid on black.
+// Pictures read from files: PNG, JPEG, GIF (first frame), BMP, WebP, TIFF and
+// ".shapes" drawings, each format told by its first bytes and read by a
+// decoder made for untrusted files. Transparent parts are laid on black.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,10 @@ constexpr int64_t MaxPictureFileBytes = 256 * 1024 * 1024;
 
 // "" when a picture of this size may be decoded, else why not.
 std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimits& limits = {});
+
+// Fills the picture's colours from `channels` bytes a pixel (grey, grey and
+// alpha, RGB or RGBA), transparent parts laid on black.
+void layOnBlack(const uint8_t* pixels, int channels, Picture& picture);
 
 // On failure `error` says why, without the file name.
 bool loadPicture(const std::string& path, Picture& picture, std::string& error);

@@ -1,5 +1,6 @@
 #include "shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -15,9 +16,29 @@ struct Shape {
     uint8_t colour[3];
     double a = 0, b = 0, c = 0, d = 0; // rect: x0 y0 x1 y1; circle: cx cy r
     std::vector<Point> corners;
+    Point low{0, 0}, high{0, 0};        // the box around it
 };
 
+// A drawing has at most this many shapes, so that drawing it stays quick.
+constexpr size_t MaxShapes = 256;
+
+void bound(Shape& shape) {
+    if (shape.kind == Shape::Rect) {
+        shape.low = {shape.a, shape.b}, shape.high = {shape.c, shape.d};
+    } else if (shape.kind == Shape::Circle) {
+        shape.low = {shape.a - std::fabs(shape.c), shape.b - std::fabs(shape.c)};
+        shape.high = {shape.a + std::fabs(shape.c), shape.b + std::fabs(shape.c)};
+    } else {
+        shape.low = shape.high = shape.corners[0];
+        for (const Point& p : shape.corners) {
+            shape.low = {std::min(shape.low.x, p.x), std::min(shape.low.y, p.y)};
+            shape.high = {std::max(shape.high.x, p.x), std::max(shape.high.y, p.y)};
+        }
+    }
+}
+
 bool inside(const Shape& shape, double x, double y) {
+    if (x < shape.low.x || x > shape.high.x || y < shape.low.y || y > shape.high.y) return false;
     switch (shape.kind) {
     case Shape::Rect:
         return x >= shape.a && x < shape.c && y >= shape.b && y < shape.d;
@@ -102,6 +123,8 @@ std::string parseLine(const std::vector<std::string>& w, bool haveCanvas, Point&
     } else {
         return "wrong number of values for " + w[0];
     }
+    if (shapes.size() == MaxShapes) return "more than " + std::to_string(MaxShapes) + " shapes";
+    bound(shape);
     shapes.push_back(shape);
     return "";
 }
@@ -131,7 +154,8 @@ bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::strin
         error = "no canvas";
         return false;
     }
-    double scale = std::max(640.0 / canvas.x, 400.0 / canvas.y);
+    // 640 by 400 or more, but no side above 4096: enough for any fit.
+    double scale = std::min(std::max(640.0 / canvas.x, 400.0 / canvas.y), 4096.0 / std::max(canvas.x, canvas.y));
     picture.width = static_cast<int>(std::ceil(canvas.x * scale - 1e-9));
     picture.height = static_cast<int>(std::ceil(canvas.y * scale - 1e-9));
     error = pictureSizeProblem(picture.width, picture.height, limits);

@@ -7,7 +7,7 @@
 //                                    unless turned clockwise by DEGREES
 //   polygon #RRGGBB X Y X Y X Y ...  three or more corners
 // Later shapes cover earlier ones; the canvas starts black. Blank lines and
-// lines starting with '#' are skipped.
+// lines starting with '#' are skipped. At most 256 shapes.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,7 @@
 
 #include "picture.h"
 
-// Draws the picture at 640 by 400 pixels or more, smoothing the edges.
+// Draws the picture at 640 by 400 pixels or more (4096 at most on a side),
+// smoothing the edges.
 bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::string& error,
                   const PictureLimits& limits = {});

@@ -1,0 +1,33 @@
+// Pictures as lumora-slides make reads them, from any bytes: every decoder it
+// uses (told apart by the bytes, as make does) or the .shapes drawing parser,
+// then the fit to the slide window. The first byte chooses a drawing or a
+// picture file and the fit mode; the rest is the file. Whatever the bytes, a
+// picture is refused with a reason or fitted into exactly 160 by 100 pixels.
+#include <cstdlib>
+#include <vector>
+
+#include "fit.h"
+#include "picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 1) return -1;
+    bool shapes = data[0] & 4;
+    FitMode mode = (data[0] & 3) == 1 ? FitMode::Crop : (data[0] & 3) == 2 ? FitMode::Stretch : FitMode::Pad;
+    std::vector<uint8_t> bytes(data + 1, data + size);
+    // Smaller than make's limits, so that a header claiming a huge picture
+    // costs the fuzzer little; the checks are the same.
+    const PictureLimits limits{2048, 1 << 20};
+    Picture picture;
+    std::string error;
+    if (!decodePicture(bytes, shapes, picture, error, limits)) {
+        if (error.empty()) std::abort();
+        return 0;
+    }
+    if (picture.width < 1 || picture.height < 1 || picture.width > limits.side || picture.height > limits.side ||
+        picture.rgb.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3)
+        std::abort();
+    std::vector<uint8_t> rgb;
+    fitPicture(picture, mode, rgb);
+    if (rgb.size() != 160 * 100 * 3) std::abort();
+    return 0;
+}
