@@ -108,7 +108,11 @@ void addMistake(Manifest& manifest, int line, const std::string& why) {
 }
 
 std::string mistakeText(const Manifest& manifest, const ManifestMistake& mistake) {
-    return manifest.path + (mistake.line ? ":" + std::to_string(mistake.line) : "") + ": " + mistake.why;
+    std::string text = manifest.path;
+    if (mistake.line) text += ':', text += std::to_string(mistake.line);
+    text += ": ";
+    text += mistake.why;
+    return text;
 }
 
 bool readManifest(const std::string& path, Manifest& manifest) {
