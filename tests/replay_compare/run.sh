@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Runs the same replay scripts on two builds and compares every byte of what
+# they give: standard output, standard error, exit status and each snap.
+#
+#   tests/replay_compare/run.sh BUILD_BEFORE BUILD_AFTER
+#
+# Each build folder needs lumora-replay and SMALL.FNT. Both builds play the
+# same quiz files, taken from the first build (its SAMPLE.LUM), so a change in
+# lumora-slides cannot hide or fake a change in the program. Exit status 0
+# when everything matches, 1 on any difference (each one is named).
+set -euo pipefail
+if [[ $# -ne 2 ]]; then
+    echo "usage: $0 BUILD_BEFORE BUILD_AFTER" >&2
+    exit 2
+fi
+here=$(cd "$(dirname "$0")" && pwd)
+before=$(cd "$1" && pwd)
+after=$(cd "$2" && pwd)
+for build in "$before" "$after"; do
+    for file in lumora-replay SMALL.FNT; do
+        [[ -e $build/$file ]] || { echo "$build/$file is missing" >&2; exit 2; }
+    done
+done
+[[ -e $before/SAMPLE.LUM ]] || { echo "$before/SAMPLE.LUM is missing" >&2; exit 2; }
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The quiz files every case can name.
+quiz=$work/quiz
+mkdir -p "$quiz"
+cp "$before/SAMPLE.LUM" "$quiz/QUIZ.LUM"
+cp "$before/SAMPLE.LUM.INF" "$quiz/QUIZ.LUM.INF"
+cp "$before/SAMPLE.LUM" "$quiz/NOINFO.LUM"
+head -c 120000 "$before/SAMPLE.LUM" >"$quiz/SHORT.LUM"
+{ printf 'LOAX\0'; tail -c +6 "$before/SAMPLE.LUM"; } >"$quiz/NOTQUIZ.LUM"
+# Names and info lines that fill their fields, without terminators.
+python3 - "$quiz" <<'PY' 2>/dev/null || cp "$quiz/QUIZ.LUM" "$quiz/FULL.LUM"
+import sys
+d = sys.argv[1]
+data = bytearray(open(d + "/QUIZ.LUM", "rb").read())
+data[5:35] = b"T" * 30
+for i in range(20):
+    at = 35 + i * 16800 + 16768
+    data[at:at + 32] = (b"Name%02d" % i).ljust(32, b"x")
+open(d + "/FULL.LUM", "wb").write(data)
+info = bytearray(open(d + "/QUIZ.LUM.INF", "rb").read())
+for k in range(0, len(info), 28):
+    info[k:k + 28] = b"L" * 28
+open(d + "/FULL.LUM.INF", "wb").write(info)
+PY
+
+# name | replay options | script | program arguments
+cases=(
+    "keyboard_game|--clock 1000|keyboard_game|QUIZ.LUM"
+    "keyboard_game_midnight|--clock 86395|keyboard_game|QUIZ.LUM"
+    "mouse_game|--clock 5000|mouse_game|QUIZ.LUM"
+    "mouse_game_full_fields|--clock 777|mouse_game|FULL.LUM"
+    "no_mouse|--no-mouse|no_mouse|QUIZ.LUM"
+    "no_info|--clock 42|no_info|NOINFO.LUM"
+    "short_file||no_info|SHORT.LUM"
+    "close_text||close_text|QUIZ.LUM"
+    "used_up||used_up|QUIZ.LUM"
+    "usage||used_up|"
+    "too_many_arguments||used_up|QUIZ.LUM QUIZ.LUM"
+    "missing_slide_file||used_up|MISSING.LUM"
+    "not_a_slide_file||used_up|NOTQUIZ.LUM"
+    "no_font||used_up|QUIZ.LUM"
+)
+
+run_case() { # build name options script args -> $work/<side>/<name>/
+    local build=$1 side=$2 name=$3 options=$4 script=$5 args=$6
+    local dir=$work/$side/$name
+    mkdir -p "$dir"
+    cp "$quiz"/* "$dir/"
+    [[ $name == no_font ]] || cp "$build/SMALL.FNT" "$dir/"
+    local inputs
+    inputs=$(ls "$dir")
+    local status=0
+    # shellcheck disable=SC2086
+    (cd "$dir" && timeout 120 "$build/lumora-replay" $options "$here/scripts/$script.script" $args \
+        </dev/null >"$work/$side/$name.out" 2>"$work/$side/$name.err") || status=$?
+    echo "$status" >"$work/$side/$name.status"
+    # Only what the run made is compared; the inputs are the same by construction.
+    for input in $inputs; do rm -f "$dir/$input"; done
+}
+
+differences=0
+for entry in "${cases[@]}"; do
+    IFS='|' read -r name options script args <<<"$entry"
+    run_case "$before" before "$name" "$options" "$script" "$args"
+    run_case "$after" after "$name" "$options" "$script" "$args"
+    for part in out err status; do
+        if ! cmp -s "$work/before/$name.$part" "$work/after/$name.$part"; then
+            echo "$name: standard $part differs" | sed 's/standard status/exit status/'
+            differences=$((differences + 1))
+        fi
+    done
+    if ! diff -q <(ls "$work/before/$name") <(ls "$work/after/$name") >/dev/null; then
+        echo "$name: the snaps made differ in name or number"
+        differences=$((differences + 1))
+    fi
+    snaps=0
+    for snap in "$work/before/$name"/*; do
+        [[ -e $snap ]] || continue
+        snaps=$((snaps + 1))
+        other=$work/after/$name/$(basename "$snap")
+        if [[ ! -e $other ]] || ! cmp -s "$snap" "$other"; then
+            echo "$name: $(basename "$snap") differs"
+            differences=$((differences + 1))
+        fi
+    done
+    printf '%-26s status %s, %d snaps\n' "$name" "$(cat "$work/before/$name.status")" "$snaps"
+done
+
+if [[ $differences -ne 0 ]]; then
+    echo "replays differ: $differences difference(s)"
+    exit 1
+fi
+echo "replays identical"
