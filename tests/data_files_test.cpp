@@ -7,11 +7,12 @@
 #include "data/field_text.h"
 #include "data/font_file.h"
 #include "data/info_file.h"
+#include "data/quiz_format.h"
 #include "data/slide_file.h"
 #include "game/buffers.h"
-#include "game/game_state.h"
 #include "platform/headless/headless.h"
 #include "platform/machine/machine.h"
+#include "shared/game_state.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 

@@ -7,11 +7,11 @@
 
 #include "gfx/video.h"
 #include "input/mouse.h"
-#include "input/picker.h"
-#include "input/picker_state.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/control_mode.h"
+#include "screens/picker.h"
+#include "screens/pointer.h"
 
 namespace {
 

@@ -15,6 +15,8 @@
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/kit.h"
+#include "screens/text_placement.h"
+#include "shared/game_state.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/slide_rule.h"
@@ -25,7 +27,6 @@ namespace {
 constexpr int64_t TickUnits = headless::UnitsPerTick;
 constexpr int64_t SecondUnits = headless::UnitsPerSecond;
 constexpr int64_t MenuReady = 500; // the opening is over and the menu waits for a pick
-
 
 struct TurnRecord {
     int slide;

@@ -5,10 +5,13 @@
 #include <cstring>
 
 #include "game/answer_judge.h"
-#include "game/constants.h"
-#include "game/random.h"
 #include "game/score_screen.h"
-#include "input/picker_state.h"
+#include "platform/pc.h"
+#include "screens/keyboard_picker.h"
+#include "screens/mouse_picker.h"
+#include "screens/picker.h"
+#include "shared/game_state.h"
+#include "shared/random.h"
 
 namespace {
 
@@ -74,11 +77,11 @@ TEST(KeyboardArrow, MovesWrapRoundTheBoard) {
         int16_t scan;
         PointerAnchor to;
     } cases[] = {
-        {{157, 123}, ScanUp, {157, 189}},    {{157, 189}, ScanDown, {157, 123}},
-        {{54, 145}, ScanLeft, {260, 145}},   {{260, 145}, ScanRight, {54, 145}},
-        {{157, 145}, ScanUp, {157, 134}},    {{157, 145}, ScanDown, {157, 156}},
-        {{157, 145}, ScanLeft, {54, 145}},   {{157, 145}, ScanRight, {260, 145}},
-        {{157, 145}, ScanReturn, {157, 145}}, {{157, 145}, 84, {157, 145}}, // Shift+F1 is no move
+        {{157, 123}, pc::ScanUp, {157, 189}},    {{157, 189}, pc::ScanDown, {157, 123}},
+        {{54, 145}, pc::ScanLeft, {260, 145}},   {{260, 145}, pc::ScanRight, {54, 145}},
+        {{157, 145}, pc::ScanUp, {157, 134}},    {{157, 145}, pc::ScanDown, {157, 156}},
+        {{157, 145}, pc::ScanLeft, {54, 145}},   {{157, 145}, pc::ScanRight, {260, 145}},
+        {{157, 145}, pc::ScanReturn, {157, 145}}, {{157, 145}, 84, {157, 145}}, // Shift+F1 is no move
     };
     for (const Case& c : cases) {
         PointerAnchor to = moveKeyPointer(c.from, c.scan);

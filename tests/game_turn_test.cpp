@@ -7,17 +7,20 @@
 
 #include "data/font_file.h"
 #include "data/info_file.h"
+#include "data/quiz_format.h"
 #include "data/slide_file.h"
+#include "game/answer_panels.h"
 #include "game/buffers.h"
-#include "game/game_loop.h"
-#include "game/game_state.h"
-#include "game/info_panel.h"
-#include "input/picker.h"
+#include "game/slide_choice.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "screens/answer_names.h"
+#include "screens/info_panel.h"
 #include "screens/kit.h"
+#include "screens/text_placement.h"
+#include "shared/game_state.h"
 #include "support/slide_fixture.h"
 #include "support/slide_rule.h"
 
@@ -94,13 +97,13 @@ TEST_F(GameTurn, SlideImageAndPaletteGoStraightToTheDisplay) {
     uint8_t before[768];
     for (int e = 0; e < 16; ++e) platform::setDacRegister(static_cast<uint8_t>(e), 63 - e, e, 7);
     std::memset(platform::framebuffer(), 0x55, platform::FramebufferBytes);
-    platform::getDacBlock(0, 256, before);
+    platform::getDacRange(0, 256, before);
     lastSlide = 3;
     showRandomSlide();
     int s = currentSlide;
 
     uint8_t after[768];
-    platform::getDacBlock(0, 256, after);
+    platform::getDacRange(0, 256, after);
     EXPECT_EQ(std::memcmp(before, after, 48), 0) << "registers 0 to 15 belong to the interface";
     for (int e = 16; e < 256; ++e) {
         uint8_t rgb[3];

@@ -48,7 +48,7 @@ TEST(TickWait, CountsTickEdges) {
 TEST(TickWait, SpansMidnight) {
     headless::start(true, 86399); // the last second of the day
     uint32_t start = readTickCount();
-    EXPECT_GT(start, platform::TicksPerDay - 20);
+    EXPECT_GT(start, pc::TicksPerDay - 20);
     waitTicks(30);
     EXPECT_LT(readTickCount(), 15u);
 }

@@ -10,8 +10,9 @@
 #include "gfx/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
-#include "screens/kit.h"
+#include "screens/logo.h"
 #include "screens/ramp.h"
+#include "screens/text_placement.h"
 
 namespace {
 

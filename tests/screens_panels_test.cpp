@@ -5,12 +5,12 @@
 #include <array>
 #include <vector>
 
-#include "game/game_state.h"
 #include "gfx/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/kit.h"
 #include "screens/side_panels.h"
+#include "shared/game_state.h"
 
 namespace {
 

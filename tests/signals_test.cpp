@@ -60,8 +60,10 @@ const Wait Waits[] = {
      }},
 };
 
-// Input far in the future, so no wait ends the replay first.
+// Input far in the future, so no wait ends the replay first; the machine
+// powered on as a program's main does it, with the signals caught.
 void startMachineWithInputLater() {
+    platform::startUp();
     std::string error;
     ASSERT_TRUE(headless::parseScript("wait 100000\nkey A\n", "signals", &error)) << error;
     headless::start(true, 0);
@@ -86,6 +88,7 @@ TEST(SignalsDeathTest, EveryWaitEndsTheProgramWithTheSignalsStatus) {
 // A slide file that is a pipe whose writer never writes keeps the loader's
 // read waiting until the signal interrupts it.
 TEST(SignalsDeathTest, SignalEndsAReadThatWaitsForData) {
+    platform::startUp();
     EXPECT_EXIT(
         {
             int fds[2];
@@ -105,6 +108,7 @@ TEST(SignalsDeathTest, SignalEndsAReadThatWaitsForData) {
 
 // Between waits a signal is only noted; a second one does not wait for that.
 TEST(SignalsDeathTest, ASecondSignalEndsTheProgramAtOnce) {
+    platform::startUp();
     EXPECT_EXIT(
         {
             std::raise(SIGINT);

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "slide_layout.h"
+#include "data/quiz_format.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 

@@ -11,8 +11,8 @@
 #include <tiffio.h>
 #include <webp/encode.h>
 
+#include "data/quiz_format.h"
 #include "quantise.h"
-#include "slide_layout.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 

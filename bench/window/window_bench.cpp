@@ -77,7 +77,7 @@ void presentSlidePalette(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < 768; ++i) palette[i] = static_cast<uint8_t>((i + slide) & 63);
         slide = (slide + 1) % 20;
-        platform::setDacBlock(16, 240, palette + 48);
+        platform::setDacRange(16, 240, palette + 48);
         timePresent(state);
     }
 }

@@ -12,3 +12,8 @@ void copyFieldText(char* out, const uint8_t* field, size_t fieldBytes) {
     std::memcpy(out, field, length);
     out[length] = '\0';
 }
+
+FieldText readField(const uint8_t* field, size_t fieldBytes) {
+    size_t length = fieldTextLength(field, fieldBytes);
+    return {std::string(reinterpret_cast<const char*>(field), length), length < fieldBytes};
+}

@@ -2,10 +2,10 @@
 #include "data/font_file.h"
 
 #include "data/data_files.h"
-#include "game/game_state.h"
-#include "game/quit.h"
 #include "gfx/text.h"
 #include "platform/platform.h"
+#include "shared/game_state.h"
+#include "shared/quit.h"
 
 namespace {
 constexpr uint32_t FirstFontCode = 32;

@@ -5,6 +5,7 @@
 
 constexpr const char* FontFileName = "SMALL.FNT";
 constexpr uint32_t FontFileBytes = 768;
+constexpr uint32_t FontTableBytes = 1024; // codes 0 to 127, of which the file fills 32 up
 
 void loadFontFile();
 void selectSmallFont(int16_t opaque);

@@ -1,10 +1,11 @@
 // The optional info file: six lines of notes for every slide.
 #include "data/info_file.h"
 
-#include "data/data_files.h"
-#include "game/game_state.h"
+#include <string>
 
-std::string infoFileName(const char* slideFileName) { return std::string(slideFileName) + ".INF"; }
+#include "data/data_files.h"
+#include "data/quiz_format.h"
+#include "shared/game_state.h"
 
 void loadInfoFile(const char* slideFileName) {
     std::string name = infoFileName(slideFileName);

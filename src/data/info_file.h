@@ -1,8 +1,5 @@
-// The optional info file: the slide file's name with ".INF" appended, 20
-// records of six 28-byte lines.
+// The optional info file (data/quiz_format.h): six lines of notes for every
+// slide, read into the info set; without it `noInfo` is set.
 #pragma once
 
-#include <string>
-
-std::string infoFileName(const char* slideFileName);
 void loadInfoFile(const char* slideFileName);

@@ -5,13 +5,12 @@
 #include <cstring>
 
 #include "data/data_files.h"
-#include "game/game_state.h"
-#include "game/quit.h"
+#include "data/quiz_format.h"
 #include "platform/platform.h"
+#include "shared/game_state.h"
+#include "shared/quit.h"
 
 namespace {
-
-constexpr uint8_t Magic[MagicBytes] = {'L', 'O', 'A', 'R', 0};
 
 // A short file still loads, but the player should know why slides look empty.
 void warnIfTruncated(uint32_t completeSlides, bool titleComplete) {
@@ -31,7 +30,7 @@ void loadSlideFile(const char* name) {
     }
     uint8_t magic[MagicBytes] = {};
     uint16_t got = readDataFile(magic, MagicBytes, fileHandle);
-    if (got != MagicBytes || std::memcmp(magic, Magic, MagicBytes) != 0) {
+    if (got != MagicBytes || std::memcmp(magic, SlideMagic, MagicBytes) != 0) {
         platform::consoleWrite("ERROR  - Not a Lumora Slide File\n\n");
         quit(DataFileFailed);
     }

@@ -1,15 +1,12 @@
-// The slide file: "LOAR" and a zero byte, a 30-byte title, 20 records of
-// palette, image and name.
+// Reading the slide file (data/quiz_format.h) whole at start-up into the
+// slide set and the title, and the answer table built from its names.
 #pragma once
 
 #include <cstdint>
 
-constexpr uint32_t MagicBytes = 5;
-constexpr uint32_t SlideHeaderBytes = 35;
-constexpr uint32_t SlideImageOffset = 768;
-constexpr uint32_t SlideNameOffset = 16768;
-constexpr uint32_t SlideImageWidth = 160;
-constexpr uint32_t SlideImageHeight = 100;
+#include "data/quiz_format.h"
+
+constexpr uint32_t AnswerTableBytes = SlideCount * NameBytes; // 640
 
 void loadSlideFile(const char* name);
 void buildAnswerTable();

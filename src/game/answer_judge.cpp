@@ -1,7 +1,7 @@
 #include "game/answer_judge.h"
 
 #include "data/field_text.h"
-#include "game/game_state.h"
+#include "data/quiz_format.h"
 
 namespace {
 

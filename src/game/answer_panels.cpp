@@ -1,13 +1,16 @@
 // The result of a turn in the side panel: "CORRECT" for a short pause, or
 // "WRONG!" with the right name for a longer one.
+#include "game/answer_panels.h"
+
 #include "data/field_text.h"
 #include "data/font_file.h"
-#include "game/constants.h"
-#include "game/game_loop.h"
-#include "game/game_state.h"
+#include "data/quiz_format.h"
 #include "gfx/text.h"
 #include "input/keyboard.h"
-#include "screens/kit.h"
+#include "screens/colours.h"
+#include "screens/layout.h"
+#include "screens/text_placement.h"
+#include "shared/game_state.h"
 
 void showCorrectAnswer() {
     ++score;

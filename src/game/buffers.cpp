@@ -1,9 +1,12 @@
 // The eight buffers, each with its allocated flag, obtained in table order.
 #include "game/buffers.h"
 
-#include "game/game_state.h"
-#include "game/quit.h"
+#include "data/font_file.h"
+#include "data/quiz_format.h"
+#include "data/slide_file.h"
 #include "platform/platform.h"
+#include "shared/game_state.h"
+#include "shared/quit.h"
 
 namespace {
 

@@ -6,17 +6,20 @@
 #include "data/slide_file.h"
 #include "game/buffers.h"
 #include "game/game_loop.h"
-#include "game/game_state.h"
-#include "game/quit.h"
 #include "gfx/video.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "input/picker.h"
 #include "platform/platform.h"
+#include "screens/answer_names.h"
+#include "screens/board.h"
 #include "screens/control_mode.h"
-#include "screens/kit.h"
+#include "screens/main_menu.h"
+#include "screens/mouse_picker.h"
+#include "screens/opening_wipe.h"
 #include "screens/slide_title.h"
 #include "screens/title_screen.h"
+#include "shared/game_state.h"
+#include "shared/quit.h"
 
 namespace {
 
@@ -50,7 +53,7 @@ void quitOnClose() { quit(UserQuit); }
 } // namespace
 
 [[noreturn]] void runLumora(int argc, char** argv) {
-    setVideoMode(platform::TextMode);
+    platform::setVideoMode(platform::TextMode);
     if (argc != 2) showUsage();
     const char* slideFileName = argv[1];
     mouseReset(mouseState);

@@ -1,5 +1,6 @@
 // The closing text on the console, and its slow scroll away.
-#include "game/quit.h"
+#include "game/exit_text.h"
+
 #include "input/keyboard.h"
 #include "platform/platform.h"
 

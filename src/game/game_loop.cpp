@@ -5,14 +5,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/quiz_format.h"
 #include "game/answer_judge.h"
-#include "game/constants.h"
-#include "game/game_state.h"
-#include "game/info_panel.h"
+#include "game/answer_panels.h"
 #include "game/score_screen.h"
+#include "game/slide_choice.h"
 #include "gfx/text.h"
-#include "input/picker.h"
+#include "screens/board.h"
+#include "screens/colours.h"
+#include "screens/info_panel.h"
 #include "screens/kit.h"
+#include "screens/layout.h"
+#include "screens/picker.h"
+#include "screens/text_placement.h"
+#include "shared/game_state.h"
 
 namespace {
 

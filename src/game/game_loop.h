@@ -1,8 +1,7 @@
-// Games of 20 quiz turns, each followed by the score screen.
+// Games of 20 quiz turns, each followed by the score screen and the wait for
+// Start.
 #pragma once
 
 [[noreturn]] void runGameLoop();
-void showRandomSlide();
+// Acts on the pick: an answer is kept as the chosen name, Info shows the panel.
 void dispatchSelection();
-void showCorrectAnswer();
-void showWrongAnswer();

@@ -1,9 +1,9 @@
-// The one way out of the program once start-up has begun.
-#include "game/quit.h"
-
-#include <unistd.h>
+// The one way out of the program once start-up has begun: `quit`, declared
+// below every subsystem (shared/quit.h) and defined here, on top.
+#include "shared/quit.h"
 
 #include "game/buffers.h"
+#include "game/exit_text.h"
 #include "gfx/video.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -16,18 +16,13 @@ int exitStatusFor(ExitReason reason) { return reason == UserQuit ? 0 : 2; }
 
 } // namespace
 
-void setVideoMode(int16_t mode) {
-    platform::setVideoMode(mode);
-    if (mode == platform::TextMode && ::isatty(1)) platform::consoleWrite("\033[H\033[2J");
-}
-
 [[noreturn]] void quit(ExitReason reason) {
     if (reason == BufferRefused) platform::consoleWrite("Failed to allocate memory\n");
     releaseBuffers();
     if (reason == UserQuit) {
         mouseReset(mouseState);
         initGraphics();
-        setVideoMode(platform::TextMode);
+        platform::setVideoMode(platform::TextMode);
         showExitText();
     }
     flushKeyboard();

@@ -4,12 +4,15 @@
 
 #include <cstdio>
 
-#include "game/constants.h"
-#include "game/game_state.h"
 #include "gfx/graphics_state.h"
 #include "gfx/text.h"
-#include "input/picker.h"
+#include "screens/colours.h"
 #include "screens/kit.h"
+#include "screens/layout.h"
+#include "screens/picker.h"
+#include "screens/text_placement.h"
+#include "screens/version.h"
+#include "shared/game_state.h"
 
 namespace {
 

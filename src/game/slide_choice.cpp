@@ -2,13 +2,15 @@
 // palette and picture put straight onto the display.
 #include <cstring>
 
+#include "game/slide_choice.h"
+
+#include "data/quiz_format.h"
 #include "data/slide_file.h"
-#include "game/constants.h"
-#include "game/game_loop.h"
-#include "game/game_state.h"
-#include "game/random.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
+#include "screens/layout.h"
+#include "shared/game_state.h"
+#include "shared/random.h"
 
 void showRandomSlide() {
     // Reseeded every turn: two turns in the same second start the same sequence.
@@ -24,7 +26,7 @@ void showRandomSlide() {
     std::memcpy(paletteBuffer, record, PaletteBytes);
     std::memcpy(correctName, record + SlideNameOffset, NameBytes);
     // Registers 0..15 stay the interface's: the block starts at entry 16, byte 48.
-    setDacBlock(FirstSlideRegister, 255, paletteBuffer + 3 * FirstSlideRegister);
+    setDacBlock(FirstSlideColour, 255, paletteBuffer + 3 * FirstSlideColour);
 
     uint8_t* screen = platform::framebuffer();
     const uint8_t* image = record + SlideImageOffset;

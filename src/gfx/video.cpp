@@ -48,7 +48,7 @@ void setDacRegister(int16_t index, int16_t red, int16_t green, int16_t blue) {
 
 int16_t setDacBlock(int16_t first, int16_t last, const uint8_t* table) {
     if (!checkRange(first, last)) return -1;
-    platform::setDacBlock(first, last - first + 1, table);
+    platform::setDacRange(first, last - first + 1, table);
     return 0;
 }
 
@@ -59,13 +59,13 @@ void getDacRegister(int16_t index, uint8_t* palette) {
 
 int16_t getDacBlock(int16_t first, int16_t last, uint8_t* palette) {
     if (!checkRange(first, last)) return -1;
-    platform::getDacBlock(first, last - first + 1, palette + 3 * first);
+    platform::getDacRange(first, last - first + 1, palette + 3 * first);
     return 0;
 }
 
 int16_t sumDacToGrey(int16_t first, int16_t last) {
     if (!checkRange(first, last)) return -1;
-    platform::sumDacToGrey(first, last - first + 1);
+    platform::sumDacRangeToGrey(first, last - first + 1);
     return 0;
 }
 

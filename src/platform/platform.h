@@ -1,12 +1,20 @@
 // The machine Lumora runs on: the handful of services the program takes from
 // the PC's video BIOS, mouse driver, keyboard BIOS, clock and DOS, as free
 // functions. Two backends supply them, chosen at link time: an SDL2 window and
-// a headless machine with a virtual clock. No host type appears here.
+// a headless machine with a virtual clock. No host type appears here. What a
+// backend itself supplies to the shared machine layer is platform/backend.h.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/pc.h"
+
 namespace platform {
+
+// Powers the machine on; every program calls it once, first: the interrupt
+// signals are caught from then on, the terminal's state is kept to be put
+// back, and the backend reads its settings (platform/backend.h: startUp).
+void startUp();
 
 // ---- Video -----------------------------------------------------------------
 
@@ -18,7 +26,8 @@ constexpr int FramebufferHeight = 200;
 constexpr int FramebufferBytes = FramebufferWidth * FramebufferHeight;
 
 // Mode 13h clears the framebuffer, loads the default palette and makes the
-// built-in 8-row character set active. Mode 3 leaves graphics for the console.
+// built-in 8-row character set active. Mode 3 leaves graphics for the console
+// and clears it when it is a terminal.
 void setVideoMode(int16_t mode);
 int16_t videoMode();
 
@@ -27,10 +36,10 @@ uint8_t* framebuffer();
 
 // The 256 DAC colour registers, 6-bit components (only the low 6 bits count).
 void setDacRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue);
-void setDacBlock(int first, int count, const uint8_t* table); // first+count <= 256
+void setDacRange(int first, int count, const uint8_t* table); // first+count <= 256
 void getDacRegister(uint8_t index, uint8_t rgb[3]);
-void getDacBlock(int first, int count, uint8_t* table); // stores count entries at table
-void sumDacToGrey(int first, int count);
+void getDacRange(int first, int count, uint8_t* table); // stores count entries at table
+void sumDacRangeToGrey(int first, int count);
 void setGreySumming(bool on); // when on, every later palette load becomes grey
 void setVideoRefresh(bool on); // off blanks the display; memory is untouched
 
@@ -79,9 +88,7 @@ bool consoleKeyWaiting();             // a key waits at the console (text mode)
 
 // ---- Clock -----------------------------------------------------------------
 
-constexpr uint32_t TicksPerDay = 0x1800B0; // the count returns to 0 at midnight
-
-uint32_t readTickCount();                  // 18.2065 ticks a second, from midnight
+uint32_t readTickCount();                  // pc.h's tick rate, from midnight; wraps at pc::TicksPerDay
 void waitForTickChange(uint32_t from);     // sleeps until the count differs
 uint32_t calendarSeconds();                // whole seconds of the calendar time
 

@@ -1,10 +1,13 @@
 // The permanent background: the roller bar and the 21 raised buttons of the
 // answer board, and the frame around the slide window.
-#include "game/constants.h"
+#include "screens/board.h"
+
 #include "gfx/graphics_state.h"
 #include "gfx/shapes.h"
+#include "screens/colours.h"
 #include "screens/control_mode.h"
 #include "screens/kit.h"
+#include "screens/layout.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 #include "screens/control_mode.h"
 
 #include "data/font_file.h"
-#include "game/constants.h"
-#include "game/random.h"
 #include "gfx/graphics_state.h"
 #include "gfx/primitives.h"
 #include "gfx/shapes.h"
@@ -13,8 +11,12 @@
 #include "gfx/video.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "screens/kit.h"
+#include "platform/pc.h"
+#include "screens/colours.h"
+#include "screens/logo.h"
 #include "screens/ramp.h"
+#include "screens/text_placement.h"
+#include "shared/random.h"
 
 int16_t controlMode = KeyboardControl;
 
@@ -83,11 +85,11 @@ void showMouseWarning() {
 // True once the key has chosen a control mode.
 bool handleKey(uint16_t keyWord) {
     int16_t scan = static_cast<int16_t>(static_cast<int16_t>(keyWord) / 256);
-    if (scan == ScanF1) {
+    if (scan == pc::ScanF1) {
         controlMode = KeyboardControl;
         return true;
     }
-    if (scan == ScanF2) {
+    if (scan == pc::ScanF2) {
         if (mouseState.resetStatus != 0) {
             controlMode = MouseControl;
             return true;

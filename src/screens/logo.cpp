@@ -2,11 +2,13 @@
 // whose first letters stand in red, green and blue.
 #include <cstring>
 
-#include "game/constants.h"
+#include "screens/logo.h"
+
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "input/keyboard.h"
-#include "screens/kit.h"
+#include "screens/colours.h"
+#include "screens/text_placement.h"
 
 namespace {
 

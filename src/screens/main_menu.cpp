@@ -1,11 +1,13 @@
 // The main menu on the bottom row of the board: Controls, Instructions and
 // Start (and, with the mouse, an Info half that does nothing here).
-#include "game/constants.h"
-#include "input/picker.h"
+#include "screens/main_menu.h"
+
 #include "screens/control_mode.h"
+#include "screens/keyboard_picker.h"
 #include "screens/kit.h"
+#include "screens/mouse_picker.h"
+#include "screens/picker.h"
 #include "screens/side_panels.h"
-#include "screens/title_screen.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 // The white upper panel rolls down from under the roller bar, a black shadow
 // travelling with its lower edge.
-#include "game/constants.h"
+#include "screens/opening_wipe.h"
+
 #include "gfx/primitives.h"
 #include "gfx/shapes.h"
 #include "input/keyboard.h"
+#include "screens/colours.h"
 #include "screens/kit.h"
-#include "screens/title_screen.h"
+#include "screens/layout.h"
 
 void playOpeningWipe() {
     fillBox(PanelWhite, UpperPanelLeft, 5, UpperPanelRight, 6);

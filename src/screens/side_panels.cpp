@@ -6,11 +6,14 @@
 #include <iterator>
 
 #include "data/font_file.h"
-#include "game/constants.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "input/keyboard.h"
+#include "screens/colours.h"
 #include "screens/kit.h"
+#include "screens/layout.h"
+#include "screens/text_placement.h"
+#include "screens/version.h"
 
 int16_t controlsShown = 0;
 int16_t instructionsShown = 0;

@@ -1,7 +1,7 @@
 // The slide file's title as a terminated text, for the screens that show it.
 #pragma once
 
-#include "game/game_state.h"
+#include "data/quiz_format.h"
 
 struct SlideTitleText {
     char text[TitleBytes + 1];

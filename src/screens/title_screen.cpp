@@ -2,13 +2,16 @@
 // fading in, and the menu labels on the bottom row of the board.
 #include "screens/title_screen.h"
 
-#include "game/constants.h"
 #include "gfx/graphics_state.h"
 #include "gfx/shapes.h"
 #include "gfx/text.h"
+#include "screens/colours.h"
 #include "screens/control_mode.h"
 #include "screens/kit.h"
+#include "screens/logo.h"
 #include "screens/slide_title.h"
+#include "screens/text_placement.h"
+#include "screens/version.h"
 
 namespace {
 

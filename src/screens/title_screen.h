@@ -1,6 +1,5 @@
-// The opening wipe, the title screen and the main menu.
+// The title screen: maker, product and the loaded quiz's title, the logo
+// fading in, and the menu labels on the bottom row of the board.
 #pragma once
 
-void playOpeningWipe();
 void showTitleScreen();
-void runMainMenu();

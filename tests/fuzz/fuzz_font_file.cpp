@@ -8,9 +8,9 @@
 
 #include "data/font_file.h"
 #include "fuzz_support.h"
-#include "game/game_state.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
+#include "shared/game_state.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/font_file.h"
 #include "data/info_file.h"
+#include "data/quiz_format.h"
 #include "fuzz_support.h"
-#include "game/game_state.h"
-#include "game/info_panel.h"
 #include "gfx/video.h"
+#include "screens/info_panel.h"
+#include "shared/game_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InWorkDirectory here;

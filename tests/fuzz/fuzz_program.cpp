@@ -15,19 +15,23 @@
 
 #include "data/font_file.h"
 #include "data/info_file.h"
+#include "data/quiz_format.h"
 #include "data/slide_file.h"
 #include "fuzz_support.h"
 #include "game/answer_judge.h"
-#include "game/game_loop.h"
-#include "game/game_state.h"
-#include "game/info_panel.h"
+#include "game/answer_panels.h"
 #include "game/score_screen.h"
+#include "game/slide_choice.h"
 #include "gfx/video.h"
-#include "input/picker.h"
 #include "platform/headless/headless.h"
+#include "screens/answer_names.h"
+#include "screens/board.h"
 #include "screens/control_mode.h"
+#include "screens/info_panel.h"
 #include "screens/kit.h"
+#include "screens/mouse_picker.h"
 #include "screens/title_screen.h"
+#include "shared/game_state.h"
 
 namespace {
 

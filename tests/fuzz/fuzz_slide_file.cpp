@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/quiz_format.h"
 #include "data/slide_file.h"
 #include "fuzz_support.h"
-#include "game/game_state.h"
+#include "shared/game_state.h"
 
 namespace {
 

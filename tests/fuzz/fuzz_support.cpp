@@ -1,4 +1,7 @@
 #include "fuzz_support.h"
+#include "game/buffers.h"
+#include "platform/headless/headless.h"
+#include "shared/game_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,10 +9,6 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
-
-#include "game/buffers.h"
-#include "game/game_state.h"
-#include "platform/headless/headless.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include "data/font_file.h"
 #include "fuzz_support.h"
-#include "game/game_state.h"
 #include "gfx/text.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
-#include "screens/kit.h"
+#include "screens/text_placement.h"
+#include "shared/game_state.h"
 
 namespace {
 

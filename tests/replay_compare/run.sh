@@ -34,21 +34,15 @@ cp "$before/SAMPLE.LUM.INF" "$quiz/QUIZ.LUM.INF"
 cp "$before/SAMPLE.LUM" "$quiz/NOINFO.LUM"
 head -c 120000 "$before/SAMPLE.LUM" >"$quiz/SHORT.LUM"
 { printf 'LOAX\0'; tail -c +6 "$before/SAMPLE.LUM"; } >"$quiz/NOTQUIZ.LUM"
-# Names and info lines that fill their fields, without terminators.
-python3 - "$quiz" <<'PY' 2>/dev/null || cp "$quiz/QUIZ.LUM" "$quiz/FULL.LUM"
-import sys
-d = sys.argv[1]
-data = bytearray(open(d + "/QUIZ.LUM", "rb").read())
-data[5:35] = b"T" * 30
-for i in range(20):
-    at = 35 + i * 16800 + 16768
-    data[at:at + 32] = (b"Name%02d" % i).ljust(32, b"x")
-open(d + "/FULL.LUM", "wb").write(data)
-info = bytearray(open(d + "/QUIZ.LUM.INF", "rb").read())
-for k in range(0, len(info), 28):
-    info[k:k + 28] = b"L" * 28
-open(d + "/FULL.LUM.INF", "wb").write(info)
-PY
+# A title, names and info lines that fill their fields, without terminators.
+repeat() { printf "%${2}s" "" | tr ' ' "$1"; }
+cp "$quiz/QUIZ.LUM" "$quiz/FULL.LUM"
+overwrite() { printf '%s' "$2" | dd of="$quiz/FULL.LUM" bs=1 seek="$1" conv=notrunc status=none; }
+overwrite 5 "$(repeat T 30)"
+for i in $(seq 0 19); do
+    overwrite $((35 + i * 16800 + 16768)) "$(printf 'Name%02d' "$i")$(repeat x 26)"
+done
+repeat L 3360 >"$quiz/FULL.LUM.INF"
 
 # name | replay options | script | program arguments
 cases=(

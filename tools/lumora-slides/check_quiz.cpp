@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "commands.h"
+#include "data/field_text.h"
+#include "data/quiz_format.h"
 #include "file_bytes.h"
-#include "slide_layout.h"
-#include "slide_text.h"
 #include "text_rules.h"
 
 namespace {
@@ -107,7 +107,7 @@ int checkQuiz(const std::string& path) {
     size_t whole = file.size() < SlideHeaderBytes ? 0 : (file.size() - SlideHeaderBytes) / SlideRecordBytes;
     for (size_t i = 0; i < whole; ++i) checkRecord(findings, file, i);
     checkNames(findings, file, whole);
-    if (fileExists(infoPathOf(path))) checkInfo(findings, infoPathOf(path));
+    if (fileExists(infoFileName(path))) checkInfo(findings, infoFileName(path));
     if (findings.count == 0) std::printf("%s: sound\n", path.c_str());
     return findings.count == 0 ? 0 : 1;
 }

@@ -8,12 +8,13 @@
 #include <filesystem>
 
 #include "commands.h"
+#include "data/field_text.h"
+#include "data/quiz_format.h"
 #include "file_bytes.h"
 #include "manifest.h"
-#include "platform/headless/palette_png.h"
+#include "platform/colour.h"
+#include "platform/palette_png.h"
 #include "quantise.h"
-#include "slide_layout.h"
-#include "slide_text.h"
 #include "text_rules.h"
 
 namespace {
@@ -69,7 +70,7 @@ std::string pictureName(size_t i, const std::string& name) {
 bool writePicture(Export& ex, const std::vector<uint8_t>& file, size_t i, const std::string& path) {
     const uint8_t* record = file.data() + recordOffset(i);
     uint8_t palette[PaletteBytes];
-    for (size_t c = 0; c < PaletteBytes; ++c) palette[c] = expandComponent(std::min<uint8_t>(record[c], 63), 6);
+    for (size_t c = 0; c < PaletteBytes; ++c) palette[c] = platform::widenComponent(std::min<uint8_t>(record[c], 63));
     int interface = 0;
     for (size_t p = 0; p < SlideImageWidth * SlideImageHeight; ++p) interface += record[SlideImageOffset + p] < 16;
     if (interface)
@@ -148,7 +149,7 @@ int exportQuiz(const std::string& path, const std::string& directory) {
         }
     }
     mendNames(ex, manifest);
-    readInfo(ex, infoPathOf(path), manifest);
+    readInfo(ex, infoFileName(path), manifest);
     std::string manifestPath = (std::filesystem::path(directory) / "manifest.txt").string();
     std::string text = manifestText(manifest), error;
     PendingFile pending;

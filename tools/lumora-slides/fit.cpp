@@ -5,7 +5,7 @@
 
 #include <stb/stb_image_resize.h>
 
-#include "data/slide_file.h"
+#include "data/quiz_format.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "commands.h"
+#include "data/quiz_format.h"
 #include "file_bytes.h"
 #include "manifest.h"
 #include "slide_image.h"
-#include "slide_layout.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ void addSlide(Manifest& manifest, size_t index, FitMode fit, std::vector<uint8_t
 bool writeQuiz(const std::string& outPath, const std::vector<uint8_t>& file, const std::vector<uint8_t>* info) {
     PendingFile quiz, infoFile;
     std::string error;
-    bool done = (!info || writePending(infoPathOf(outPath), *info, infoFile, error)) &&
+    bool done = (!info || writePending(infoFileName(outPath), *info, infoFile, error)) &&
                 writePending(outPath, file, quiz, error) && (!info || commitPending(infoFile, error)) &&
                 commitPending(quiz, error);
     if (done) return true;
@@ -74,7 +74,7 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, FitMod
         for (size_t line = 0; line < manifest.slides[i].info.size(); ++line)
             putText(info, infoLineOffset(i, line), manifest.slides[i].info[line]);
     if (!writeQuiz(outPath, file, manifest.hasInfo ? &info : nullptr)) return 1;
-    std::string infoPath = infoPathOf(outPath);
+    std::string infoPath = infoFileName(outPath);
     std::printf("lumora-slides: wrote %s", outPath.c_str());
     std::error_code code;
     if (manifest.hasInfo) {

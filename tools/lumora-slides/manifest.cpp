@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/game_state.h"
+#include "data/quiz_format.h"
 #include "text_rules.h"
 
 namespace {

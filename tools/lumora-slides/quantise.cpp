@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "dither.h"
+#include "platform/colour.h"
 #include "palette.h"
 
 uint8_t expandComponent(uint8_t value, int bits) {
+    if (bits == 6) return platform::widenComponent(value); // as the screen shows it
     unsigned top = (1u << bits) - 1;
     return static_cast<uint8_t>((value * 255u + top / 2) / top);
 }

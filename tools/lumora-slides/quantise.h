@@ -17,6 +17,7 @@ struct Quantised {
 // 1..256.
 void quantise(const uint8_t* rgb, int width, int height, int colours, int bits, Quantised& out);
 
-// A component of `bits` bits on the 0..255 scale, and back to the nearest.
+// A component of `bits` bits on the 0..255 scale (6 bits: widened as the
+// screen shows it, platform/colour.h), and back to the nearest.
 uint8_t expandComponent(uint8_t value, int bits);
 uint8_t reduceComponent(uint8_t value, int bits);

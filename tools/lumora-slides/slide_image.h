@@ -7,11 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/slide_file.h"
-#include "game/game_state.h"
+#include "data/quiz_format.h"
 
-constexpr int FirstSlideColour = 16;
-constexpr int SlideColours = 240;
 constexpr int SlidePixels = SlideImageWidth * SlideImageHeight;
 
 struct SlideImage {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ascii_spelling.h"
+#include "data/quiz_format.h"
 
 bool isPrintable(uint8_t byte) { return byte >= 32 && byte <= 126; }
 
@@ -52,14 +53,12 @@ std::string characterProblem(const std::string& text) {
     return problem + (spellable ? "; write \"" + spelt + "\"" : " (printable ASCII only)");
 }
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
-
-// Upper case, single spaces, none at either end.
-std::string boardForm(const std::string& text) {
+// Single spaces, none at either end.
+std::string boardSpacing(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += upper(c);
+        out += c;
     }
     if (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
@@ -82,11 +81,6 @@ std::string nameSpacingProblem(const std::string& name) {
     return "";
 }
 
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (upper(a[i]) != upper(b[i])) return false;
-    return true;
+bool sameOnTheBoard(const std::string& a, const std::string& b) {
+    return sameNameIgnoringCase(boardSpacing(a), boardSpacing(b));
 }
-
-bool sameOnTheBoard(const std::string& a, const std::string& b) { return boardForm(a) == boardForm(b); }

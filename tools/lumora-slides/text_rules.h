@@ -1,15 +1,12 @@
 // What a title, an answer name or an info line may hold: printable ASCII
-// that fits its field with room for the terminating zero byte. Names are
+// that fits its field with room for the terminating zero byte (the longest
+// such texts: data/quiz_format.h). Names are
 // also what the board shows, so spaces that cannot be seen there are refused.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-constexpr size_t TitleTextMax = 29;
-constexpr size_t NameTextMax = 31;
-constexpr size_t InfoTextMax = 27;
 
 // "" when `text` may go into a field of `maxBytes` characters, else why not:
 // a character outside the font is named with its ASCII spelling
@@ -21,8 +18,7 @@ std::string textProblem(const std::string& text, size_t maxBytes);
 std::string nameSpacingProblem(const std::string& name);
 
 bool isPrintable(uint8_t byte);
-bool sameIgnoringCase(const std::string& a, const std::string& b);
 
-// Names the board shows alike: equal once letter case is folded and spaces
-// are trimmed and collapsed.
+// Names the board shows alike: equal but for letter case (as the game
+// judges them, data/quiz_format.h) once spaces are trimmed and collapsed.
 bool sameOnTheBoard(const std::string& a, const std::string& b);

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/backend.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/headless/snap.h"
@@ -113,7 +114,7 @@ void start(bool mousePresent, uint32_t clockSeconds) {
     heldKey = 0;
     buttons = 0;
     startSeconds = clockSeconds;
-    startTick = static_cast<uint32_t>(static_cast<uint64_t>(clockSeconds % 86400) * 1193182 / 65536);
+    startTick = static_cast<uint32_t>(static_cast<uint64_t>(clockSeconds % 86400) * pc::TickRateNumerator / pc::TickRateDenominator);
 }
 
 int64_t now() { return virtualClock; }
@@ -124,11 +125,13 @@ int64_t scriptEnd() { return script.end; }
 
 namespace backend {
 
+void startUp() {} // headless::start sets the machine up for each run
+
 void videoModeChanged(int16_t) {}
 
 uint32_t tickCount() {
     uint64_t ticks = headless::startTick + static_cast<uint64_t>(headless::virtualClock / headless::UnitsPerTick);
-    return static_cast<uint32_t>(ticks % platform::TicksPerDay);
+    return static_cast<uint32_t>(ticks % pc::TicksPerDay);
 }
 
 uint32_t calendarSeconds() {

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/pc.h"
+
 namespace headless {
 
-// Virtual time runs in 1/65536 of a clock tick.
-constexpr int64_t UnitsPerTick = 65536;
-constexpr int64_t UnitsPerSecond = 1193182; // 1 193 182 / 65 536 ticks a second
+// Virtual time runs in units of which a second holds the tick rate's
+// numerator and a tick its denominator.
+constexpr int64_t UnitsPerTick = pc::TickRateDenominator;
+constexpr int64_t UnitsPerSecond = pc::TickRateNumerator;
 constexpr int64_t PollCost = UnitsPerTick / 64; // a poll that returns at once
 
 // Reads a replay script; false with "SCRIPT:LINE: reason" in error.

@@ -10,6 +10,7 @@
 
 #include "game/entry.h"
 #include "platform/headless/headless.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ uint32_t parseSeconds(const char* text) {
 } // namespace
 
 int main(int argc, char** argv) {
+    platform::startUp();
     bool mouse = true;
     uint32_t seconds = 0;
     int at = 1;

@@ -1,4 +1,5 @@
 // The BIOS tick count and the calendar clock, both kept by the backend.
+#include "platform/backend.h"
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/machine/machine.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -14,3 +15,12 @@ void consoleWrite(const char* text) {
 }
 
 } // namespace platform
+
+namespace machine {
+
+// Only a terminal is cleared: a file or a pipe keeps just the program's text.
+void clearConsole() {
+    if (::isatty(STDOUT_FILENO)) platform::consoleWrite("\033[H\033[2J");
+}
+
+} // namespace machine

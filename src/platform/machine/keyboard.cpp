@@ -1,5 +1,6 @@
 // Keyboard BIOS and controller: a type-ahead buffer of 15 key words, as the
 // BIOS keeps it, and the last byte the keyboard sent to the controller.
+#include "platform/backend.h"
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
 

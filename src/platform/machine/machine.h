@@ -1,6 +1,7 @@
 // The emulated PC hardware shared by both backends: framebuffer, DAC, character
 // sets, keyboard buffer, mouse driver, files, memory. A backend feeds it host
-// input through these functions and reads the picture from it.
+// input through these functions and reads the picture from it; what the
+// machine asks of a backend in return is platform/backend.h.
 #pragma once
 
 #include <cstdint>
@@ -43,19 +44,10 @@ void exitOnPendingSignal();
 // The user closed the window: the program quits as ESC would, once.
 void requestClose();
 
+// ---- Between the machine's own parts ----------------------------------------------
+void resetVideo();    // video.cpp
+void resetKeyboard(); // keyboard.cpp
+void resetMouse();    // mouse.cpp
+void clearConsole();  // console.cpp: a terminal is cleared for the text mode
+
 } // namespace machine
-
-// What each backend supplies to the shared machine.
-namespace backend {
-
-void videoModeChanged(int16_t mode); // the window opens in graphics, closes in text
-uint32_t tickCount();                // ticks since midnight
-uint32_t calendarSeconds();
-void pollInput();                    // a poll that returns at once
-void waitForInput();                 // the program is blocked until input arrives
-void waitForTickChange(uint32_t from);
-bool consoleKeyWaiting();
-void flushConsole();                 // discards keys typed at the console
-void shutdown();                     // last words before the process ends
-
-} // namespace backend

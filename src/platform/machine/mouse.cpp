@@ -2,6 +2,7 @@
 // counts, motion counters. In the graphics mode x runs 0..639, y 0..199.
 #include <algorithm>
 
+#include "platform/backend.h"
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
 

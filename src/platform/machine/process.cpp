@@ -11,14 +11,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/backend.h"
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
-
-namespace machine {
-void resetVideo();
-void resetKeyboard();
-void resetMouse();
-} // namespace machine
 
 namespace {
 
@@ -36,27 +31,6 @@ void onSignal(int number) {
     }
     pendingSignal = number;
 }
-
-struct PowerOn {
-    PowerOn() {
-        machine::resetMachine();
-        haveStartTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &startTerminal) == 0;
-        struct sigaction action = {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        // No restart: a read, sleep or poll that the signal interrupts returns
-        // early and its wait acts on the signal at once. (No wait sleeps
-        // longer than a tenth of a second either, should the signal land on
-        // another thread.)
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
-        // Output into a closed pipe is lost; the program plays on and leaves
-        // as usual, terminal restored.
-        action.sa_handler = SIG_IGN;
-        sigaction(SIGPIPE, &action, nullptr);
-    }
-};
-PowerOn powerOn;
 
 } // namespace
 
@@ -83,6 +57,25 @@ void requestClose() {
 } // namespace machine
 
 namespace platform {
+
+void startUp() {
+    machine::resetMachine();
+    haveStartTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &startTerminal) == 0;
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    // No restart: a read, sleep or poll that the signal interrupts returns
+    // early and its wait acts on the signal at once. (No wait sleeps longer
+    // than a tenth of a second either, should the signal land on another
+    // thread.)
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // Output into a closed pipe is lost; the program plays on and leaves as
+    // usual, terminal restored.
+    action.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &action, nullptr);
+    backend::startUp();
+}
 
 void setCloseHandler(void (*handler)()) { closeHandler = handler; }
 

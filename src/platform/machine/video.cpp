@@ -4,6 +4,7 @@
 
 #include "platform/machine/charsets.h"
 #include "platform/machine/default_palette.h"
+#include "platform/backend.h"
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
 
@@ -69,13 +70,14 @@ void setVideoMode(int16_t mode) {
     if (mode == GraphicsMode) {
         std::memset(screen, 0, sizeof screen);
         machine::buildDefaultPalette(dac);
-        if (greySumming) sumDacToGrey(0, 256);
+        if (greySumming) sumDacRangeToGrey(0, 256);
         activeSet = {machine::builtinCharacterSet8, sizeof machine::builtinCharacterSet8, 8};
         refreshOn = true;
     }
     ++dacWrites;
     ++displayChanges;
     backend::videoModeChanged(mode);
+    if (mode == TextMode) machine::clearConsole();
 }
 
 int16_t videoMode() { return currentMode; }
@@ -88,7 +90,7 @@ void setDacRegister(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
     ++dacWrites;
 }
 
-void setDacBlock(int first, int count, const uint8_t* table) {
+void setDacRange(int first, int count, const uint8_t* table) {
     if (!clampBlock(first, count)) return;
     for (int i = 0; i < count; ++i) storeRegister(first + i, table + 3 * i);
     ++dacWrites;
@@ -96,12 +98,12 @@ void setDacBlock(int first, int count, const uint8_t* table) {
 
 void getDacRegister(uint8_t index, uint8_t rgb[3]) { std::memcpy(rgb, dac + 3 * index, 3); }
 
-void getDacBlock(int first, int count, uint8_t* table) {
+void getDacRange(int first, int count, uint8_t* table) {
     if (!clampBlock(first, count)) return;
     std::memcpy(table, dac + 3 * first, 3 * static_cast<size_t>(count));
 }
 
-void sumDacToGrey(int first, int count) {
+void sumDacRangeToGrey(int first, int count) {
     if (!clampBlock(first, count)) return;
     for (int i = first; i < first + count; ++i) {
         uint8_t grey = greyOf(dac + 3 * i);

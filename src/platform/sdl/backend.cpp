@@ -1,23 +1,17 @@
-// The window backend's entry points for the machine: the video mode opens or
-// hides the window, the quiz title names it, and the last words put the
+// The window backend's entry points for the machine: its settings at start-up,
+// the video mode opens or hides the window, the quiz title names it, and the last words put the
 // terminal and the display back.
 #include <cstdlib>
 
+#include "platform/backend.h"
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
-namespace {
+namespace backend {
 
 // A mouse is taken to be there unless the player says otherwise.
-struct MouseAtStart {
-    MouseAtStart() { machine::setMousePresent(std::getenv("LUMORA_NO_MOUSE") == nullptr); }
-};
-MouseAtStart mouseAtStart;
-
-} // namespace
-
-namespace backend {
+void startUp() { machine::setMousePresent(std::getenv("LUMORA_NO_MOUSE") == nullptr); }
 
 void videoModeChanged(int16_t mode) {
     if (mode == platform::GraphicsMode) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <ctime>
 
+#include "platform/backend.h"
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"

@@ -3,6 +3,7 @@
 // Ctrl and Alt forms, the keypad with and without NumLock.
 #include <SDL.h>
 
+#include "platform/pc.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -12,8 +13,9 @@ struct PcKey {
     uint16_t plain, shift, ctrl, alt;
 };
 
-constexpr uint16_t word(int scan, int character) { return static_cast<uint16_t>(scan << 8 | character); }
-constexpr PcKey letter(SDL_Scancode host, int scan, char lower) {
+constexpr uint16_t word(int scan, int character) { return pc::keyWord(scan, character); }
+constexpr PcKey letter(SDL_Scancode host, char lower) {
+    int scan = pc::LetterScan[lower - 'a'];
     return {host, word(scan, lower), word(scan, lower - 32), word(scan, lower - 'a' + 1), word(scan, 0)};
 }
 constexpr PcKey plainKey(SDL_Scancode host, int scan, char plain, char shifted, int ctrl = 0) {
@@ -24,21 +26,21 @@ constexpr PcKey functionKey(SDL_Scancode host, int plain, int shift, int ctrl, i
 }
 
 constexpr PcKey Keys[] = {
-    letter(SDL_SCANCODE_A, 0x1E, 'a'), letter(SDL_SCANCODE_B, 0x30, 'b'), letter(SDL_SCANCODE_C, 0x2E, 'c'),
-    letter(SDL_SCANCODE_D, 0x20, 'd'), letter(SDL_SCANCODE_E, 0x12, 'e'), letter(SDL_SCANCODE_F, 0x21, 'f'),
-    letter(SDL_SCANCODE_G, 0x22, 'g'), letter(SDL_SCANCODE_H, 0x23, 'h'), letter(SDL_SCANCODE_I, 0x17, 'i'),
-    letter(SDL_SCANCODE_J, 0x24, 'j'), letter(SDL_SCANCODE_K, 0x25, 'k'), letter(SDL_SCANCODE_L, 0x26, 'l'),
-    letter(SDL_SCANCODE_M, 0x32, 'm'), letter(SDL_SCANCODE_N, 0x31, 'n'), letter(SDL_SCANCODE_O, 0x18, 'o'),
-    letter(SDL_SCANCODE_P, 0x19, 'p'), letter(SDL_SCANCODE_Q, 0x10, 'q'), letter(SDL_SCANCODE_R, 0x13, 'r'),
-    letter(SDL_SCANCODE_S, 0x1F, 's'), letter(SDL_SCANCODE_T, 0x14, 't'), letter(SDL_SCANCODE_U, 0x16, 'u'),
-    letter(SDL_SCANCODE_V, 0x2F, 'v'), letter(SDL_SCANCODE_W, 0x11, 'w'), letter(SDL_SCANCODE_X, 0x2D, 'x'),
-    letter(SDL_SCANCODE_Y, 0x15, 'y'), letter(SDL_SCANCODE_Z, 0x2C, 'z'),
+    letter(SDL_SCANCODE_A, 'a'), letter(SDL_SCANCODE_B, 'b'), letter(SDL_SCANCODE_C, 'c'),
+    letter(SDL_SCANCODE_D, 'd'), letter(SDL_SCANCODE_E, 'e'), letter(SDL_SCANCODE_F, 'f'),
+    letter(SDL_SCANCODE_G, 'g'), letter(SDL_SCANCODE_H, 'h'), letter(SDL_SCANCODE_I, 'i'),
+    letter(SDL_SCANCODE_J, 'j'), letter(SDL_SCANCODE_K, 'k'), letter(SDL_SCANCODE_L, 'l'),
+    letter(SDL_SCANCODE_M, 'm'), letter(SDL_SCANCODE_N, 'n'), letter(SDL_SCANCODE_O, 'o'),
+    letter(SDL_SCANCODE_P, 'p'), letter(SDL_SCANCODE_Q, 'q'), letter(SDL_SCANCODE_R, 'r'),
+    letter(SDL_SCANCODE_S, 's'), letter(SDL_SCANCODE_T, 't'), letter(SDL_SCANCODE_U, 'u'),
+    letter(SDL_SCANCODE_V, 'v'), letter(SDL_SCANCODE_W, 'w'), letter(SDL_SCANCODE_X, 'x'),
+    letter(SDL_SCANCODE_Y, 'y'), letter(SDL_SCANCODE_Z, 'z'),
     // Digits: Ctrl gives a key word only for 2 (NUL) and 6 (RS); Alt gives 78h..81h.
-    {SDL_SCANCODE_1, 0x0231, 0x0221, 0, 0x7800}, {SDL_SCANCODE_2, 0x0332, 0x0340, 0x0300, 0x7900},
-    {SDL_SCANCODE_3, 0x0433, 0x0423, 0, 0x7A00}, {SDL_SCANCODE_4, 0x0534, 0x0524, 0, 0x7B00},
-    {SDL_SCANCODE_5, 0x0635, 0x0625, 0, 0x7C00}, {SDL_SCANCODE_6, 0x0736, 0x075E, 0x071E, 0x7D00},
-    {SDL_SCANCODE_7, 0x0837, 0x0826, 0, 0x7E00}, {SDL_SCANCODE_8, 0x0938, 0x092A, 0, 0x7F00},
-    {SDL_SCANCODE_9, 0x0A39, 0x0A28, 0, 0x8000}, {SDL_SCANCODE_0, 0x0B30, 0x0B29, 0, 0x8100},
+    {SDL_SCANCODE_1, word(pc::DigitScan[1], '1'), 0x0221, 0, 0x7800}, {SDL_SCANCODE_2, word(pc::DigitScan[2], '2'), 0x0340, 0x0300, 0x7900},
+    {SDL_SCANCODE_3, word(pc::DigitScan[3], '3'), 0x0423, 0, 0x7A00}, {SDL_SCANCODE_4, word(pc::DigitScan[4], '4'), 0x0524, 0, 0x7B00},
+    {SDL_SCANCODE_5, word(pc::DigitScan[5], '5'), 0x0625, 0, 0x7C00}, {SDL_SCANCODE_6, word(pc::DigitScan[6], '6'), 0x075E, 0x071E, 0x7D00},
+    {SDL_SCANCODE_7, word(pc::DigitScan[7], '7'), 0x0826, 0, 0x7E00}, {SDL_SCANCODE_8, word(pc::DigitScan[8], '8'), 0x092A, 0, 0x7F00},
+    {SDL_SCANCODE_9, word(pc::DigitScan[9], '9'), 0x0A28, 0, 0x8000}, {SDL_SCANCODE_0, word(pc::DigitScan[0], '0'), 0x0B29, 0, 0x8100},
     plainKey(SDL_SCANCODE_MINUS, 0x0C, '-', '_', 0x0C1F), plainKey(SDL_SCANCODE_EQUALS, 0x0D, '=', '+'),
     plainKey(SDL_SCANCODE_LEFTBRACKET, 0x1A, '[', '{', 0x1A1B),
     plainKey(SDL_SCANCODE_RIGHTBRACKET, 0x1B, ']', '}', 0x1B1D),
@@ -46,23 +48,23 @@ constexpr PcKey Keys[] = {
     plainKey(SDL_SCANCODE_GRAVE, 0x29, '`', '~'), plainKey(SDL_SCANCODE_BACKSLASH, 0x2B, '\\', '|', 0x2B1C),
     plainKey(SDL_SCANCODE_COMMA, 0x33, ',', '<'), plainKey(SDL_SCANCODE_PERIOD, 0x34, '.', '>'),
     plainKey(SDL_SCANCODE_SLASH, 0x35, '/', '?'),
-    {SDL_SCANCODE_ESCAPE, 0x011B, 0x011B, 0x011B, 0x0100},
-    {SDL_SCANCODE_BACKSPACE, 0x0E08, 0x0E08, 0x0E7F, 0x0E00},
-    {SDL_SCANCODE_TAB, 0x0F09, 0x0F00, 0x9400, 0xA500},
-    {SDL_SCANCODE_RETURN, 0x1C0D, 0x1C0D, 0x1C0A, 0x1C00},
+    {SDL_SCANCODE_ESCAPE, pc::KeyEscape, pc::KeyEscape, pc::KeyEscape, word(pc::ScanEscape, 0)},
+    {SDL_SCANCODE_BACKSPACE, pc::KeyBackspace, pc::KeyBackspace, word(pc::ScanBackspace, 0x7F), word(pc::ScanBackspace, 0)},
+    {SDL_SCANCODE_TAB, pc::KeyTab, word(pc::ScanTab, 0), 0x9400, 0xA500},
+    {SDL_SCANCODE_RETURN, pc::KeyReturn, pc::KeyReturn, word(pc::ScanReturn, 0x0A), word(pc::ScanReturn, 0)},
     // The program reads keys with the classic BIOS read, which gives keypad
     // Enter and keypad / the key words of RETURN and /.
-    {SDL_SCANCODE_KP_ENTER, 0x1C0D, 0x1C0D, 0x1C0A, 0},
-    {SDL_SCANCODE_SPACE, 0x3920, 0x3920, 0x3920, 0x3920},
-    functionKey(SDL_SCANCODE_F1, 0x3B, 0x54, 0x5E, 0x68), functionKey(SDL_SCANCODE_F2, 0x3C, 0x55, 0x5F, 0x69),
-    functionKey(SDL_SCANCODE_F3, 0x3D, 0x56, 0x60, 0x6A), functionKey(SDL_SCANCODE_F4, 0x3E, 0x57, 0x61, 0x6B),
-    functionKey(SDL_SCANCODE_F5, 0x3F, 0x58, 0x62, 0x6C), functionKey(SDL_SCANCODE_F6, 0x40, 0x59, 0x63, 0x6D),
-    functionKey(SDL_SCANCODE_F7, 0x41, 0x5A, 0x64, 0x6E), functionKey(SDL_SCANCODE_F8, 0x42, 0x5B, 0x65, 0x6F),
-    functionKey(SDL_SCANCODE_F9, 0x43, 0x5C, 0x66, 0x70), functionKey(SDL_SCANCODE_F10, 0x44, 0x5D, 0x67, 0x71),
-    functionKey(SDL_SCANCODE_F11, 0x85, 0x87, 0x89, 0x8B), functionKey(SDL_SCANCODE_F12, 0x86, 0x88, 0x8A, 0x8C),
+    {SDL_SCANCODE_KP_ENTER, pc::KeyReturn, pc::KeyReturn, word(pc::ScanReturn, 0x0A), 0},
+    {SDL_SCANCODE_SPACE, pc::KeySpace, pc::KeySpace, pc::KeySpace, pc::KeySpace},
+    functionKey(SDL_SCANCODE_F1, pc::FunctionKeyScan[0], 0x54, 0x5E, 0x68), functionKey(SDL_SCANCODE_F2, pc::FunctionKeyScan[1], 0x55, 0x5F, 0x69),
+    functionKey(SDL_SCANCODE_F3, pc::FunctionKeyScan[2], 0x56, 0x60, 0x6A), functionKey(SDL_SCANCODE_F4, pc::FunctionKeyScan[3], 0x57, 0x61, 0x6B),
+    functionKey(SDL_SCANCODE_F5, pc::FunctionKeyScan[4], 0x58, 0x62, 0x6C), functionKey(SDL_SCANCODE_F6, pc::FunctionKeyScan[5], 0x59, 0x63, 0x6D),
+    functionKey(SDL_SCANCODE_F7, pc::FunctionKeyScan[6], 0x5A, 0x64, 0x6E), functionKey(SDL_SCANCODE_F8, pc::FunctionKeyScan[7], 0x5B, 0x65, 0x6F),
+    functionKey(SDL_SCANCODE_F9, pc::FunctionKeyScan[8], 0x5C, 0x66, 0x70), functionKey(SDL_SCANCODE_F10, pc::FunctionKeyScan[9], 0x5D, 0x67, 0x71),
+    functionKey(SDL_SCANCODE_F11, pc::FunctionKeyScan[10], 0x87, 0x89, 0x8B), functionKey(SDL_SCANCODE_F12, pc::FunctionKeyScan[11], 0x88, 0x8A, 0x8C),
     // The grey cursor block, as the BIOS reports it to the classic read.
-    functionKey(SDL_SCANCODE_UP, 0x48, 0x48, 0x8D, 0x98), functionKey(SDL_SCANCODE_DOWN, 0x50, 0x50, 0x91, 0xA0),
-    functionKey(SDL_SCANCODE_LEFT, 0x4B, 0x4B, 0x73, 0x9B), functionKey(SDL_SCANCODE_RIGHT, 0x4D, 0x4D, 0x74, 0x9D),
+    functionKey(SDL_SCANCODE_UP, pc::ScanUp, pc::ScanUp, 0x8D, 0x98), functionKey(SDL_SCANCODE_DOWN, pc::ScanDown, pc::ScanDown, 0x91, 0xA0),
+    functionKey(SDL_SCANCODE_LEFT, pc::ScanLeft, pc::ScanLeft, 0x73, 0x9B), functionKey(SDL_SCANCODE_RIGHT, pc::ScanRight, pc::ScanRight, 0x74, 0x9D),
     functionKey(SDL_SCANCODE_HOME, 0x47, 0x47, 0x77, 0x97), functionKey(SDL_SCANCODE_END, 0x4F, 0x4F, 0x75, 0x9F),
     functionKey(SDL_SCANCODE_PAGEUP, 0x49, 0x49, 0x84, 0x99),
     functionKey(SDL_SCANCODE_PAGEDOWN, 0x51, 0x51, 0x76, 0xA1),

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/colour.h"
 #include "platform/machine/machine.h"
 #include "platform/platform.h"
 #include "platform/sdl/scale.h"
@@ -36,14 +37,11 @@ SDL_Rect target = {0, 0, 0, 0}; // the picture in the window
 
 SDL_Window* theWindow() { return static_cast<SDL_Window*>(sdlwindow::windowHandle()); }
 
-// 6-bit components are widened so that 63 gives full intensity.
-uint8_t widen(uint8_t component) { return static_cast<uint8_t>((component << 2) | (component >> 4)); }
-
 void buildColours(const SDL_PixelFormat* format) {
     if (coloursValid && coloursDac == machine::dacVersion() && coloursFormat == format->format) return;
     const uint8_t* dac = machine::dacRegisters();
     for (int i = 0; i < 256; ++i)
-        colours[i] = SDL_MapRGB(format, widen(dac[3 * i]), widen(dac[3 * i + 1]), widen(dac[3 * i + 2]));
+        colours[i] = SDL_MapRGB(format, platform::widenComponent(dac[3 * i]), platform::widenComponent(dac[3 * i + 1]), platform::widenComponent(dac[3 * i + 2]));
     coloursDac = machine::dacVersion();
     coloursFormat = format->format;
     coloursValid = true;

@@ -5,6 +5,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/backend.h"
 #include "platform/machine/machine.h"
 #include "platform/sdl/sdl_backend.h"
 

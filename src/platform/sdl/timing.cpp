@@ -1,17 +1,18 @@
-// The BIOS clock on a monotonic host clock: 1 193 182 / 65 536 ticks a second,
-// counted from the local midnight at which the program started, so the count
+// The BIOS clock on a monotonic host clock at pc.h's tick rate, counted from the local midnight at which the program started, so the count
 // never jumps when the wall clock is set.
 #include <ctime>
 
+#include "platform/backend.h"
 #include "platform/machine/machine.h"
+#include "platform/pc.h"
 #include "platform/platform.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
 
 constexpr int64_t NanosecondsPerSecond = 1000000000;
-constexpr unsigned __int128 TickNumerator = 1193182;                              // ticks ...
-constexpr unsigned __int128 TickDenominator = 65536ull * NanosecondsPerSecond;     // ... per ns
+constexpr unsigned __int128 TickNumerator = pc::TickRateNumerator;                                  // ticks ...
+constexpr unsigned __int128 TickDenominator = pc::TickRateDenominator * uint64_t{NanosecondsPerSecond}; // ... per ns
 
 bool started = false;
 int64_t startMonotonic = 0;   // the monotonic clock when the count was taken
@@ -61,7 +62,7 @@ int64_t nanosecondsToNextTick() {
 
 namespace backend {
 
-uint32_t tickCount() { return static_cast<uint32_t>(ticksAt(sinceMidnight()) % platform::TicksPerDay); }
+uint32_t tickCount() { return static_cast<uint32_t>(ticksAt(sinceMidnight()) % pc::TicksPerDay); }
 
 uint32_t calendarSeconds() { return static_cast<uint32_t>(std::time(nullptr)); }
 

@@ -1,4 +1,4 @@
-#include "platform/headless/palette_png.h"
+#include "platform/palette_png.h"
 
 #include <fstream>
 #include <vector>

@@ -1,12 +1,13 @@
 // The arrow, drawn and removed by exclusive-or, and the bevel of a pressed or
 // released button, drawn with the arrow lifted off and put back.
-#include "game/constants.h"
+#include "screens/pointer.h"
+
 #include "gfx/primitives.h"
 #include "input/mouse.h"
-#include "input/picker.h"
-#include "input/picker_state.h"
+#include "screens/board.h"
 #include "screens/control_mode.h"
-#include "screens/kit.h"
+#include "screens/layout.h"
+#include "screens/picker.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The picker state shared by both pickers, and the choice between them.
-#include "input/picker.h"
+#include "screens/picker.h"
 
-#include "input/picker_state.h"
 #include "screens/control_mode.h"
+#include "screens/keyboard_picker.h"
+#include "screens/mouse_picker.h"
 
 int16_t selectionCode = 0;
 

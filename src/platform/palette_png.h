@@ -1,4 +1,5 @@
-// Palette PNG files: eight bits per pixel, a 256-entry palette, no
+// Palette PNG files, for the replay's snaps and lumora-slides' exported
+// pictures: eight bits per pixel, a 256-entry palette, no
 // compression (stored deflate blocks), so no compression library is needed.
 #pragma once
 

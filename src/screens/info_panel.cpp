@@ -1,13 +1,15 @@
 // The info panel: the current slide's six lines from the info file, centred
 // in the side panel beside the slide, or a notice when there is no info file.
-#include "game/info_panel.h"
+#include "screens/info_panel.h"
 
 #include "data/field_text.h"
 #include "data/font_file.h"
-#include "game/constants.h"
-#include "game/game_state.h"
+#include "data/quiz_format.h"
 #include "gfx/text.h"
-#include "screens/kit.h"
+#include "screens/colours.h"
+#include "screens/layout.h"
+#include "screens/text_placement.h"
+#include "shared/game_state.h"
 
 void showInfoPanel() {
     setTextColours(Red, Black);

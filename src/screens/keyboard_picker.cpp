@@ -1,12 +1,16 @@
 // The keyboard picker: cursor keys move the arrow from button to button,
 // wrapping round the board; RETURN presses the button under it.
-#include "game/constants.h"
-#include "game/game_state.h"
-#include "game/info_panel.h"
-#include "game/quit.h"
+#include "screens/keyboard_picker.h"
+
 #include "input/keyboard.h"
-#include "input/picker.h"
-#include "input/picker_state.h"
+#include "platform/pc.h"
+#include "screens/colours.h"
+#include "screens/info_panel.h"
+#include "screens/layout.h"
+#include "screens/picker.h"
+#include "screens/pointer.h"
+#include "shared/game_state.h"
+#include "shared/quit.h"
 
 namespace {
 
@@ -27,11 +31,11 @@ void placeArrow() {
 // True when the key asks for the button under the arrow.
 bool actOnKey(int16_t scanCode) {
     switch (scanCode) {
-    case ScanReturn: return true;
-    case ScanF1:
+    case pc::ScanReturn: return true;
+    case pc::ScanF1:
         if (inGame == 1) showInfoPanel();
         return false;
-    case ScanEscape: quit(UserQuit);
+    case pc::ScanEscape: quit(UserQuit);
     default: keyPointer = moveKeyPointer(keyPointer, scanCode); return false;
     }
 }
@@ -40,19 +44,19 @@ bool actOnKey(int16_t scanCode) {
 
 PointerAnchor moveKeyPointer(PointerAnchor pointer, int16_t scanCode) {
     switch (scanCode) {
-    case ScanUp:
+    case pc::ScanUp:
         pointer.y = static_cast<int16_t>(pointer.y - ButtonHeight);
         if (pointer.y < FirstY) pointer.y = LastY;
         break;
-    case ScanDown:
+    case pc::ScanDown:
         pointer.y = static_cast<int16_t>(pointer.y + ButtonHeight);
         if (pointer.y > LastY) pointer.y = FirstY;
         break;
-    case ScanLeft:
+    case pc::ScanLeft:
         pointer.x = static_cast<int16_t>(pointer.x - ButtonWidth);
         if (pointer.x < FirstX) pointer.x = LastX;
         break;
-    case ScanRight:
+    case pc::ScanRight:
         pointer.x = static_cast<int16_t>(pointer.x + ButtonWidth);
         if (pointer.x > LastX) pointer.x = FirstX;
         break;

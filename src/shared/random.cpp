@@ -1,5 +1,5 @@
 // The program's pseudo-random generator.
-#include "game/random.h"
+#include "shared/random.h"
 
 namespace {
 uint32_t state = 1; // unseeded at every program start

@@ -1,8 +1,16 @@
-// What the two pickers share: the arrow's resting places, kept from one pick
-// to the next, and the board arithmetic each picker turns a position into.
+// The answer picker: an exclusive-or arrow moved over the answer board by
+// keys or by the mouse; a press sinks the button, the release returns its
+// code. Here: what the two pickers share, the arrow's resting places kept
+// from one pick to the next, and the choice between them.
 #pragma once
 
 #include <cstdint>
+
+// Selection codes: 1 to 20 the answer buttons, then these two.
+constexpr int16_t SelectInfo = 21;
+constexpr int16_t SelectStart = 22;
+
+extern int16_t selectionCode;
 
 struct PointerAnchor {
     int16_t x, y; // the arrow's tip, its top-left pixel
@@ -21,10 +29,4 @@ extern PointerAnchor keyPointerDrawn; // where it is drawn
 constexpr PointerAnchor FirstKeyPointer = {157, 189};   // button 20
 constexpr PointerAnchor FirstMousePointer = {157, 143}; // button 8
 
-// One cursor key applied to the keyboard arrow, wrapping round the board.
-PointerAnchor moveKeyPointer(PointerAnchor pointer, int16_t scanCode);
-// The button under the keyboard arrow; button 21 is Start.
-BoardHit keyboardHit(PointerAnchor pointer);
-// The button under a mouse position in driver units; on button 21 the right
-// half is Start.
-BoardHit mouseHit(int16_t x, int16_t y);
+int16_t pick(); // the picker of the current control mode

@@ -1,11 +1,15 @@
 // The mouse picker: the arrow follows the mouse over the board, redrawn only
 // when the mouse moves; any mouse button presses the button under it.
-#include "game/constants.h"
-#include "game/quit.h"
+#include "screens/mouse_picker.h"
+
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "input/picker.h"
-#include "input/picker_state.h"
+#include "platform/pc.h"
+#include "screens/colours.h"
+#include "screens/layout.h"
+#include "screens/picker.h"
+#include "screens/pointer.h"
+#include "shared/quit.h"
 
 namespace {
 
@@ -30,7 +34,7 @@ void followMouse() {
 
 void dropKeysButEscape() {
     if (peekKey() == 0) return;
-    if ((readKey() >> 8) == ScanEscape) quit(UserQuit);
+    if ((readKey() >> 8) == pc::ScanEscape) quit(UserQuit);
 }
 
 } // namespace

@@ -1,11 +1,15 @@
 // The 20 answer names written on buttons 1 to 20, once the main menu is left.
+#include "screens/answer_names.h"
+
 #include "data/field_text.h"
 #include "data/font_file.h"
-#include "game/constants.h"
-#include "game/game_state.h"
+#include "data/quiz_format.h"
 #include "gfx/text.h"
-#include "input/picker.h"
+#include "screens/colours.h"
 #include "screens/kit.h"
+#include "screens/layout.h"
+#include "screens/text_placement.h"
+#include "shared/game_state.h"
 
 void showAnswerNames() {
     // The menu's Controls and Instructions labels go; button 21 keeps its own.

@@ -1,4 +1,4 @@
-#include "game/game_state.h"
+#include "shared/game_state.h"
 
 int16_t turnIndex = 0;
 int16_t score = 0;

@@ -1,4 +1,0 @@
-// The current slide's six info lines, or the notice that there are none.
-#pragma once
-
-void showInfoPanel();

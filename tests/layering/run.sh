@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The layering check on small planted trees: each case writes a few files,
+# runs scripts/check-layering.sh on them and wants its verdict.
+set -euo pipefail
+check=$(cd "$(dirname "$0")/../.." && pwd)/scripts/check-layering.sh
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Writes FILE with one #include line per further argument.
+put() {
+    local file=$1
+    shift
+    mkdir -p "$(dirname "$file")"
+    : >"$file"
+    for header in "$@"; do echo "#include \"$header\"" >>"$file"; done
+}
+
+failures=0
+# expect CASE STATUS TEXT: the check's status, and TEXT in its output ("" for none).
+expect() {
+    local name=$1 want=$2 text=$3 got=0 out
+    out=$("$check" "$work/$name" 2>&1) || got=$?
+    if [[ $got -ne $want ]] || [[ -n $text && $out != *"$text"* ]]; then
+        echo "FAIL $name: wanted status $want and \"$text\", got status $got:"
+        echo "$out" | sed 's/^/    /'
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+
+t=$work/sound
+put "$t/src/platform/platform.h"
+put "$t/src/gfx/video.h" platform/platform.h
+put "$t/src/game/entry.h" gfx/video.h shared/quit.h
+put "$t/src/shared/quit.h"
+put "$t/src/platform/headless/replay_main.cpp" game/entry.h platform/platform.h
+put "$t/tools/slides/make.cpp" data/quiz_format.h screens/text_metrics.h platform/palette_png.h local.h
+put "$t/src/data/quiz_format.h"
+put "$t/src/screens/text_metrics.h"
+put "$t/src/platform/palette_png.h"
+expect sound 0 "layering: sound"
+
+t=$work/reach_up
+put "$t/src/game/game_loop.h"
+put "$t/src/data/slide_file.cpp" shared/quit.h game/game_loop.h
+put "$t/src/shared/quit.h"
+expect reach_up 1 "src/data/slide_file.cpp:2: includes game/game_loop.h: game/ is above data/"
+
+t=$work/circle
+put "$t/src/gfx/text.h" data/font_file.h
+put "$t/src/data/font_file.h" gfx/text.h
+expect circle 1 "folders include each other in a circle"
+
+t=$work/backend_to_backend
+put "$t/src/platform/headless/headless.h"
+put "$t/src/platform/sdl/keys.cpp" platform/headless/headless.h
+expect backend_to_backend 1 "src/platform/sdl/keys.cpp:1: includes platform/headless/headless.h"
+
+t=$work/machine_to_backend
+put "$t/src/platform/sdl/sdl_backend.h"
+put "$t/src/platform/machine/video.cpp" platform/sdl/sdl_backend.h
+expect machine_to_backend 1 "src/platform/machine/video.cpp:1: includes platform/sdl/sdl_backend.h"
+
+t=$work/not_a_main
+put "$t/src/game/entry.h"
+put "$t/src/platform/headless/backend.cpp" game/entry.h
+expect not_a_main 1 "includes game/entry.h: game/ is above platform/"
+
+t=$work/tool_reach
+put "$t/src/game/game_state.h"
+put "$t/src/screens/kit.h"
+put "$t/tools/slides/layout.cpp" screens/kit.h
+put "$t/tools/slides/names.cpp" game/game_state.h
+expect tool_reach 1 "tools/slides/names.cpp:1: includes game/game_state.h: a tool uses only"
+
+t=$work/unknown_folder
+put "$t/src/extras/thing.cpp"
+expect unknown_folder 1 "src/extras has no place in the layer order"
+
+if [[ $failures -ne 0 ]]; then
+    echo "$failures case(s) failed"
+    exit 1
+fi
