@@ -1,8 +1,8 @@
 // The turn's slide: drawn at random, never the previous turn's, then its
 // palette and picture put straight onto the display.
-#include <cstring>
-
 #include "game/slide_choice.h"
+
+#include <cstring>
 
 #include "data/quiz_format.h"
 #include "data/slide_file.h"

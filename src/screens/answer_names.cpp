@@ -20,7 +20,7 @@ void showAnswerNames() {
     for (int16_t i = 0; i < static_cast<int16_t>(SlideCount); ++i) {
         char name[NameBytes + 1];
         copyFieldText(name, answerTable + i * NameBytes, NameBytes);
-        drawSmallText(static_cast<int16_t>(ButtonWidth * (i % 3)), static_cast<int16_t>(120 + ButtonHeight * (i / 3)),
+        drawSmallText(static_cast<int16_t>(ButtonWidth * (i % 3)), static_cast<int16_t>(AnswerNameTop + ButtonHeight * (i / 3)),
                       name);
     }
 }

@@ -24,6 +24,6 @@ void showInfoPanel() {
     for (uint32_t k = 0; k < InfoLines; ++k) {
         char line[InfoLineBytes + 1];
         copyFieldText(line, text + k * InfoLineBytes, InfoLineBytes); // a full slot is shown cut at its end
-        drawSmallCentredText(SidePanelCentre, static_cast<int16_t>(35 + 10 * k), line);
+        drawSmallCentredText(SidePanelCentre, static_cast<int16_t>(InfoLineTop + InfoLinePitch * k), line);
     }
 }

@@ -8,6 +8,7 @@
 #include "screens/colours.h"
 #include "screens/control_mode.h"
 #include "screens/kit.h"
+#include "screens/layout.h"
 #include "screens/logo.h"
 #include "screens/slide_title.h"
 #include "screens/text_placement.h"
@@ -33,9 +34,9 @@ void drawMenuLabels() {
 } // namespace
 
 void showTitleScreen() {
-    fillBox(BevelLight, 45, 10, 270, 100);
+    fillBox(BevelLight, TitleBoxLeft, TitleBoxTop, TitleBoxRight, TitleBoxBottom);
     setColour(DarkGrey);
-    drawRectangle(44, 9, 271, 101);
+    drawRectangle(TitleBoxLeft - 1, TitleBoxTop - 1, TitleBoxRight + 1, TitleBoxBottom + 1);
     setTextStyle(1, 0, 8);
     setTextColours(Black, Black);
     drawCentredText(152, 11, VersionLine);
@@ -43,7 +44,7 @@ void showTitleScreen() {
     drawKernedText(80, 70, "Slides loaded contain :-");
     setTextStyle(1, 1, 14);
     setTextColours(Blue, LightGrey);
-    drawCentredText(152, 80, slideTitleText().text);
+    drawCentredText(TitleScreenTitleX, TitleScreenTitleY, slideTitleText().text);
     drawLogo(92, 1);
     drawMenuLabels();
 }

@@ -2,6 +2,21 @@
 // shape into the window and letterboxed in black. A frame goes out only when
 // the picture, the palette or the window changed, at most once a refresh, and
 // then only the part of the window that changed is drawn and sent.
+//
+// The buffers: the machine's framebuffer (320 by 200 palette indices) and
+// DAC (256 registers of 6-bit components); `presented` and
+// `presentedColours`, copies of both as last sent, against which a change is
+// found; `colours`, the DAC widened (platform/colour.h) and mapped to the
+// window's pixel format; the X server's 320 by 200 picture
+// (sdlwindow::serverPixels), or else the window's own surface, or `staging`
+// when that surface is not 32-bit.
+//
+// The road of a frame: presentIfChanged (from every wait and poll of the
+// event pump) -> pictureChanged -> changedBox, the framebuffer rectangle that
+// looks different -> with server scaling, convertRow through `colours` into
+// the server's picture and serverPresent, where the X server scales it into
+// the window; without, fitPicture scales it through `colours` into the
+// surface, then SDL_UpdateWindowSurfaceRects -> notePresented keeps the copies.
 #include <SDL.h>
 
 #include <algorithm>
