@@ -11,7 +11,7 @@
 #include "data/slide_file.h"
 #include "game/buffers.h"
 #include "platform/headless/headless.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/memory.h"
 #include "shared/game_state.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"

@@ -10,7 +10,8 @@
 #include <functional>
 
 #include "gfx/graphics_state.h"
-#include "gfx/text.h"
+#include "gfx/line_clip.h"
+#include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

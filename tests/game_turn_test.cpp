@@ -12,7 +12,7 @@
 #include "game/answer_panels.h"
 #include "game/buffers.h"
 #include "game/slide_choice.h"
-#include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

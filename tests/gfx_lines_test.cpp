@@ -1,9 +1,10 @@
 // Pixels and lines: the rasterisers' exact pixels and tie-breaks, clipping by
 // region codes, write modes, and the drawing-state setters.
-#include "gfx_screen.h"
-
 #include "gfx/graphics_state.h"
-#include "gfx/primitives.h"
+#include "gfx/line_clip.h"
+#include "gfx/pixels.h"
+#include "gfx/rasterise.h"
+#include "gfx_screen.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
 // The graphics mode and the colour registers: clamping, the block range rule,
 // grey services, and the fades' pass counts and accumulation.
 #include "gfx_screen.h"
+#include "platform/machine/video.h"
 
 #include <array>
-
-#include "platform/machine/machine.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // Rectangles and ellipses: exact outlines, the fill's row rule, clipping to the
 // viewport, and exclusive-or outlines that touch each pixel once.
-#include "gfx_screen.h"
-
+#include "gfx/ellipse.h"
 #include "gfx/graphics_state.h"
 #include "gfx/shapes.h"
+#include "gfx_screen.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 // Text: where cells land, how glyph bits are painted, the style and colour
 // setters, and text that runs off the screen or has no glyph.
-#include "gfx_screen.h"
-
-#include <string>
-
 #include "gfx/graphics_state.h"
 #include "gfx/text.h"
+#include "gfx/text_style.h"
+#include "gfx_screen.h"
 #include "platform/machine/charsets.h"
+
+#include <string>
 
 namespace {
 

@@ -7,8 +7,10 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/headless/headless.h"
+#include "platform/headless/key_names.h"
 #include "platform/headless/script.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/mouse.h"
 #include "platform/platform.h"
 
 namespace {

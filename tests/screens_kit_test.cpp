@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

@@ -5,9 +5,12 @@
 #include <array>
 #include <cstdint>
 
+#include "gfx/ellipse.h"
 #include "gfx/graphics_state.h"
+#include "gfx/line_clip.h"
 #include "gfx/shapes.h"
 #include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/machine/machine.h"
 #include "platform/platform.h"
+#include "platform/sdl/present.h"
 #include "platform/sdl/scale.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/xscale.h"
 
 namespace {
 

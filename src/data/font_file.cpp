@@ -2,7 +2,7 @@
 #include "data/font_file.h"
 
 #include "data/data_files.h"
-#include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "platform/platform.h"
 #include "shared/game_state.h"
 #include "shared/quit.h"

@@ -5,7 +5,7 @@
 #include "data/field_text.h"
 #include "data/font_file.h"
 #include "data/quiz_format.h"
-#include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "input/keyboard.h"
 #include "screens/colours.h"
 #include "screens/layout.h"

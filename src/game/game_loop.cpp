@@ -11,6 +11,7 @@
 #include "game/score_screen.h"
 #include "game/slide_choice.h"
 #include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "screens/board.h"
 #include "screens/colours.h"
 #include "screens/info_panel.h"

@@ -5,7 +5,8 @@
 #include <cstdio>
 
 #include "gfx/graphics_state.h"
-#include "gfx/text.h"
+#include "gfx/line_clip.h"
+#include "gfx/text_style.h"
 #include "screens/colours.h"
 #include "screens/kit.h"
 #include "screens/layout.h"

@@ -1,7 +1,9 @@
 // Ellipse outlines by the midpoint method: one quadrant in two regions, each
 // point mirrored into the other three through the clipped putPixel.
+#include "gfx/ellipse.h"
+
 #include "gfx/graphics_state.h"
-#include "gfx/shapes.h"
+#include "gfx/pixels.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
-// The graphics layer's one drawing state, and the clipped, state-driven pixel
-// and line operations in viewport-relative coordinates.
+// The graphics layer's one drawing state: viewport, write mode, colour and
+// the text style, and the operations that set and read it.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +28,3 @@ void setWriteMode(int16_t mode);
 int16_t getWriteMode();
 int16_t setColour(int16_t colour);
 int16_t getColour();
-void putPixel(int16_t x, int16_t y, int16_t colour);
-int16_t getPixel(int16_t x, int16_t y);
-void drawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2);

@@ -4,8 +4,10 @@
 // exact pixels at the edges are what that arithmetic gives.
 #include <utility>
 
+#include "gfx/line_clip.h"
+
 #include "gfx/graphics_state.h"
-#include "gfx/primitives.h"
+#include "gfx/rasterise.h"
 
 namespace {
 

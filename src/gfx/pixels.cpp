@@ -1,9 +1,10 @@
 // Single pixels: the four writers and the reader in screen coordinates, and the
 // clipped putPixel/getPixel in viewport coordinates. A point off the screen is
 // dropped (and reads as 0), so nothing outside the framebuffer is touched.
+#include "gfx/pixels.h"
+
 #include "gfx/graphics_state.h"
 #include "gfx/pixel_ops.h"
-#include "gfx/primitives.h"
 
 namespace {
 

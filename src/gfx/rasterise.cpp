@@ -6,8 +6,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "gfx/rasterise.h"
+
 #include "gfx/pixel_ops.h"
-#include "gfx/primitives.h"
 
 namespace {
 

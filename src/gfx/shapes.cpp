@@ -1,6 +1,7 @@
 // Rectangle outlines and filled rectangles, built from clipped lines.
-#include "gfx/graphics_state.h"
 #include "gfx/shapes.h"
+
+#include "gfx/line_clip.h"
 
 namespace {
 

@@ -5,7 +5,5 @@
 #include <cstdint>
 
 void drawString(int16_t x, int16_t y, const char* text);
-void setTextColours(int16_t foreground, int16_t background);
-void setTextStyle(int16_t upright, int16_t opaque, int16_t height);
 void drawGlyphTransparent(uint8_t code, int16_t x, int16_t y, int16_t rowSkip, int16_t foreground);
 void drawGlyphOpaque(uint8_t code, int16_t x, int16_t y, int16_t rowSkip, int16_t foreground, int16_t background);

@@ -1,8 +1,9 @@
 // The text colours and style, and the built-in character set the style picks.
+#include "gfx/text_style.h"
+
 #include <algorithm>
 
 #include "gfx/graphics_state.h"
-#include "gfx/text.h"
 #include "platform/platform.h"
 
 void setTextColours(int16_t foreground, int16_t background) {

@@ -4,10 +4,11 @@
 // buffer, mouse driver, files, memory and signals, and calls a backend only
 // through the functions below. A new backend (a window, a browser page, a
 // headless test machine) is a folder under platform/ that defines these
-// functions, feeds host input into the machine through the "input from the
-// host" part of platform/machine/machine.h, and shows the picture it reads
-// there (dacRegisters, platform::framebuffer, displayRefreshOn). Each program
-// links exactly one backend.
+// functions, feeds host input into the machine (platform/machine/keyboard.h,
+// platform/machine/mouse.h), shows the picture it reads there
+// (platform::framebuffer and platform/machine/video.h), and calls
+// machine::requestClose when the user closes it (platform/machine/process.h).
+// Each program links exactly one backend.
 //
 // What the machine layer already does for a backend: it keeps the 64 000-byte
 // framebuffer and the 256 DAC registers (with version counters that change on

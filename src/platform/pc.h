@@ -15,7 +15,6 @@ constexpr uint32_t TicksPerDay = 0x1800B0; // the count returns to 0 at midnight
 // ---- Keyboard: a key word holds the scan code in its high byte and the ------------
 // character code in its low byte.
 constexpr uint16_t keyWord(int scanCode, int character) { return static_cast<uint16_t>(scanCode << 8 | character); }
-constexpr uint8_t scanCodeOf(uint16_t keyWord) { return static_cast<uint8_t>(keyWord >> 8); }
 
 constexpr uint8_t ScanEscape = 0x01;
 constexpr uint8_t ScanBackspace = 0x0E;

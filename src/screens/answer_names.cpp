@@ -4,7 +4,7 @@
 #include "data/field_text.h"
 #include "data/font_file.h"
 #include "data/quiz_format.h"
-#include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "screens/colours.h"
 #include "screens/kit.h"
 #include "screens/layout.h"

@@ -2,7 +2,9 @@
 // answer board, and the frame around the slide window.
 #include "screens/board.h"
 
+#include "gfx/ellipse.h"
 #include "gfx/graphics_state.h"
+#include "gfx/line_clip.h"
 #include "gfx/shapes.h"
 #include "screens/colours.h"
 #include "screens/control_mode.h"

@@ -5,9 +5,11 @@
 
 #include "data/font_file.h"
 #include "gfx/graphics_state.h"
-#include "gfx/primitives.h"
+#include "gfx/line_clip.h"
+#include "gfx/rasterise.h"
 #include "gfx/shapes.h"
 #include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"

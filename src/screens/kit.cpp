@@ -3,7 +3,7 @@
 
 #include "gfx/graphics_state.h"
 #include "gfx/shapes.h"
-#include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "screens/colours.h"
 #include "screens/layout.h"
 #include "screens/logo.h"

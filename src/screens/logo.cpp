@@ -5,6 +5,7 @@
 #include "screens/logo.h"
 
 #include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "input/keyboard.h"
 #include "screens/colours.h"

@@ -2,7 +2,7 @@
 // travelling with its lower edge.
 #include "screens/opening_wipe.h"
 
-#include "gfx/primitives.h"
+#include "gfx/rasterise.h"
 #include "gfx/shapes.h"
 #include "input/keyboard.h"
 #include "screens/colours.h"

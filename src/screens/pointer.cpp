@@ -2,7 +2,8 @@
 // released button, drawn with the arrow lifted off and put back.
 #include "screens/pointer.h"
 
-#include "gfx/primitives.h"
+#include "gfx/pixels.h"
+#include "gfx/rasterise.h"
 #include "input/mouse.h"
 #include "screens/board.h"
 #include "screens/control_mode.h"

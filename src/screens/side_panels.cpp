@@ -6,7 +6,7 @@
 #include <iterator>
 
 #include "data/font_file.h"
-#include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "input/keyboard.h"
 #include "screens/colours.h"

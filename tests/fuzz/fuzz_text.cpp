@@ -10,6 +10,7 @@
 #include "data/font_file.h"
 #include "fuzz_support.h"
 #include "gfx/text.h"
+#include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
 #include "screens/text_placement.h"

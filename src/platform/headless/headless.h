@@ -25,6 +25,5 @@ void start(bool mousePresent, uint32_t clockSeconds);
 
 int64_t now();                 // virtual time in units
 void advance(int64_t units);   // lets time pass, applying due script lines
-int64_t scriptEnd();           // the time at which the script is used up
 
 } // namespace headless

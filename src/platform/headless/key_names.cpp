@@ -1,9 +1,10 @@
 // Key names of the replay script and the key words the keyboard BIOS gives
 // for them (unshifted).
+#include "platform/headless/key_names.h"
+
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/headless/script.h"
 #include "platform/pc.h"
 
 namespace headless {

@@ -1,10 +1,12 @@
 // The replay script: one command a line, each taking effect at the script time
 // it stands at (the sum of the waits above it).
+#include "platform/headless/script.h"
+
 #include <algorithm>
 #include <sstream>
 
 #include "platform/headless/headless.h"
-#include "platform/headless/script.h"
+#include "platform/headless/key_names.h"
 
 namespace headless {
 namespace {

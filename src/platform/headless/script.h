@@ -26,7 +26,4 @@ struct Script {
 // Parses the script text; on failure names the line in `error`.
 bool parseScriptText(const std::string& text, const std::string& name, Script* script, std::string* error);
 
-// The key word of a key name (ESC, F1, A, 0x4838, ...), or 0 when unknown.
-uint16_t keyWordByName(const std::string& name);
-
 } // namespace headless

@@ -1,6 +1,6 @@
 // The BIOS tick count and the calendar clock, both kept by the backend.
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/process.h"
 #include "platform/platform.h"
 
 namespace platform {

@@ -4,7 +4,8 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/console.h"
+
 #include "platform/platform.h"
 
 namespace platform {

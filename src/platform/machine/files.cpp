@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/process.h"
 #include "platform/platform.h"
 
 namespace platform {

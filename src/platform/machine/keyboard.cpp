@@ -1,7 +1,9 @@
 // Keyboard BIOS and controller: a type-ahead buffer of 15 key words, as the
 // BIOS keeps it, and the last byte the keyboard sent to the controller.
+#include "platform/machine/keyboard.h"
+
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/process.h"
 #include "platform/platform.h"
 
 namespace {

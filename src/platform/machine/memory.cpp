@@ -2,7 +2,8 @@
 // ever shows stale memory.
 #include <cstdlib>
 
-#include "platform/machine/machine.h"
+#include "platform/machine/memory.h"
+
 #include "platform/platform.h"
 
 namespace {

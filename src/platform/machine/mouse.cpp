@@ -2,8 +2,10 @@
 // counts, motion counters. In the graphics mode x runs 0..639, y 0..199.
 #include <algorithm>
 
+#include "platform/machine/mouse.h"
+
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/process.h"
 #include "platform/platform.h"
 
 namespace {
@@ -194,9 +196,6 @@ void mouseButtonsChanged(int16_t buttons) {
 }
 
 bool mouseInputWaiting() { return queued > 0; }
-
-int16_t mouseX() { return driver.x; }
-int16_t mouseY() { return driver.y; }
 
 void resetMouse() { defaults(); }
 

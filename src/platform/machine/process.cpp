@@ -11,8 +11,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/machine/process.h"
+
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/memory.h"
+#include "platform/machine/mouse.h"
+#include "platform/machine/video.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,10 +2,12 @@
 // graphics character-table vector.
 #include <cstring>
 
-#include "platform/machine/charsets.h"
-#include "platform/machine/default_palette.h"
+#include "platform/machine/video.h"
+
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/charsets.h"
+#include "platform/machine/console.h"
+#include "platform/machine/default_palette.h"
 #include "platform/platform.h"
 
 namespace {

@@ -4,9 +4,10 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/mouse.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/terminal.h"
+#include "platform/sdl/window.h"
 
 namespace backend {
 

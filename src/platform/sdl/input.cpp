@@ -8,9 +8,15 @@
 #include <ctime>
 
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/mouse.h"
+#include "platform/machine/process.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/keys.h"
+#include "platform/sdl/mouse.h"
+#include "platform/sdl/present.h"
+#include "platform/sdl/timing.h"
+#include "platform/sdl/window.h"
 
 namespace {
 
@@ -133,12 +139,6 @@ void deliverClose() {
 }
 
 } // namespace
-
-namespace sdlwindow {
-
-void resetPollState() { emptyPolls = 0; }
-
-} // namespace sdlwindow
 
 namespace backend {
 

@@ -3,8 +3,9 @@
 // Ctrl and Alt forms, the keypad with and without NumLock.
 #include <SDL.h>
 
+#include "platform/sdl/keys.h"
+
 #include "platform/pc.h"
-#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 
-#include "platform/machine/machine.h"
+#include "platform/sdl/mouse.h"
+
+#include "platform/machine/mouse.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/present.h"
+#include "platform/sdl/timing.h"
 
 namespace {
 

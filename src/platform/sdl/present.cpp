@@ -22,11 +22,15 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/sdl/present.h"
+
 #include "platform/colour.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/video.h"
 #include "platform/platform.h"
 #include "platform/sdl/scale.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/timing.h"
+#include "platform/sdl/window.h"
+#include "platform/sdl/xscale.h"
 
 namespace {
 

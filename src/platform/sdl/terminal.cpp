@@ -5,9 +5,9 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "platform/sdl/terminal.h"
+
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
-#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

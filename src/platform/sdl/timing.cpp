@@ -2,11 +2,11 @@
 // never jumps when the wall clock is set.
 #include <ctime>
 
+#include "platform/sdl/timing.h"
+
 #include "platform/backend.h"
-#include "platform/machine/machine.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
 
 namespace {
 

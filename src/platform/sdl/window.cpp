@@ -11,8 +11,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/sdl/window.h"
+
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/mouse.h"
+#include "platform/sdl/present.h"
 
 namespace {
 
@@ -102,7 +105,6 @@ std::string printable(const char* text) {
 namespace sdlwindow {
 
 void* windowHandle() { return window; }
-bool windowExists() { return window != nullptr; }
 
 bool windowShown() {
     if (window == nullptr || !shown) return false;

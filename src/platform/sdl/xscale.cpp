@@ -13,8 +13,12 @@
 
 #include <cstdlib>
 
+#include "platform/sdl/xscale.h"
+
 #include "platform/platform.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/present.h"
+#include "platform/sdl/scale.h"
+#include "platform/sdl/window.h"
 
 namespace {
 

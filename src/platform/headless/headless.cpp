@@ -1,14 +1,18 @@
 // The headless backend: time is virtual and moves only when the program polls
 // or waits, so a scripted run is fast and always gives the same result.
+#include "platform/headless/headless.h"
+
 #include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/backend.h"
-#include "platform/headless/headless.h"
 #include "platform/headless/script.h"
 #include "platform/headless/snap.h"
-#include "platform/machine/machine.h"
+#include "platform/machine/keyboard.h"
+#include "platform/machine/mouse.h"
+#include "platform/machine/process.h"
+#include "platform/machine/video.h"
 #include "platform/platform.h"
 
 namespace headless {
@@ -119,7 +123,6 @@ void start(bool mousePresent, uint32_t clockSeconds) {
 
 int64_t now() { return virtualClock; }
 void advance(int64_t units) { advanceTo(virtualClock + units); }
-int64_t scriptEnd() { return script.end; }
 
 } // namespace headless
 

@@ -1,0 +1,12 @@
+// The window backend's clock, shared between its files (nothing here is
+// seen outside src/platform/sdl/).
+#pragma once
+
+#include <cstdint>
+
+namespace sdlwindow {
+
+int64_t monotonicNanoseconds();
+int64_t nanosecondsToNextTick(); // until the next tick edge, at least 1
+
+} // namespace sdlwindow

@@ -1,0 +1,17 @@
+// The window backend's window, shared between its files (nothing here is
+// seen outside src/platform/sdl/).
+#pragma once
+
+#include <cstdint>
+
+namespace sdlwindow {
+
+void showWindow();       // creates the window on first use; exits with status 2 when it cannot
+void hideWindow();
+void closeWindow();      // destroys it and quits SDL
+bool windowShown();      // shown and not minimised: worth presenting to
+void toggleFullscreen();
+void setTitle(const char* quizTitle);
+void* windowHandle();    // the host window, opaque outside the window's own files
+
+} // namespace sdlwindow
