@@ -1,17 +1,21 @@
-// The screen kit in-process: where the text operations put each character,
-// the logo's fade, and the control-mode screen's colour ramps.
+// The screen kit in-process: where the text operations put each character
+// and how far the text metrics say they reach, the logo's fade, and the
+// control-mode screen's colour ramps.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
+#include "gfx/text.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/logo.h"
 #include "screens/ramp.h"
+#include "screens/text_metrics.h"
 #include "screens/text_placement.h"
 
 namespace {
@@ -78,6 +82,62 @@ TEST(TextPlacement, CharactersLandWhereTheAdvanceTablesPutThem) {
         c.draw(c.x, 50, c.text);
         EXPECT_EQ(litColumns(50), c.columns) << c.what;
         EXPECT_EQ(litPixels(), static_cast<int>(c.columns.size())) << c.what;
+    }
+}
+
+// lumora-slides measures with the metrics: a character drawn where a text's
+// width ends lands where the text drawn with it would have put it, and the
+// centred texts start where the metrics say.
+TEST(TextMetrics, WidthsEndWhereTheNextCharacterIsDrawn) {
+    struct Case {
+        const char* what;
+        void (*draw)(int16_t, int16_t, const char*);
+        int (*width)(std::string_view);
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"kerned narrow letters", drawKernedText, kernedTextWidth, " .Iil()t", 5 * 5 + 3 * 6},
+        {"kerned heading", drawKernedText, kernedTextWidth, "Instructions", 80},
+        {"kerned bytes above 127", drawKernedText, kernedTextWidth, "\xC8\xFF", 16},
+        {"small advances 2 to 7", drawSmallText, smallTextWidth, ",(!#<a", 2 + 3 + 4 + 6 + 7 + 5},
+        {"small answer name", drawSmallText, smallTextWidth, "Switzerland", 50},
+        {"empty", drawSmallText, smallTextWidth, "", 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.width(c.text), c.expected) << c.what;
+        startScreen();
+        c.draw(100, 50, (std::string(c.text) + "#").c_str());
+        std::vector<uint8_t> whole(platform::framebuffer(), platform::framebuffer() + platform::FramebufferBytes);
+        startScreen();
+        c.draw(100, 50, c.text);
+        c.draw(static_cast<int16_t>(100 + c.width(c.text)), 50, "#");
+        EXPECT_TRUE(std::equal(whole.begin(), whole.end(), platform::framebuffer())) << c.what;
+    }
+    EXPECT_EQ(stringWidth("Flags of the World"), 8 * 18);
+}
+
+TEST(TextMetrics, CentredTextsStartWhereTheKitDrawsThem) {
+    struct Case {
+        void (*centred)(int16_t, int16_t, const char*);
+        void (*plain)(int16_t, int16_t, const char*);
+        int16_t (*start)(int16_t, std::string_view);
+        int16_t x;
+        const char* text;
+        int16_t expected;
+    } cases[] = {
+        {drawCentredText, drawString, centredTextX, 152, "Flags of the World", 152 - 72},
+        {drawCentredText, drawString, centredTextX, 81, "", 81},
+        {drawSmallCentredText, drawSmallText, smallCentredTextX, 234, "Keyboard", 234 - 20},
+        {drawSmallCentredText, drawSmallText, smallCentredTextX, 100, "abc", 100 - 7},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.start(c.x, c.text), c.expected) << c.text;
+        startScreen();
+        c.centred(c.x, 50, c.text);
+        std::vector<uint8_t> centred(platform::framebuffer(), platform::framebuffer() + platform::FramebufferBytes);
+        startScreen();
+        c.plain(c.expected, 50, c.text);
+        EXPECT_TRUE(std::equal(centred.begin(), centred.end(), platform::framebuffer())) << c.text;
     }
 }
 
