@@ -22,7 +22,8 @@ package=(
 test=(
   googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
   clang libclang-rt-14-dev                    # fuzzing and sanitizer runtimes
-  xvfb xauth xdotool x11-apps imagemagick     # the real-window test under a virtual display
+  xvfb xauth xdotool x11-apps x11-utils       # the real-window test under a virtual display
+  imagemagick
   openbox                                     # ... with a window manager, for full screen
   desktop-file-utils appstream mandoc         # the installed menu entries, catalogue entry, manual pages
   shared-mime-info                            # ... and the slide file type

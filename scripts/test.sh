@@ -14,5 +14,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON -DLUM
 cmake --build build-sanitize -j"$(nproc)"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
 
-# The Debian package, built and checked by lintian.
+# The Debian package, built and checked by lintian, then installed, played
+# and removed on a fresh Debian 12.
 scripts/package.sh
+tests/install/in_fresh_debian.sh

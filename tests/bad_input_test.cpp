@@ -128,7 +128,7 @@ const BadInput Cases[] = {
     {"directory as slide file", asDirectory("ADIR", "ADIR"), Ends::NotFound},
     {"/dev/null as slide file", named("/dev/null"), Ends::NotSlideFile},
     {"empty slide file", cutTo("QUIZ.LUM", 0), Ends::NotSlideFile},
-    {"an option-like name that is no file", named("--help"), Ends::NotFound},
+    {"an option-like name that is no file", named("--play"), Ends::NotFound},
     {"name with spaces", renamedTo("my garden quiz.lum"), Ends::Plays, Info::Shown},
     {"name with non-ASCII bytes", renamedTo("quiz\xC3\xA9\xFF\x80.lum"), Ends::Plays, Info::Shown},
     {"name with a leading dash", renamedTo("-quiz.lum"), Ends::Plays, Info::Shown},

@@ -2,6 +2,9 @@
 // read-only slide file installed for every user loads like any other.
 #include "data/data_files.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/platform.h"
 
 int openDataFile(const char* name) { return platform::fileOpenForReading(name); }
@@ -11,3 +14,24 @@ uint16_t readDataFile(void* destination, uint16_t count, int handle) {
 }
 
 int closeDataFile(int handle) { return platform::fileClose(handle); }
+
+namespace {
+bool exists(const std::string& name) {
+    std::error_code error;
+    return !name.empty() && std::filesystem::exists(name, error);
+}
+} // namespace
+
+std::string installedDataFile(const char* name, const char* folder) {
+    std::string path = platform::installedDataFolder();
+    if (path.empty()) return "";
+    if (*folder != '\0') path += std::string("/") + folder;
+    return path + "/" + name;
+}
+
+std::string findDataFile(const char* name, const char* folder) {
+    if (exists(name)) return name;
+    if (*name == '/') return "";
+    std::string installed = installedDataFile(name, folder);
+    return exists(installed) ? installed : "";
+}

@@ -45,6 +45,11 @@ void loadSlideFile(const char* name) {
     warnIfTruncated(completeSlides, titleComplete);
 }
 
+std::string findSlideFile(const char* name) {
+    std::string found = findDataFile(name, "quizzes");
+    return found.empty() ? name : found;
+}
+
 void buildAnswerTable() {
     for (uint32_t i = 0; i < SlideCount; ++i)
         std::memcpy(answerTable + i * NameBytes, slideRecord(static_cast<int>(i)) + SlideNameOffset, NameBytes);

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "data/quiz_format.h"
 
 constexpr uint32_t AnswerTableBytes = SlideCount * NameBytes; // 640
 
 void loadSlideFile(const char* name);
+// The slide file the player named: as given when it exists, else the quiz of
+// that name installed in the data folder's quizzes/, else the name as given.
+std::string findSlideFile(const char* name);
 void buildAnswerTable();
 const uint8_t* slideRecord(int index); // record 0..19 of the slide set

@@ -1,6 +1,9 @@
 // Start-up, in its fixed order, then the game loop.
 #include "game/entry.h"
 
+#include <cstring>
+#include <string>
+
 #include "data/font_file.h"
 #include "data/info_file.h"
 #include "data/slide_file.h"
@@ -42,6 +45,44 @@ constexpr InterfaceColour InterfacePalette[] = {
     platform::exitProcess(1);
 }
 
+#ifndef LUMORA_VERSION
+#define LUMORA_VERSION "unknown"
+#endif
+
+const char* const HelpText =
+    "Usage: lumora SLIDEFILE\n"
+    "       lumora --help | --version\n"
+    "Plays the picture quiz in SLIDEFILE; lumora SAMPLE.LUM plays the bundled one.\n"
+    "\n"
+    "Keys:\n"
+    "  F1, F2          on the first screen: play with the keyboard, or the mouse\n"
+    "  cursor keys     move the arrow between the answer buttons\n"
+    "  RETURN          press the button under the arrow (mouse: any button)\n"
+    "  F1 or Info      while a slide is shown: six lines about it\n"
+    "  ESC             at any choice: leave\n"
+    "  Alt+Enter, F11  the window or the whole screen\n"
+    "\n"
+    "Files:\n"
+    "  SMALL.FNT       from the current folder, else from the data folder\n"
+    "  SLIDEFILE       as given, else from the data folder's quizzes/\n"
+    "  SLIDEFILE.INF   optional, beside the slide file found\n"
+    "The data folder: ";
+
+// `lumora --help` and `lumora --version` answer and end; any other command
+// line is the quiz's own.
+void answerInformationOption(const char* argument) {
+    if (std::strcmp(argument, "--help") == 0) {
+        platform::consoleWrite(HelpText);
+        platform::consoleWrite(*platform::installedDataFolder() ? platform::installedDataFolder() : "unknown");
+        platform::consoleWrite("\n");
+        platform::exitProcess(0);
+    }
+    if (std::strcmp(argument, "--version") == 0) {
+        platform::consoleWrite("lumora " LUMORA_VERSION "\n");
+        platform::exitProcess(0);
+    }
+}
+
 void setInterfacePalette() {
     for (const InterfaceColour& colour : InterfacePalette)
         setDacRegister(colour.entry, colour.red, colour.green, colour.blue);
@@ -53,14 +94,15 @@ void quitOnClose() { quit(UserQuit); }
 } // namespace
 
 [[noreturn]] void runLumora(int argc, char** argv) {
+    if (argc == 2) answerInformationOption(argv[1]);
     platform::setVideoMode(platform::TextMode);
     if (argc != 2) showUsage();
-    const char* slideFileName = argv[1];
     mouseReset(mouseState);
     allocateBuffers();
     loadFontFile();
-    loadSlideFile(slideFileName);
-    loadInfoFile(slideFileName);
+    const std::string slideFileName = findSlideFile(argv[1]);
+    loadSlideFile(slideFileName.c_str());
+    loadInfoFile(slideFileName.c_str());
     buildAnswerTable();
 
     platform::setWindowTitle(slideTitleText().text);

@@ -99,6 +99,10 @@ void consoleWrite(const char* text);
 int fileOpenForReading(const char* name); // handle, or 0 on any failure
 uint16_t fileRead(int handle, void* destination, uint16_t count); // 0 on error
 int fileClose(int handle);
+// Where an installation keeps the program's data, found beside the folder the
+// program itself was started from, so a moved installation finds it too (the
+// folder may not exist; "" when the program's own place is unknown).
+const char* installedDataFolder();
 
 void* memoryAllocate(uint32_t bytes); // zeroed; nullptr when refused
 void memoryRelease(void* block);

@@ -60,4 +60,8 @@ for size in "${sizes[@]}"; do
   got=$(identify -format '%wx%h' "$prefix/share/icons/hicolor/${size}x${size}/apps/lumora.png")
   [ "$got" = "${size}x${size}" ] || fail "the ${size}x${size} icon is $got"
 done
+# The installed program finds the data folder beside its own folder.
+"$prefix/bin/lumora-replay" --help >/dev/null || fail "the installed lumora-replay does not run"
+"$prefix/bin/lumora" --help | grep -qx "The data folder: $(cd "$prefix" && pwd -P)/share/lumora" \
+  || fail "the installed lumora does not name its data folder $prefix/share/lumora"
 echo "check_tree: the installed tree is complete and valid"

@@ -85,7 +85,7 @@ for _ in $(seq 600); do
 done
 [ -n "$window" ] || fail "no Lumora window appeared within a minute"
 say "window $window: $(DISPLAY=$display xdotool getwindowname "$window")"
-DISPLAY=$display import -window root "$cache/fresh-debian-window.png" 2>/dev/null || true
+DISPLAY=$display xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no icon"
 
 # F1 picks the keyboard; ESC at the next choice (the main menu) quits. Keys
 # that arrive while the opening screens run are dropped, so ESC is sent again

@@ -16,9 +16,41 @@ namespace {
 
 constexpr int ReplayUsageError = 4;
 
+#ifndef LUMORA_VERSION
+#define LUMORA_VERSION "unknown"
+#endif
+
+constexpr const char* Usage = "usage: lumora-replay [--no-mouse] [--clock SECONDS] SCRIPT [ARG ...]\n";
+
+[[noreturn]] void help() {
+    std::fputs(Usage, stdout);
+    std::fputs("       lumora-replay --help | --version\n"
+               "Runs the program as `lumora ARG ...` would, headless, on a virtual clock,\n"
+               "driven by SCRIPT; the console text goes to standard output.\n"
+               "\n"
+               "Options:\n"
+               "  --no-mouse       no mouse driver\n"
+               "  --clock SECONDS  the calendar time the clock starts at (default 0)\n"
+               "\n"
+               "Script lines (blank lines and lines starting with # are skipped):\n"
+               "  wait N                 N clock ticks (18.2065 a second) pass\n"
+               "  key K                  K is pressed and released\n"
+               "  press K, release K     K goes down (repeating while held), up\n"
+               "  mouse X Y              the mouse moves to X 0..639, Y 0..199\n"
+               "  button down, button up, click\n"
+               "  snap FILE              the screen as an indexed 320 by 200 PNG\n"
+               "K: ESC, F1..F12, RETURN, UP, DOWN, LEFT, RIGHT, SPACE, TAB, BACKSPACE,\n"
+               "A..Z, 0..9, or a key word 0xHHHH.\n"
+               "\n"
+               "Exit status: the program's own; 3 when the script is used up; 4 when the\n"
+               "command line or the script is wrong.\n",
+               stdout);
+    std::exit(0);
+}
+
 [[noreturn]] void usage(const char* why) {
     std::fprintf(stderr, "lumora-replay: %s\n", why);
-    std::fprintf(stderr, "usage: lumora-replay [--no-mouse] [--clock SECONDS] SCRIPT [ARG ...]\n");
+    std::fputs(Usage, stderr);
     std::exit(ReplayUsageError);
 }
 
@@ -42,6 +74,11 @@ int main(int argc, char** argv) {
             mouse = false;
         } else if (std::strcmp(argv[at], "--clock") == 0) {
             seconds = parseSeconds(at + 1 < argc ? argv[++at] : nullptr);
+        } else if (std::strcmp(argv[at], "--help") == 0) {
+            help();
+        } else if (std::strcmp(argv[at], "--version") == 0) {
+            std::fputs("lumora-replay " LUMORA_VERSION "\n", stdout);
+            std::exit(0);
         } else if (std::strcmp(argv[at], "--") == 0) {
             ++at;
             break;

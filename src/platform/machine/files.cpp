@@ -1,6 +1,9 @@
 // DOS file services over POSIX: data files are only ever opened for reading.
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +49,21 @@ uint16_t fileRead(int handle, void* destination, uint16_t count) {
 int fileClose(int handle) {
     if (handle <= 0) return 6; // DOS: invalid handle
     return ::close(handle - 1) == 0 ? 0 : 6;
+}
+
+// The build says where the data folder lies from the programs' folder.
+#ifndef LUMORA_DATA_FROM_PROGRAM
+#define LUMORA_DATA_FROM_PROGRAM "../share/lumora"
+#endif
+
+const char* installedDataFolder() {
+    static const std::string folder = [] {
+        std::error_code error;
+        std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error || !program.is_absolute()) return std::string();
+        return (program.parent_path() / LUMORA_DATA_FROM_PROGRAM).lexically_normal().string();
+    }();
+    return folder.c_str();
 }
 
 } // namespace platform

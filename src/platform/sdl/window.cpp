@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/mouse.h"
 #include "platform/sdl/present.h"
+#include "platform/sdl/window_icon.h"
 
 namespace {
 
@@ -76,6 +77,16 @@ int firstScale() {
     return std::max(scale, 1);
 }
 
+// The same icon as the desktop's menu entry shows.
+void setWindowIcon() {
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(windowIconPixels),
+                                                           windowIconSize, windowIconSize, 32,
+                                                           windowIconSize * 4, SDL_PIXELFORMAT_RGBA32);
+    if (icon == nullptr) return; // a window without its icon still plays
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 void createWindow() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) startVideo();
     SDL_StopTextInput(); // keys only: no input method in the way
@@ -84,6 +95,7 @@ void createWindow() {
                               240 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
     if (window == nullptr) cannotOpen(false);
     SDL_SetWindowMinimumSize(window, 320, 240);
+    setWindowIcon();
     SDL_DisplayMode mode = {};
     if (SDL_GetCurrentDisplayMode(0, &mode) == 0) sdlwindow::setRefreshRate(mode.refresh_rate);
     sdlwindow::forgetPresented();
