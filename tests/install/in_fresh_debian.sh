@@ -36,7 +36,9 @@ fi
 scratch=$(mktemp -d "$cache/run.XXXXXX")
 root=$scratch/root
 display_pid=
+game=
 cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null || true
   [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null || true
   for mount_point in "$root/tmp/.X11-unix" "$root/proc"; do
     mountpoint -q "$mount_point" 2>/dev/null && umount -l "$mount_point"
@@ -87,7 +89,8 @@ done
 say "window $window: $(DISPLAY=$display xdotool getwindowname "$window")"
 DISPLAY=$display xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "the window has no icon"
 
-# F1 picks the keyboard; ESC at the next choice (the main menu) quits. Keys
+# F1 picks the keyboard; ESC at the next choice (the main menu) quits, and
+# without a terminal the closing text does not wait for a key. Keys
 # that arrive while the opening screens run are dropped, so ESC is sent again
 # until the program has ended.
 DISPLAY=$display xdotool windowfocus --sync "$window" key F1
@@ -98,6 +101,7 @@ for _ in $(seq 600); do
 done
 status=0
 wait "$game" || status=$?
+game=
 [ "$status" -eq 0 ] || fail "lumora ended with status $status: $(cat "$scratch/lumora.err")"
 grep -q 'Well ! how did you score ?' "$scratch/lumora.out" || fail "no closing text on standard output"
 grep -q 'Now loading slides \.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.' "$scratch/lumora.out" \
