@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "data/quiz_format.h"
 #include "support/replay.h"
 
 uint8_t fixturePixel(int slide, int x, int y) { return static_cast<uint8_t>(16 + (slide * 7 + x + y) % 240); }
@@ -16,21 +17,21 @@ void fixturePaletteEntry(int slide, int entry, uint8_t rgb[3]) {
 }
 
 std::vector<uint8_t> SlideFixture::bytes() const {
-    std::vector<uint8_t> file = {'L', 'O', 'A', 'R', 0};
-    std::vector<uint8_t> field(30, 0);
-    std::memcpy(field.data(), title.data(), std::min<size_t>(title.size(), 30));
+    std::vector<uint8_t> file(SlideMagic, SlideMagic + MagicBytes);
+    std::vector<uint8_t> field(TitleBytes, 0);
+    std::memcpy(field.data(), title.data(), std::min<size_t>(title.size(), TitleBytes));
     file.insert(file.end(), field.begin(), field.end());
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < static_cast<int>(SlideCount); ++i) {
         for (int e = 0; e < 256; ++e) {
             uint8_t rgb[3];
             fixturePaletteEntry(i, e, rgb);
             file.insert(file.end(), rgb, rgb + 3);
         }
-        for (int y = 0; y < 100; ++y)
-            for (int x = 0; x < 160; ++x) file.push_back(fixturePixel(i, x, y));
+        for (int y = 0; y < static_cast<int>(SlideImageHeight); ++y)
+            for (int x = 0; x < static_cast<int>(SlideImageWidth); ++x) file.push_back(fixturePixel(i, x, y));
         std::string name = names.empty() ? "Slide " + std::to_string(i + 1) : names[static_cast<size_t>(i)];
-        std::vector<uint8_t> nameField(32, 0);
-        std::memcpy(nameField.data(), name.data(), std::min<size_t>(name.size(), 32));
+        std::vector<uint8_t> nameField(NameBytes, 0);
+        std::memcpy(nameField.data(), name.data(), std::min<size_t>(name.size(), NameBytes));
         file.insert(file.end(), nameField.begin(), nameField.end());
     }
     return file;
@@ -47,11 +48,11 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
 }
 
 std::vector<uint8_t> infoFixtureBytes() {
-    std::vector<uint8_t> info(3360, 0);
-    for (int i = 0; i < 20; ++i) {
-        for (int k = 0; k < 6; ++k) {
+    std::vector<uint8_t> info(InfoSetBytes, 0);
+    for (size_t i = 0; i < SlideCount; ++i) {
+        for (size_t k = 0; k < InfoLines; ++k) {
             std::string line = "Slide " + std::to_string(i + 1) + " line " + std::to_string(k + 1);
-            std::memcpy(info.data() + i * 168 + k * 28, line.data(), line.size());
+            std::memcpy(info.data() + infoLineOffset(i, k), line.data(), line.size());
         }
     }
     return info;
@@ -61,6 +62,6 @@ std::string quizDirectory(const std::string& name, const SlideFixture& fixture, 
     std::string dir = scratchDirectory(name);
     std::filesystem::copy_file(buildPath("SMALL.FNT"), dir + "/SMALL.FNT");
     writeFile(dir + "/QUIZ.LUM", fixture.bytes());
-    if (withInfo) writeFile(dir + "/QUIZ.LUM.INF", infoFixtureBytes());
+    if (withInfo) writeFile(infoFileName(dir + "/QUIZ.LUM"), infoFixtureBytes());
     return dir;
 }
