@@ -19,6 +19,8 @@
 #include "screens/answer_names.h"
 #include "screens/info_panel.h"
 #include "screens/kit.h"
+#include "screens/layout.h"
+#include "screens/text_metrics.h"
 #include "screens/text_placement.h"
 #include "shared/game_state.h"
 #include "support/slide_fixture.h"
@@ -209,6 +211,57 @@ TEST_F(GameTurn, NamesThatFillTheirFieldAreCutAtItsEnd) {
     for (int y = 80; y < 88; ++y)
         for (int x = 0; x < 320; ++x) ASSERT_EQ(wrong[y * 320 + x] == 9, screen()[y * 320 + x] == 9) << x << "," << y;
     std::memcpy(answerTable, savedAnswers.data(), AnswerTableBytes);
+}
+
+// lumora-slides measures texts with the text metrics: they must cover the
+// columns the screens really paint.
+TEST_F(GameTurn, TextColumnsAreTheColumnsTheScreensPaint) {
+    struct Case {
+        const char* text;
+        bool exact; // the last glyph's ink reaches the end of its advance less one
+    };
+    const Case cases[] = {{"Old wooden pier at golden hour", true}, {"MMMM", true}, {"llll", true},
+                          {"Slide 7", false}, {"(x)", false}, {"  spaced  ", false}};
+    auto inkColumns = [&](int top, int rows) {
+        TextColumns found{320, -1};
+        for (int y = top; y < top + rows; ++y)
+            for (int x = 0; x < 320; ++x)
+                if (screen()[y * 320 + x] != 0) found.left = std::min(found.left, x), found.right = std::max(found.right, x);
+        return found;
+    };
+    for (const Case& c : cases) {
+        for (int16_t x : {int16_t{0}, int16_t{103}}) {
+            initGraphics();
+            setTextColours(9, 0);
+            selectSmallFont(0);
+            drawSmallText(x, AnswerNameTop, c.text);
+            TextColumns ink = inkColumns(AnswerNameTop, 8), measured = smallTextColumns(x, c.text);
+            EXPECT_GE(ink.left, measured.left) << c.text;
+            EXPECT_LE(ink.right, measured.right) << c.text;
+            if (c.exact) {
+                EXPECT_EQ(ink.left, measured.left) << c.text;
+                EXPECT_EQ(ink.right, measured.right) << c.text;
+            }
+        }
+        initGraphics();
+        setTextColours(9, 0);
+        selectSmallFont(0);
+        drawSmallCentredText(SidePanelCentre, 80, c.text);
+        TextColumns ink = inkColumns(80, 8), measured = smallTextColumns(smallCentredTextX(SidePanelCentre, c.text), c.text);
+        EXPECT_GE(ink.left, measured.left) << c.text;
+        EXPECT_LE(ink.right, measured.right) << c.text;
+
+        // The title's cells are painted whole, background and all (those
+        // that lie on the screen).
+        if (std::strlen(c.text) > 20) continue;
+        initGraphics();
+        setTextStyle(1, 1, 14);
+        setTextColours(9, 7);
+        drawCentredText(TitlePanelTitleX, TitlePanelTitleY, c.text);
+        ink = inkColumns(TitlePanelTitleY, 14), measured = stringColumns(centredTextX(TitlePanelTitleX, c.text), c.text);
+        EXPECT_EQ(ink.left, measured.left) << c.text;
+        EXPECT_EQ(ink.right, measured.right) << c.text;
+    }
 }
 
 } // namespace

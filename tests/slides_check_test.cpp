@@ -69,6 +69,12 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
          {"slide 4 info line 3: no zero byte within its 28 bytes"}},
         {"info line not printable", [](Bytes&, Bytes& i) { i[infoLineOffset(19, 5)] = 0x7F; },
          {"slide 20 info line 6 \"\x7Flide 20 line 6\": byte 0x7F at position 1 is not printable ASCII (32 to 126)"}},
+        {"texts wider than their places", [](Bytes& f, Bytes& i) {
+             put(f, 5, std::string(21, 'T') + '\0'), put(f, nameAt(9), "Old wooden pier at golden hour"), put(i, infoLineOffset(2, 4), std::string(27, 'W'));
+         },
+         {"title \"" + std::string(21, 'T') + "\": 168 pixels wide, 162 fit in the title box of the menu and the score screen",
+          "slide 10 name \"Old wooden pier at golden hour\": 141 pixels wide, 97 fit on a button",
+          "slide 3 info line 5 \"" + std::string(27, 'W') + "\": 161 pixels wide, 136 fit in the side panel"}},
         {"several at once", [](Bytes& f, Bytes& i) { f.push_back(1), f[nameAt(0)] = 0x80, i[infoLineOffset(0, 0) + 27] = 'x', put(i, infoLineOffset(0, 0), std::string(27, 'x')); },
          {"1 extra bytes after the 20th slide",
           "slide 1 name \"\x80lide 1\": byte 0x80 at position 1 is not printable ASCII (32 to 126)",
@@ -105,7 +111,7 @@ TEST(SlidesCheck, ExportMendsWhatAManifestCannotHold) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "lumora-slides: QUIZ.LUM: title: mended to \"?est Quiz\"\n"
-              "lumora-slides: QUIZ.LUM: slide 3 name: mended to \"" + std::string(31, 'x') + "\"\n"
+              "lumora-slides: QUIZ.LUM: slide 3 name: mended to \"" + std::string(16, 'x') + "\"\n" // what fits a button
               "lumora-slides: QUIZ.LUM: slide 4 name: empty, exported as \"slide 4 name\"\n"
               "lumora-slides: QUIZ.LUM: slide 5: 1 pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15\n"
               "lumora-slides: QUIZ.LUM: slide 6 name: mended to \"Slide 6\"\n"

@@ -81,6 +81,16 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"name with two spaces", at(slideLine(10) + 1, "name Blue  Tit"), slideLine(10) + 1, "name \"Blue  Tit\": has two spaces in a row"},
         {"path ends with a space", at(slideLine(11), "slide p11.png "), slideLine(11), "slide \"p11.png \": the path ends with a space"},
         {"fit before a slide", insert(2, "fit crop"), 2, "fit before the first slide"},
+        {"name too wide for a button", at(slideLine(13) + 1, "name Old wooden pier at golden hour"), slideLine(13) + 1,
+         "name \"Old wooden pier at golden hour\": 141 pixels wide, 97 fit on a button"},
+        {"name a pixel too wide", at(slideLine(13) + 1, "name " + std::string(18, 'a') + "lllll"), slideLine(13) + 1, "99 pixels wide, 97 fit on a button"},
+        {"narrow name centred too far left", at(slideLine(13) + 1, "name " + std::string(29, 'l')), slideLine(13) + 1,
+         "57 pixels wide, but where the screen puts it (x 170 to 226) it runs past the left of the result panel (x 173 to 308)"},
+        {"info line too wide", at(slideLine(14) + 2, "info " + std::string(27, 'W')), slideLine(14) + 2,
+         "info line \"WWWWWWWWWWWWWWWWWWWWWWWWWWW\": 161 pixels wide, 136 fit in the side panel"},
+        {"title too wide for the menu", at(1, "title " + std::string(21, 'T')), 1, "168 pixels wide, 162 fit in the title box of the menu and the score screen"},
+        {"title too wide for the title screen", at(1, "title " + std::string(28, 'T')), 1,
+         "224 pixels wide, but where the screen puts it (x 48 to 271) it runs past the right of the title screen's box (x 45 to 270)"},
         {"unknown fit", insert(slideLine(12) + 1, "fit zoom"), slideLine(12) + 1, "fit \"zoom\": expected pad, crop or stretch"},
         {"second fit", insert(slideLine(12) + 1, "fit crop\nfit pad"), slideLine(12) + 2, "a second fit for slide 12 (the first is on line 36)"},
     };
@@ -102,9 +112,16 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
 
 TEST(SlidesManifest, LimitsCommentsAndLineEndsAreAccepted) {
     Lines lines = goodLines();
-    lines[0] = "title " + std::string(29, 'T');
-    lines[2] = "  name " + std::string(31, 'n');  // indented keyword
-    lines[3] = "info " + std::string(27, '~'); // the last printable character
+    // The widest texts that fit: 20 cells of the title in the menu's title
+    // box; 27 characters (no more fit the result panel as it centres them),
+    // 95 pixels wide, for a name; 27 characters, 134 pixels wide, for an info
+    // line; a name of 97 pixels, a button's room.
+    const std::string name = std::string(14, 'n') + std::string(13, 'l'), widest = std::string(18, 'a') + "llll";
+    lines[0] = "title " + std::string(20, 'T');
+    lines[2] = "  name " + name;                 // indented keyword
+    lines[3] = "info " + std::string(27, 'a');
+    lines[5] = "name " + widest;
+    lines.push_back("info ~" + std::string(25, 'a')); // the last printable character
     lines.insert(lines.begin() + 4, {"", "# a comment", "info", "info   spaced  "});
     lines[0] = "\xEF\xBB\xBF" + lines[0]; // the byte-order mark some editors write
     lines.insert(lines.begin() + 10, "  fit crop"); // slide 2's own fit
@@ -112,9 +129,11 @@ TEST(SlidesManifest, LimitsCommentsAndLineEndsAreAccepted) {
     Manifest manifest;
     ASSERT_TRUE(readManifest(writeManifest(dir, joined(lines, "\r\n")), manifest))
         << mistakeText(manifest, manifest.mistakes.at(0));
-    EXPECT_EQ(manifest.title, std::string(29, 'T'));
-    EXPECT_EQ(manifest.slides[0].name, std::string(31, 'n'));
-    EXPECT_EQ(manifest.slides[0].info, (Lines{std::string(27, '~'), "", "  spaced  "}));
+    EXPECT_EQ(manifest.title, std::string(20, 'T'));
+    EXPECT_EQ(manifest.slides[0].name, name);
+    EXPECT_EQ(manifest.slides[1].name, widest);
+    EXPECT_EQ(manifest.slides[0].info, (Lines{std::string(27, 'a'), "", "  spaced  "}));
+    EXPECT_EQ(manifest.slides[19].info.back(), "~" + std::string(25, 'a'));
     EXPECT_EQ(manifest.slides[19].line, slideLine(20) + 5);
     EXPECT_FALSE(manifest.slides[0].fit.has_value());
     EXPECT_EQ(manifest.slides[1].fit, FitMode::Crop);

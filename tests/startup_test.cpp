@@ -61,9 +61,12 @@ TEST(Startup, MagicMustBeExact) {
         if (c.isSlideFile) {
             EXPECT_EQ(run.out, Loaded) << c.name;
             EXPECT_EQ(run.status, 3) << c.name; // loaded, then the empty script is used up
+            EXPECT_EQ(run.err.find("lumora-slides"), std::string::npos) << c.name;
         } else {
             EXPECT_EQ(run.out, "Now loading slides ERROR  - Not a Lumora Slide File\n\n") << c.name;
             EXPECT_EQ(run.status, 2) << c.name;
+            // One more line, on standard error only: how quizzes are made.
+            EXPECT_EQ(run.err, "lumora: quizzes are made with lumora-slides make; see lumora-slides --help\n") << c.name;
         }
     }
 }

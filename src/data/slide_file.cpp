@@ -32,6 +32,8 @@ void loadSlideFile(const char* name) {
     uint16_t got = readDataFile(magic, MagicBytes, fileHandle);
     if (got != MagicBytes || std::memcmp(magic, SlideMagic, MagicBytes) != 0) {
         platform::consoleWrite("ERROR  - Not a Lumora Slide File\n\n");
+        // The console keeps the program's own words; this says what to do.
+        std::fprintf(stderr, "lumora: quizzes are made with lumora-slides make; see lumora-slides --help\n");
         quit(DataFileFailed);
     }
     bool titleComplete = readDataFile(slideTitle, TitleBytes, fileHandle) == TitleBytes;

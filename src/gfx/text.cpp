@@ -13,8 +13,6 @@ namespace {
 using gfx::ScreenHeight;
 using gfx::ScreenWidth;
 
-constexpr int32_t CellWidth = 8;
-
 int32_t floorDivide(int32_t value, int32_t by) { return value >= 0 ? value / by : -((-value + by - 1) / by); }
 
 template <bool Opaque>

@@ -19,7 +19,7 @@ void drawTitlePanel() {
     fillBox(PanelWhite, UpperPanelLeft, UpperPanelTop, UpperPanelRight, UpperPanelBottom);
     fillBox(BevelLight, TitlePanelBoxLeft, TitlePanelBoxTop, TitlePanelBoxRight, TitlePanelBoxBottom);
     setColour(Black);
-    drawRectangle(TitlePanelBoxLeft - 1, TitlePanelBoxTop - 1, TitlePanelBoxRight, TitlePanelBoxBottom + 1);
+    drawRectangle(TitlePanelFrameLeft, TitlePanelFrameTop, TitlePanelFrameRight, TitlePanelFrameBottom);
     drawLogo(24, 0);
     setTextStyle(1, 1, 14);
     setTextColours(Blue, LightGrey);

@@ -28,6 +28,12 @@ constexpr int16_t StartButtonSplit = 262; // under the mouse: Info up to 262, St
 // ---- Title boxes: the title screen's, and the title panel's of the menu and the score
 constexpr int16_t TitleBoxLeft = 45, TitleBoxTop = 10, TitleBoxRight = 270, TitleBoxBottom = 100;
 constexpr int16_t TitlePanelBoxLeft = 8, TitlePanelBoxTop = 10, TitlePanelBoxRight = 170, TitlePanelBoxBottom = 100;
+// Their frames: one pixel outside the title screen's box on every side; the
+// title panel's takes the box's last column on the right.
+constexpr int16_t TitleFrameLeft = TitleBoxLeft - 1, TitleFrameTop = TitleBoxTop - 1;
+constexpr int16_t TitleFrameRight = TitleBoxRight + 1, TitleFrameBottom = TitleBoxBottom + 1;
+constexpr int16_t TitlePanelFrameLeft = TitlePanelBoxLeft - 1, TitlePanelFrameTop = TitlePanelBoxTop - 1;
+constexpr int16_t TitlePanelFrameRight = TitlePanelBoxRight, TitlePanelFrameBottom = TitlePanelBoxBottom + 1;
 
 // ---- Texts a quiz brings ---------------------------------------------------------
 // The quiz title, centred in the 8 by 14 set on these columns.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "gfx/text.h"
+
 namespace {
 
 using SpacingTable = std::array<GlyphSpacing, 256>;
@@ -45,7 +47,7 @@ GlyphSpacing smallSpacing(uint8_t code) { return SmallSpacing[code]; }
 
 int kernedTextWidth(std::string_view text) { return travel(text, KernedSpacing); }
 int smallTextWidth(std::string_view text) { return travel(text, SmallSpacing); }
-int stringWidth(std::string_view text) { return 8 * static_cast<int>(text.size()); }
+int stringWidth(std::string_view text) { return CellWidth * static_cast<int>(text.size()); }
 
 // The 16-bit arithmetic of the screens, kept as it is for texts of any length.
 int16_t centredTextX(int16_t x, std::string_view text) {
@@ -56,4 +58,14 @@ int16_t centredTextX(int16_t x, std::string_view text) {
 int16_t smallCentredTextX(int16_t x, std::string_view text) {
     uint16_t width = static_cast<uint16_t>(5u * text.size());
     return static_cast<int16_t>(x - static_cast<int16_t>(width / 2u));
+}
+
+TextColumns stringColumns(int16_t x, std::string_view text) {
+    int left = x + CellWidth;
+    return {left, left + stringWidth(text) - 1};
+}
+
+TextColumns smallTextColumns(int16_t x, std::string_view text) {
+    int left = x + CellWidth;
+    return {left, text.empty() ? left - 1 : left + smallTextWidth(text) - 2};
 }

@@ -28,3 +28,15 @@ int stringWidth(std::string_view text);
 // pixels, whatever its real advance).
 int16_t centredTextX(int16_t x, std::string_view text);
 int16_t smallCentredTextX(int16_t x, std::string_view text);
+
+// The screen columns a text drawn at x covers, both included (an empty text
+// covers none: right is left - 1).
+struct TextColumns {
+    int left;
+    int right;
+};
+// drawString's cells.
+TextColumns stringColumns(int16_t x, std::string_view text);
+// drawSmallText's glyphs: from the first cell's left column to the last
+// glyph's ink, which keeps one blank column within its advance.
+TextColumns smallTextColumns(int16_t x, std::string_view text);

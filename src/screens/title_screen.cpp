@@ -36,7 +36,7 @@ void drawMenuLabels() {
 void showTitleScreen() {
     fillBox(BevelLight, TitleBoxLeft, TitleBoxTop, TitleBoxRight, TitleBoxBottom);
     setColour(DarkGrey);
-    drawRectangle(TitleBoxLeft - 1, TitleBoxTop - 1, TitleBoxRight + 1, TitleBoxBottom + 1);
+    drawRectangle(TitleFrameLeft, TitleFrameTop, TitleFrameRight, TitleFrameBottom);
     setTextStyle(1, 0, 8);
     setTextColours(Black, Black);
     drawCentredText(152, 11, VersionLine);

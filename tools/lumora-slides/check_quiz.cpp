@@ -7,6 +7,7 @@
 #include "data/field_text.h"
 #include "data/quiz_format.h"
 #include "file_bytes.h"
+#include "text_fit.h"
 #include "text_rules.h"
 
 namespace {
@@ -20,17 +21,18 @@ struct Findings {
     }
 };
 
-// A text field: its terminator and its characters. `limit` is the field
-// size less one.
+// A text field: its terminator, its characters and whether it fits where
+// the screens show it.
 void checkField(Findings& findings, const std::string& what, const uint8_t* field, size_t fieldBytes,
-                bool isName = false) {
+                QuizText kind) {
     FieldText text = readField(field, fieldBytes);
     if (!text.terminated) {
         findings.add(what + ": no zero byte within its " + std::to_string(fieldBytes) + " bytes");
         return;
     }
-    std::string problem = isName ? nameSpacingProblem(text.text) : "";
+    std::string problem = kind == QuizText::Name ? nameSpacingProblem(text.text) : "";
     if (problem.empty()) problem = textProblem(text.text, fieldBytes - 1);
+    if (problem.empty()) problem = fitProblem(kind, text.text);
     if (!problem.empty()) findings.add(what + " \"" + text.text + "\": " + problem);
 }
 
@@ -38,7 +40,7 @@ std::string slideLabel(size_t i) { return "slide " + std::to_string(i + 1); }
 
 void checkRecord(Findings& findings, const std::vector<uint8_t>& file, size_t i) {
     const uint8_t* record = file.data() + recordOffset(i);
-    checkField(findings, slideLabel(i) + " name", record + SlideNameOffset, NameBytes, true);
+    checkField(findings, slideLabel(i) + " name", record + SlideNameOffset, NameBytes, QuizText::Name);
     int interface = 0, bright = 0;
     for (size_t p = 0; p < SlideImageWidth * SlideImageHeight; ++p) interface += record[SlideImageOffset + p] < 16;
     for (size_t c = 16 * 3; c < PaletteBytes; ++c) bright += record[c] > 63;
@@ -76,7 +78,7 @@ void checkInfo(Findings& findings, const std::string& path) {
         for (size_t line = 0; line < InfoLines; ++line)
             if (infoLineOffset(i, line) + InfoLineBytes <= info.size())
                 checkField(findings, slideLabel(i) + " info line " + std::to_string(line + 1),
-                           info.data() + infoLineOffset(i, line), InfoLineBytes);
+                           info.data() + infoLineOffset(i, line), InfoLineBytes, QuizText::InfoLine);
 }
 
 } // namespace
@@ -103,7 +105,7 @@ int checkQuiz(const std::string& path) {
     }
     if (size > SlideFileBytes)
         findings.add(std::to_string(size - SlideFileBytes) + " extra bytes after the 20th slide");
-    if (file.size() >= SlideHeaderBytes) checkField(findings, "title", file.data() + TitleOffset, TitleBytes);
+    if (file.size() >= SlideHeaderBytes) checkField(findings, "title", file.data() + TitleOffset, TitleBytes, QuizText::Title);
     size_t whole = file.size() < SlideHeaderBytes ? 0 : (file.size() - SlideHeaderBytes) / SlideRecordBytes;
     for (size_t i = 0; i < whole; ++i) checkRecord(findings, file, i);
     checkNames(findings, file, whole);

@@ -15,6 +15,7 @@
 #include "platform/colour.h"
 #include "platform/palette_png.h"
 #include "quantise.h"
+#include "text_fit.h"
 #include "text_rules.h"
 
 namespace {
@@ -27,23 +28,23 @@ struct Export {
         ++warnings;
     }
     // The field's text as a manifest can hold it.
-    std::string text(const std::string& what, const uint8_t* field, size_t fieldBytes, bool required,
-                     bool isName = false);
+    std::string text(const std::string& what, const uint8_t* field, size_t fieldBytes, QuizText kind);
 };
 
-std::string Export::text(const std::string& what, const uint8_t* field, size_t fieldBytes, bool required,
-                         bool isName) {
+std::string Export::text(const std::string& what, const uint8_t* field, size_t fieldBytes, QuizText kind) {
     FieldText read = readField(field, fieldBytes);
     std::string text = read.text.substr(0, fieldBytes - 1);
+    bool required = kind != QuizText::InfoLine, isName = kind == QuizText::Name;
     for (char& c : text)
         if (!isPrintable(static_cast<uint8_t>(c))) c = '?';
     if (isName) { // the board shows no difference in spaces: single ones, none at the ends
         std::string single;
         for (char c : text)
             if (c != ' ' || (!single.empty() && single.back() != ' ')) single += c;
-        if (!single.empty() && single.back() == ' ') single.pop_back();
         text = single;
     }
+    // Cut to what fits where it is shown, with no space left at the end of a name.
+    while (!text.empty() && (!fitProblem(kind, text).empty() || (isName && text.back() == ' '))) text.pop_back();
     if (text != read.text || !read.terminated) warn(what + ": mended to \"" + text + "\"");
     if (required && text.empty()) {
         text = what;
@@ -93,7 +94,7 @@ void readInfo(Export& ex, const std::string& path, Manifest& manifest) {
         for (size_t line = 0; line < InfoLines; ++line)
             manifest.slides[i].info.push_back(
                 ex.text("slide " + std::to_string(i + 1) + " info line " + std::to_string(line + 1),
-                        info.data() + infoLineOffset(i, line), InfoLineBytes, false));
+                        info.data() + infoLineOffset(i, line), InfoLineBytes, QuizText::InfoLine));
 }
 
 bool nameTaken(const Manifest& manifest, size_t slide, const std::string& name) {
@@ -111,6 +112,8 @@ void mendNames(Export& ex, Manifest& manifest) {
         for (size_t n = i + 1; mended.empty() || nameTaken(manifest, i, mended); ++n) {
             std::string mark = " (" + std::to_string(n) + ")";
             mended = base.substr(0, NameTextMax - mark.size()) + mark;
+            while (!fitProblem(QuizText::Name, mended).empty() && mended.size() > mark.size())
+                mended.erase(mended.size() - mark.size() - 1, 1); // shorter, until it fits its button
         }
         name = mended;
         ex.warn("slide " + std::to_string(i + 1) + " repeats an earlier name; exported as \"" + name + "\"");
@@ -135,10 +138,10 @@ int exportQuiz(const std::string& path, const std::string& directory) {
     }
     Export ex{path};
     Manifest manifest;
-    manifest.title = ex.text("title", file.data() + TitleOffset, TitleBytes, true);
+    manifest.title = ex.text("title", file.data() + TitleOffset, TitleBytes, QuizText::Title);
     for (size_t i = 0; i < SlideCount; ++i) {
         std::string what = "slide " + std::to_string(i + 1);
-        std::string name = ex.text(what + " name", file.data() + recordOffset(i) + SlideNameOffset, NameBytes, true, true);
+        std::string name = ex.text(what + " name", file.data() + recordOffset(i) + SlideNameOffset, NameBytes, QuizText::Name);
         manifest.slides.push_back({pictureName(i, name), name, {}, 0, true, {}});
         std::string picture = (std::filesystem::path(directory) / manifest.slides[i].picture).string();
         errno = 0;

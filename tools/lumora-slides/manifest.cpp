@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "data/quiz_format.h"
+#include "text_fit.h"
 #include "text_rules.h"
 
 namespace {
@@ -19,9 +20,10 @@ struct Reader {
 
     void fail(const std::string& why, int at = 0) { addMistake(manifest, at ? at : line, why); }
     // Reports the text's first mistake; true when it has none.
-    bool checkText(const std::string& what, const std::string& text, size_t max) {
+    bool checkText(const std::string& what, const std::string& text, size_t max, QuizText kind) {
         if (text.empty()) return fail(what + " is empty"), false;
         std::string problem = textProblem(text, max);
+        if (problem.empty()) problem = fitProblem(kind, text);
         if (!problem.empty()) fail(what + " \"" + text + "\": " + problem);
         return problem.empty();
     }
@@ -38,7 +40,7 @@ void Reader::name(ManifestSlide& slide, const std::string& text) {
     nameLines[index] = line;
     std::string spacing = nameSpacingProblem(text);
     if (!text.empty() && !spacing.empty()) return fail("name \"" + text + "\": " + spacing);
-    if (!checkText("name", text, NameTextMax)) return;
+    if (!checkText("name", text, NameTextMax, QuizText::Name)) return;
     for (size_t i = 0; i < index; ++i)
         if (!manifest.slides[i].name.empty() && sameOnTheBoard(manifest.slides[i].name, text))
             return fail("name \"" + text + "\" is already slide " + std::to_string(i + 1) + "'s (line " +
@@ -53,7 +55,7 @@ void Reader::keyword(const std::string& word, const std::string& text) {
         if (titleLine) return fail("a second title (the first is on line " + std::to_string(titleLine) + ")");
         if (slide) fail("the title comes before the first slide");
         titleLine = line;
-        if (checkText("title", text, TitleTextMax)) manifest.title = text;
+        if (checkText("title", text, TitleTextMax, QuizText::Title)) manifest.title = text;
         return;
     }
     if (word == "slide") {
@@ -84,6 +86,7 @@ void Reader::keyword(const std::string& word, const std::string& text) {
         manifest.hasInfo = true;
         if (slide->info.size() == InfoLines) return fail("a 7th info line; a slide has at most 6");
         std::string problem = textProblem(text, InfoTextMax);
+        if (problem.empty()) problem = fitProblem(QuizText::InfoLine, text);
         if (!problem.empty()) fail("info line \"" + text + "\": " + problem);
         slide->info.push_back(problem.empty() ? text : "");
         return;
