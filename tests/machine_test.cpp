@@ -68,6 +68,19 @@ TEST(Keyboard, HeldKeyRepeatsAtTheTypematicRate) {
     EXPECT_EQ(peekKey(), 0);
 }
 
+// A machine started after a scripted one has none of its input: were the old
+// script kept, the key would be there, and the used-up script would end the
+// test program.
+TEST(Keyboard, AFreshMachineKeepsNothingOfTheLastOnesScript) {
+    std::string error;
+    ASSERT_TRUE(headless::parseScript("key A\nwait 1\n", "t", &error)) << error;
+    headless::start(true, 0);
+    headless::advance(UnitsPerTick / 2);
+    EXPECT_EQ(peekKey(), 0x1E61);
+    headless::start(true, 0);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(peekKey(), 0);
+}
+
 TEST(Keyboard, FlushAndBufferLimit) {
     headless::start(true, 0);
     for (int i = 0; i < 20; ++i) machine::keyPressed(0x1E61);

@@ -98,8 +98,16 @@ TEST(Startup, FileSizeDecidesOnlyTheWarning) {
     }
 }
 
+// Run as root, the program runs as an unprivileged user, who may not reach the
+// build tree (a clone in root's own home): everything it needs, the program
+// too, goes into a folder in /tmp that anybody can reach.
 TEST(Startup, ReadOnlySlideFileLoads) {
-    std::string dir = quizDirectory("readonly");
+    std::string dir = scratchDirectory("readonly", "/tmp");
+    std::filesystem::copy_file(buildPath("lumora-replay"), dir + "/lumora-replay");
+    ::chmod((dir + "/lumora-replay").c_str(), 0755);
+    std::filesystem::copy_file(buildPath("SMALL.FNT"), dir + "/SMALL.FNT");
+    writeFile(dir + "/QUIZ.LUM", SlideFixture{}.bytes());
+    writeFile(dir + "/QUIZ.LUM.INF", infoFixtureBytes());
     ::chmod(dir.c_str(), 0755);
     ::chmod((dir + "/QUIZ.LUM").c_str(), 0444);
     ::chmod((dir + "/QUIZ.LUM.INF").c_str(), 0444);
@@ -107,7 +115,7 @@ TEST(Startup, ReadOnlySlideFileLoads) {
     std::string script = dir + "/replay.script";
     writeFile(script, {});
     ::chmod(script.c_str(), 0444);
-    RunResult run = runProgram(buildPath("lumora-replay"), {script, "QUIZ.LUM"}, dir, 60, true);
+    RunResult run = runProgram(dir + "/lumora-replay", {script, "QUIZ.LUM"}, dir, 60, true);
     EXPECT_EQ(run.out, Loaded);
     EXPECT_EQ(run.status, 3);
 }

@@ -15,12 +15,31 @@
 std::string buildPath(const std::string& name) { return std::string(LUMORA_BUILD_DIR) + "/" + name; }
 std::string sourcePath(const std::string& name) { return std::string(LUMORA_SOURCE_DIR) + "/" + name; }
 
-std::string scratchDirectory(const std::string& name) {
-    std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                ("lumora-test-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
+namespace {
+
+// Scratch folders go when the test program ends (not when a forked child
+// does), unless LUMORA_KEEP_SCRATCH is set to look at them.
+std::vector<std::string> scratchFolders;
+pid_t scratchOwner = 0;
+
+void removeScratchFolders() {
+    if (::getpid() != scratchOwner || std::getenv("LUMORA_KEEP_SCRATCH") != nullptr) return;
+    std::error_code ignored;
+    for (const std::string& dir : scratchFolders) std::filesystem::remove_all(dir, ignored);
+}
+
+} // namespace
+
+std::string scratchDirectory(const std::string& name, const std::string& base) {
+    std::filesystem::path parent = base.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(base);
+    std::string pattern = (parent / ("lumora-test-" + name + "-XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) return pattern; // the test fails on its first file
+    if (scratchOwner == 0) {
+        scratchOwner = ::getpid();
+        std::atexit(removeScratchFolders);
+    }
+    scratchFolders.push_back(pattern);
+    return pattern;
 }
 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,

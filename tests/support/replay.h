@@ -13,8 +13,9 @@ struct RunResult {
 std::string buildPath(const std::string& name);  // a file in the build directory
 std::string sourcePath(const std::string& name); // a file in the source tree
 
-// A fresh, empty directory for one test (left behind for inspection).
-std::string scratchDirectory(const std::string& name);
+// A fresh, empty directory for one test, in `base` or the temporary folder;
+// removed when the test program ends (kept with LUMORA_KEEP_SCRATCH set).
+std::string scratchDirectory(const std::string& name, const std::string& base = "");
 
 // Runs `program` with `arguments` in `directory`, standard input from
 // /dev/null, killed after `timeoutSeconds`. With `asNobody`, a test running

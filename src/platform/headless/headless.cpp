@@ -2,9 +2,11 @@
 // or waits, so a scripted run is fast and always gives the same result.
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 #include "platform/backend.h"
 #include "platform/headless/script.h"
@@ -23,6 +25,8 @@ constexpr int64_t RepeatDelay = UnitsPerSecond / 2;
 constexpr int64_t RepeatInterval = UnitsPerSecond / 10;
 
 Script script;
+Script nextScript; // read for the machine that starts next
+bool nextScripted = false;
 size_t nextEvent = 0;
 int64_t virtualClock = 0;
 uint32_t startSeconds = 0;
@@ -95,8 +99,8 @@ void inputPoll() {
 } // namespace
 
 bool parseScript(const std::string& text, const std::string& name, std::string* error) {
-    scripted = true;
-    return parseScriptText(text, name, &script, error);
+    nextScripted = parseScriptText(text, name, &nextScript, error);
+    return nextScripted;
 }
 
 bool loadScript(const char* path, std::string* error) {
@@ -110,7 +114,14 @@ bool loadScript(const char* path, std::string* error) {
     return parseScript(text.str(), path, error);
 }
 
+// Nothing of the last machine stays: a script read before this start is
+// the only input, and without one the machine runs unscripted.
 void start(bool mousePresent, uint32_t clockSeconds) {
+    script = nextScripted ? std::move(nextScript) : Script{};
+    scripted = nextScripted;
+    nextScript = Script{};
+    nextScripted = false;
+    nextRepeat = 0;
     machine::resetMachine();
     machine::setMousePresent(mousePresent);
     nextEvent = 0;

@@ -15,12 +15,14 @@ constexpr int64_t UnitsPerTick = pc::TickRateDenominator;
 constexpr int64_t UnitsPerSecond = pc::TickRateNumerator;
 constexpr int64_t PollCost = UnitsPerTick / 64; // a poll that returns at once
 
-// Reads a replay script; false with "SCRIPT:LINE: reason" in error.
+// Reads a replay script for the machine started next; false with
+// "SCRIPT:LINE: reason" in error.
 bool loadScript(const char* path, std::string* error);
 bool parseScript(const std::string& text, const std::string& name, std::string* error);
 
-// Starts the virtual machine: mouse driver present or not, calendar time at
-// `clockSeconds` when the virtual clock is at 0.
+// Starts a fresh virtual machine: mouse driver present or not, calendar time
+// at `clockSeconds` when the virtual clock is at 0, driven by the script read
+// since the last start, if any.
 void start(bool mousePresent, uint32_t clockSeconds);
 
 int64_t now();                 // virtual time in units

@@ -46,6 +46,7 @@ void resetMachine() {
     resetKeyboard();
     resetMouse();
     refuseAllocation(0);
+    closeHandler = nullptr;
 }
 
 void exitOnPendingSignal() {
