@@ -24,65 +24,15 @@
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/snap.h"
+#include "support/xdisplay.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
 
-bool onPath(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-        if (::access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
-    return false;
-}
-
-// Runs a shell command with a time limit; its standard output.
-std::string shell(const std::string& command, int seconds = 10) {
-    std::string line = "timeout -k 2 " + std::to_string(seconds) + " " + command + " 2>/dev/null";
-    FILE* pipe = ::popen(line.c_str(), "r");
-    if (pipe == nullptr) return "";
-    std::string out;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
-    ::pclose(pipe);
-    return out;
-}
-
-pid_t spawn(const std::vector<std::string>& argv, const std::string& directory, const std::string& display,
-            const std::string& outPath, int extraFd = -1) {
-    pid_t child = ::fork();
-    if (child != 0) return child;
-    int in = ::open("/dev/null", O_RDONLY);
-    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = ::open((outPath + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(in, 0);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    if (extraFd >= 0) ::dup2(extraFd, 3);
-    if (::chdir(directory.c_str()) != 0) ::_exit(127);
-    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    ::execvp(args[0], args.data());
-    ::_exit(127);
-}
-
-// The exit status, or -2 when the process had to be killed after `seconds`.
-int waitFor(pid_t pid, int seconds) {
-    auto deadline = Clock::now() + std::chrono::seconds(seconds);
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, &status, 0);
-            return -2;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
+// Only a hang runs into these.
+constexpr auto Hang = 120s;
 
 std::string readText(const std::string& path) {
     std::ifstream in(path);
@@ -178,106 +128,74 @@ constexpr int ArrowX = 314, ArrowY = 143;
 // The sparkles come and go at two corners of the panel.
 const std::vector<Zone> Sparkles = {{79, 29, 6}, {241, 121, 6}};
 
-class Window : public ::testing::Test {
+// Each test runs on a bare display (a kiosk) and under a window manager.
+class Window : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "import", "timeout"})
+        for (const char* tool : {"Xvfb", "xdotool", "xprop", "import", "timeout"})
             if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
+        if (managed() && !onPath("openbox")) GTEST_SKIP() << "openbox is not installed";
         if (::access(buildPath("lumora").c_str(), X_OK) != 0) GTEST_SKIP() << "built without the window";
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        dir = quizDirectory(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = quizDirectory("window");
         // A sanitized build: the desktop bus library keeps a block until exit, not ours to free.
         std::ofstream(dir + "/leaks.supp") << "leak:libdbus-1.so\n";
-        server = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, dir, "",
-                       dir + "/xvfb.log", fds[1]);
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        auto deadline = Clock::now() + std::chrono::seconds(15);
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
-            ssize_t got = ::read(fds[0], &c, 1);
-            if (got == 1) number += c;
-            else if (got == 0) break;
-            else std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        ::close(fds[0]);
-        ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not start: " << readText(dir + "/xvfb.log.err");
-        display = ":" + number.substr(0, number.find('\n'));
-        // A window manager, where installed, makes the desktop a player's and
-        // lets the window go full screen.
-        if (!onPath("openbox")) return;
-        manager = spawn({"openbox"}, dir, display, dir + "/openbox.log");
-        auto ready = Clock::now() + std::chrono::seconds(10);
-        while (Clock::now() < ready && xdotool("get_num_desktops").empty())
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        // It answers before it takes windows in: one mapped too soon stays hidden.
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        std::string why;
+        ASSERT_TRUE(startDisplay(&x, dir, 1280, 1024, managed(), &why)) << why;
     }
 
     void TearDown() override {
-        if (game > 0) waitFor(game, 0);
-        if (manager > 0) {
-            ::kill(manager, SIGTERM);
-            waitFor(manager, 10);
-        }
-        if (server > 0) {
-            ::kill(server, SIGTERM);
-            waitFor(server, 10);
-        }
+        if (game > 0) waitForExit(game, 0s);
+        stopDisplay(&x);
     }
+
+    bool managed() const { return GetParam(); }
 
     void startGame() {
         std::string leaks = "suppressions=" + dir + "/leaks.supp";
         const char* options = std::getenv("LSAN_OPTIONS");
         ::setenv("LSAN_OPTIONS", options ? (std::string(options) + ":" + leaks).c_str() : leaks.c_str(), 1);
-        game = spawn({buildPath("lumora"), "QUIZ.LUM"}, dir, display, dir + "/lumora.out");
+        game = spawnProgram({buildPath("lumora"), "QUIZ.LUM"}, dir, x.name, dir + "/lumora.out");
         if (options != nullptr) {
             ::setenv("LSAN_OPTIONS", options, 1);
         } else {
             ::unsetenv("LSAN_OPTIONS");
         }
-        std::string found = xdotool("search --sync --onlyvisible --name '^Lumora'", 20);
-        ASSERT_FALSE(found.empty()) << "no window: " << readText(dir + "/lumora.out.err");
-        window = std::stoul(found);
+        window = waitForWindow(x, "Lumora", Hang);
+        ASSERT_NE(window, 0u) << "no window: " << readText(dir + "/lumora.out.err");
+        ASSERT_TRUE(focusWindow(x, window)) << "the window never got the focus";
     }
 
-    std::string xdotool(const std::string& arguments, int seconds = 10) {
-        return shell("env DISPLAY=" + display + " xdotool " + arguments, seconds);
-    }
+    std::string id() const { return std::to_string(window); }
 
     // Waits until the window shows the snap's picture; the last count of differing pixels.
-    int settlesOn(const Snap& snap, const std::vector<Zone>& moving = {}, int seconds = 20) {
-        auto deadline = Clock::now() + std::chrono::seconds(seconds);
+    int settlesOn(const Snap& snap, const std::vector<Zone>& moving = {}) {
         int wrong = -1;
         std::string path = dir + "/window.ppm";
-        while (Clock::now() < deadline) {
-            shell("import -display " + display + " -window " + std::to_string(window) + " -depth 8 ppm:" + path);
+        waitUntil([&] {
+            shell("import -display " + x.name + " -window " + id() + " -depth 8 ppm:" + path);
             Shot shot;
-            if (readPpm(path, &shot) && (wrong = mismatches(shot, snap, moving)) == 0) return 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(250));
-        }
+            return readPpm(path, &shot) && (wrong = mismatches(shot, snap, moving)) == 0;
+        }, Hang, 100ms);
         return wrong;
     }
 
-    // Moves the host pointer over the pixel at driver position (x, y): keys
-    // then go to the window, and the mouse driver reads that position.
-    void pointAt(int x, int y) {
-        Picture picture = pictureIn(960, 720);
-        int windowX = picture.left + (x + 1) * picture.width / 640;
-        int windowY = picture.top + (2 * y + 1) * picture.height / 400;
-        xdotool("mousemove --window " + std::to_string(window) + " " + std::to_string(windowX) + " " +
-                std::to_string(windowY));
+    std::string shell(const std::string& command) {
+        std::string line = "timeout -k 2 30 " + command + " >/dev/null 2>&1";
+        return std::system(line.c_str()) == 0 ? "ok" : "";
     }
 
-    // Keys go to the window with the input focus: give it to the game's.
+    // xdotool's move of the host pointer over the pixel at driver position (x, y).
+    std::string moveTo(int driverX, int driverY) const {
+        Picture picture = pictureIn(960, 720);
+        int windowX = picture.left + (driverX + 1) * picture.width / 640;
+        int windowY = picture.top + (2 * driverY + 1) * picture.height / 400;
+        return "mousemove --window " + id() + " " + std::to_string(windowX) + " " + std::to_string(windowY);
+    }
+
+    // Keys go to the window with the input focus: give it to the game's first.
     void press(const std::string& keys) {
-        std::string id = std::to_string(window);
-        if (manager > 0) xdotool("windowactivate --sync " + id, 5);
-        xdotool("windowfocus --sync " + id, 5);
-        xdotool("key --delay 150 " + keys);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(focusWindow(x, window));
+        xdotool(x, "key " + keys);
     }
 
     // Starts the game and takes it, with `modeKey`, from the control-mode
@@ -285,9 +203,9 @@ protected:
     void openMenu(const std::string& modeKey, const Snap& menu) {
         ASSERT_NO_FATAL_FAILURE(startGame());
         ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
-        pointAt(ArrowX, ArrowY);
-        press(modeKey);
-        ASSERT_EQ(settlesOn(menu, {}, 40), 0);
+        xdotool(x, moveTo(ArrowX, ArrowY));
+        ASSERT_NO_FATAL_FAILURE(press(modeKey));
+        ASSERT_EQ(settlesOn(menu), 0);
     }
 
     Snap replaySnap(const std::string& script, const std::string& name, uint32_t clock = 0) {
@@ -299,19 +217,46 @@ protected:
         return snap;
     }
 
-    std::string dir, display;
-    pid_t server = -1, manager = -1, game = -1;
+    // A turn's slide comes from the calendar second it starts in: replays of
+    // `script` from clocks ever further round `clockNear` until one of them
+    // shows what the window does. The last count of differing pixels.
+    int settlesOnTurn(const std::string& script, uint32_t clockNear, uint32_t* clockFound = nullptr) {
+        std::vector<Snap> candidates;
+        int wrong = -1;
+        std::string path = dir + "/window.ppm";
+        uint32_t step = 0;
+        waitUntil([&] {
+            if (step < 200) {
+                uint32_t clock = step % 2 ? clockNear - (step + 1) / 2 : clockNear + step / 2;
+                candidates.push_back(replaySnap(script, "turn.png", clock));
+                ++step;
+            }
+            shell("import -display " + x.name + " -window " + id() + " -depth 8 ppm:" + path);
+            Shot shot;
+            if (!readPpm(path, &shot)) return false;
+            for (uint32_t i = 0; i < candidates.size(); ++i) {
+                int differing = mismatches(shot, candidates[i], {});
+                if (wrong < 0 || differing < wrong) wrong = differing;
+                if (differing == 0 && clockFound != nullptr) *clockFound = i % 2 ? clockNear - (i + 1) / 2 : clockNear + i / 2;
+            }
+            return wrong == 0;
+        }, Hang, 10ms);
+        return wrong;
+    }
+
+    std::string dir;
+    XDisplay x;
+    pid_t game = -1;
     unsigned long window = 0;
 };
 
-
-TEST_F(Window, ShowsTheControlModeScreenAsTheReplayDoes) {
+TEST_P(Window, ShowsTheControlModeScreenAsTheReplayDoes) {
     Snap snap = replaySnap("wait 60\n", "control.png");
     ASSERT_NO_FATAL_FAILURE(startGame());
     EXPECT_EQ(settlesOn(snap, Sparkles), 0);
     // The first window is the largest whole multiple of 320 by 240 that fits well.
-    EXPECT_NE(xdotool("getwindowgeometry " + std::to_string(window)).find("960x720"), std::string::npos);
-    EXPECT_EQ(xdotool("getwindowname " + std::to_string(window)), "Lumora - Test Quiz\n");
+    EXPECT_NE(xdotool(x, "getwindowgeometry " + id()).find("960x720"), std::string::npos);
+    EXPECT_EQ(xdotool(x, "getwindowname " + id()), "Lumora - Test Quiz\n");
 }
 
 TEST(WindowWithoutDisplay, SaysSoAndFails) {
@@ -322,73 +267,112 @@ TEST(WindowWithoutDisplay, SaysSoAndFails) {
         if (const char* value = std::getenv(name)) saved.emplace_back(name, value);
         ::unsetenv(name);
     }
-    RunResult run = runProgram(buildPath("lumora"), {"QUIZ.LUM"}, dir, 30);
+    RunResult run = runProgram(buildPath("lumora"), {"QUIZ.LUM"}, dir, 120);
     for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "Now loading slides ....................");
     EXPECT_EQ(run.err, "lumora: cannot open a window: no display (DISPLAY is not set)\n");
 }
 
+// A replay script and the script time it has reached, in ticks.
+struct Played {
+    std::string script;
+    int64_t ticks = 0;
+    void add(const std::string& lines, int64_t wait) {
+        if (!lines.empty()) script += lines + "\n";
+        if (wait > 0) script += "wait " + std::to_string(wait) + "\n";
+        ticks += wait;
+    }
+    // The replay clock that starts a turn now in the same second as the window's.
+    uint32_t clockNow() const {
+        return static_cast<uint32_t>(std::time(nullptr) - static_cast<std::time_t>(ticks * 65536 / 1193182));
+    }
+};
+
 // The menu waits for a pick from tick 500 on; the keyboard arrow starts on button 20.
-constexpr int MenuReady = 500;
 const std::string ToMenu = "wait 60\nkey F1\nwait 440\n";
 // With NumLock on, the keypad gives digits: 8 and 2 still move the arrow
 // (keys count by scan code), 6 moves it to Start and keypad Enter chooses.
 const std::string KeypadUp = "key 0x4838\nwait 20\n";
 const std::string KeypadToTurn = "key 0x5032\nkey 0x4D36\nkey RETURN\nwait 100\n";
 
-TEST_F(Window, KeysLeadToTheMenuAndATurnAsInTheReplay) {
+TEST_P(Window, KeysLeadToTheMenuAndATurnAsInTheReplay) {
     Snap menu = replaySnap(ToMenu, "menu.png");
     ASSERT_NO_FATAL_FAILURE(openMenu("F1", menu));
-    press("Num_Lock KP_8");
-    ASSERT_EQ(settlesOn(replaySnap(ToMenu + KeypadUp, "up.png"), {}, 10), 0);
+    ASSERT_NO_FATAL_FAILURE(press("Num_Lock KP_8"));
+    ASSERT_EQ(settlesOn(replaySnap(ToMenu + KeypadUp, "up.png")), 0);
+    ASSERT_NO_FATAL_FAILURE(press("KP_2 KP_6 KP_Enter"));
+    Played played{ToMenu + KeypadUp, 520};
+    EXPECT_EQ(settlesOnTurn(played.script + KeypadToTurn, played.clockNow()), 0);
+}
 
-    // The slide depends on the calendar second the turn starts in: replay
-    // from the seconds around it and expect one of them to match exactly.
-    press("KP_2 KP_6 KP_Enter");
-    uint32_t turnStart = static_cast<uint32_t>(std::time(nullptr)) - (MenuReady + 20) * 65536 / 1193182;
-    std::this_thread::sleep_for(std::chrono::seconds(3));
-    int best = -1;
-    for (uint32_t clock = turnStart - 3; clock <= turnStart + 2 && best != 0; ++clock) {
-        int wrong = settlesOn(replaySnap(ToMenu + KeypadUp + KeypadToTurn, "turn.png", clock), {}, 1);
-        if (best < 0 || wrong < best) best = wrong;
+// Moves and clicks with no delay between them, as a quick player makes them:
+// each lands on the button the arrow went to. Then a click on a pointer at
+// rest, and presses held while the picture shows the sunken button.
+TEST_P(Window, EveryClickCountsWhereItLands) {
+    Played played;
+    played.add("", 60);
+    played.add("key F2", 440); // the opening, as the window gets it below
+    ASSERT_NO_FATAL_FAILURE(openMenu("F2", replaySnap(played.script, "menu.png")));
+    // Instructions (button 20), Controls (19), Instructions again.
+    for (int driverX : {318, 112, 318}) {
+        xdotool(x, moveTo(driverX, 189) + " click 1");
+        played.add("mouse " + std::to_string(driverX) + " 189\nclick", 150);
+        ASSERT_EQ(settlesOn(replaySnap(played.script, "menu-click.png")), 0) << "at driver x " << driverX;
     }
-    EXPECT_EQ(best, 0);
+    // Start, clicked once the arrow rests on it.
+    xdotool(x, moveTo(560, 189));
+    played.add("mouse 560 189", 5);
+    ASSERT_EQ(settlesOn(replaySnap(played.script, "at-start.png")), 0);
+    xdotool(x, "click 1");
+    played.add("click", 100);
+    uint32_t clock = 0;
+    ASSERT_EQ(settlesOnTurn(played.script, played.clockNow(), &clock), 0);
+
+    // In the turn: a quick click on Info, then quick presses held on Start
+    // (which a turn ignores) and on button 1.
+    xdotool(x, moveTo(450, 189) + " click 1");
+    played.add("mouse 450 189\nclick", 20);
+    ASSERT_EQ(settlesOn(replaySnap(played.script, "info.png", clock)), 0);
+    xdotool(x, moveTo(560, 189) + " mousedown 1");
+    played.add("mouse 560 189\nbutton down", 5);
+    ASSERT_EQ(settlesOn(replaySnap(played.script, "start-down.png", clock)), 0);
+    xdotool(x, "mouseup 1");
+    played.add("button up", 5);
+    ASSERT_EQ(settlesOn(replaySnap(played.script, "start-up.png", clock)), 0);
+    xdotool(x, moveTo(108, 123) + " mousedown 1");
+    played.add("mouse 108 123\nbutton down", 5);
+    ASSERT_EQ(settlesOn(replaySnap(played.script, "answer-down.png", clock)), 0);
+    xdotool(x, "mouseup 1");
 }
 
-TEST_F(Window, TheMousePicksAtThePixelUnderThePointer) {
-    // Button 20, Instructions, has its centre at pixel (159, 189).
-    const std::string toMenu = "wait 60\nkey F2\nwait 440\n";
-    Snap instructions = replaySnap(toMenu + "mouse 318 189\nwait 1\nclick\nwait 150\n", "mouse.png");
-    ASSERT_NO_FATAL_FAILURE(openMenu("F2", replaySnap(toMenu, "menu.png")));
-    pointAt(318, 189);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    xdotool("mousedown 1 mouseup 1"); // press and release at once: the program must still see it down
-    EXPECT_EQ(settlesOn(instructions, {}, 20), 0);
+bool geometryIs(const XDisplay& x, unsigned long window, const std::string& size) {
+    return waitUntil([&] { return xdotool(x, "getwindowgeometry " + std::to_string(window)).find(size) !=
+                                  std::string::npos; }, Hang, 100ms);
 }
 
-TEST_F(Window, AltEnterAndF11SwitchToFullScreenAndBack) {
-    if (manager < 0) GTEST_SKIP() << "needs a window manager (openbox)";
+// Full screen shows the whole picture, with a window manager and without one.
+TEST_P(Window, AltEnterAndF11SwitchToFullScreenAndBack) {
     Snap menu = replaySnap(ToMenu, "menu.png");
     ASSERT_NO_FATAL_FAILURE(openMenu("F1", menu));
     // Had the game seen Alt+Enter, it would have chosen Instructions.
-    std::string id = std::to_string(window);
-    press("alt+Return");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_NE(xdotool("getwindowgeometry " + id).find("1280x1024"), std::string::npos);
-    EXPECT_EQ(settlesOn(menu, {}, 5), 0);
-    press("F11");
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_NE(xdotool("getwindowgeometry " + id).find("960x720"), std::string::npos);
-    EXPECT_EQ(settlesOn(menu, {}, 5), 0);
+    ASSERT_NO_FATAL_FAILURE(press("alt+Return"));
+    EXPECT_TRUE(geometryIs(x, window, "1280x1024"));
+    EXPECT_EQ(settlesOn(menu), 0);
+    ASSERT_NO_FATAL_FAILURE(press("F11"));
+    EXPECT_TRUE(geometryIs(x, window, "960x720"));
+    EXPECT_EQ(settlesOn(menu), 0);
+    ASSERT_NO_FATAL_FAILURE(press("F11"));
+    EXPECT_TRUE(geometryIs(x, window, "1280x1024"));
+    EXPECT_EQ(settlesOn(menu), 0);
 }
 
 #ifdef LUMORA_HAVE_XLIB
-TEST_F(Window, ClosingTheWindowQuitsWithTheClosingText) {
+TEST_P(Window, ClosingTheWindowQuitsWithTheClosingText) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
-    ASSERT_TRUE(askToClose(display, window));
-    int status = waitFor(game, 20);
+    ASSERT_TRUE(askToClose(x.name, window));
+    int status = waitForExit(game, Hang);
     game = -1;
     EXPECT_EQ(status, 0) << readText(dir + "/lumora.out.err");
     std::string out = readText(dir + "/lumora.out");
@@ -396,5 +380,8 @@ TEST_F(Window, ClosingTheWindowQuitsWithTheClosingText) {
     EXPECT_NE(out.find("Bye for now !"), std::string::npos);
 }
 #endif
+
+std::string displayKind(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Managed" : "Bare"; }
+INSTANTIATE_TEST_SUITE_P(On, Window, ::testing::Values(false, true), displayKind);
 
 } // namespace

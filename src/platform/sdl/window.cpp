@@ -2,6 +2,8 @@
 // text and the file errors need no display), hidden in the text mode, sized
 // to the largest whole multiple of 320 by 240 that fits the desktop well.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
@@ -22,6 +24,9 @@ namespace {
 
 SDL_Window* window = nullptr;
 bool shown = false;
+// Full screen without a window manager: the window itself covers the screen.
+bool coveringScreen = false;
+SDL_Rect windowedPlace = {};
 std::string title = "Lumora";
 
 bool driverChosenByUser() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
@@ -112,6 +117,42 @@ std::string printable(const char* text) {
     return result;
 }
 
+// Full screen on X is the window manager's to give; without one (a kiosk)
+// nobody would act on the request and the picture would be drawn for a screen
+// the window does not cover.
+bool windowManagerRunning() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+    Display* display = info.info.x11.display;
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    int got = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, XA_WINDOW, &type, &format,
+                                 &count, &after, &data);
+    bool running = got == Success && type == XA_WINDOW && count == 1;
+    if (data != nullptr) XFree(data);
+    return running;
+}
+
+void toggleCoveringScreen() {
+    SDL_Rect screen = {};
+    if (!coveringScreen) {
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window), &screen) != 0) return;
+        SDL_GetWindowPosition(window, &windowedPlace.x, &windowedPlace.y);
+        SDL_GetWindowSize(window, &windowedPlace.w, &windowedPlace.h);
+        SDL_SetWindowPosition(window, screen.x, screen.y);
+        SDL_SetWindowSize(window, screen.w, screen.h);
+    } else {
+        SDL_SetWindowSize(window, windowedPlace.w, windowedPlace.h);
+        SDL_SetWindowPosition(window, windowedPlace.x, windowedPlace.y);
+    }
+    coveringScreen = !coveringScreen;
+}
+
 } // namespace
 
 namespace sdlwindow {
@@ -145,13 +186,18 @@ void closeWindow() {
     }
     window = nullptr;
     shown = false;
+    coveringScreen = false;
     if (SDL_WasInit(0) != 0) SDL_Quit();
 }
 
 void toggleFullscreen() {
     if (window == nullptr) return;
     bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (coveringScreen || (!full && !windowManagerRunning())) {
+        toggleCoveringScreen();
+    } else {
+        SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     requestRedraw();
 }
 

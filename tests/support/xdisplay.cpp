@@ -1,0 +1,152 @@
+#include "support/xdisplay.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+bool onPath(const std::string& tool) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path != nullptr ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+        if (::access((dir + "/" + tool).c_str(), X_OK) == 0) return true;
+    return false;
+}
+
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+               std::chrono::milliseconds interval) {
+    auto deadline = Clock::now() + limit;
+    while (!condition()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(interval);
+    }
+    return true;
+}
+
+namespace {
+
+pid_t spawnWith(const std::vector<std::string>& argv, const std::string& directory, const std::string& display,
+                const std::string& outPath, int fd3) {
+    pid_t child = ::fork();
+    if (child != 0) return child;
+    int in = ::open("/dev/null", O_RDONLY);
+    int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = ::open((outPath + ".err").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(in, 0);
+    ::dup2(out, 1);
+    ::dup2(err, 2);
+    if (fd3 >= 0) ::dup2(fd3, 3);
+    if (::chdir(directory.c_str()) != 0) ::_exit(127);
+    if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    ::execvp(args[0], args.data());
+    ::_exit(127);
+}
+
+std::string shell(const std::string& command, int seconds) {
+    std::string line = "timeout -k 2 " + std::to_string(seconds) + " " + command + " 2>/dev/null";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (pipe == nullptr) return "";
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    return ::pclose(pipe) == 0 ? out : "";
+}
+
+} // namespace
+
+pid_t spawnProgram(const std::vector<std::string>& argv, const std::string& directory, const std::string& display,
+                   const std::string& outPath) {
+    return spawnWith(argv, directory, display, outPath, -1);
+}
+
+int waitForExit(pid_t pid, std::chrono::milliseconds limit) {
+    int status = 0;
+    bool ended = waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit, 10ms);
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+        return -2;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool startDisplay(XDisplay* display, const std::string& directory, int width, int height, bool withManager,
+                  std::string* why) {
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        *why = "no pipe";
+        return false;
+    }
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    display->server = spawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, directory,
+                                "", directory + "/xvfb.log", fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    pollfd in = {fds[0], POLLIN, 0};
+    char c = 0;
+    auto deadline = Clock::now() + 60s;
+    while (number.find('\n') == std::string::npos && Clock::now() < deadline && ::poll(&in, 1, 1000) >= 0) {
+        if ((in.revents & (POLLIN | POLLHUP)) == 0) continue;
+        if (::read(fds[0], &c, 1) != 1) break;
+        number += c;
+    }
+    ::close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        *why = "Xvfb did not start";
+        return false;
+    }
+    display->name = ":" + number.substr(0, number.find('\n'));
+    if (!withManager) return true;
+    display->manager = spawnProgram({"openbox"}, directory, display->name, directory + "/openbox.log");
+    // It has taken over once it names itself on the root window.
+    bool ready = waitUntil([&] {
+        return shell("env DISPLAY=" + display->name + " xprop -root _NET_SUPPORTING_WM_CHECK", 10).find("window id") !=
+               std::string::npos;
+    }, 60s);
+    if (!ready) *why = "openbox did not take over the screen";
+    return ready;
+}
+
+void stopDisplay(XDisplay* display) {
+    for (pid_t* pid : {&display->manager, &display->server}) {
+        if (*pid <= 0) continue;
+        ::kill(*pid, SIGTERM);
+        waitForExit(*pid, 10s);
+        *pid = -1;
+    }
+}
+
+std::string xdotool(const XDisplay& display, const std::string& arguments, int seconds) {
+    return shell("env DISPLAY=" + display.name + " xdotool " + arguments, seconds);
+}
+
+unsigned long waitForWindow(const XDisplay& display, const std::string& prefix, std::chrono::milliseconds limit) {
+    unsigned long window = 0;
+    waitUntil([&] {
+        std::string found = xdotool(display, "search --onlyvisible --name '^" + prefix + "'", 10);
+        if (found.empty()) return false;
+        window = std::stoul(found);
+        return true;
+    }, limit, 100ms);
+    return window;
+}
+
+bool focusWindow(const XDisplay& display, unsigned long window) {
+    std::string id = std::to_string(window);
+    return waitUntil([&] {
+        if (display.manager > 0) xdotool(display, "windowactivate --sync " + id, 10);
+        xdotool(display, "windowfocus --sync " + id, 10);
+        return xdotool(display, "getwindowfocus") == id + "\n";
+    }, 60s, 100ms);
+}

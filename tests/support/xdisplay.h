@@ -1,0 +1,51 @@
+// A virtual X display for the tests that drive the real window: Xvfb on a
+// display number it picks itself, a window manager when asked for, and
+// xdotool against it. Every wait is on a condition, with a deadline that only
+// catches a hang.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+bool onPath(const std::string& tool);
+
+// Polls `condition` until it holds or `limit` has passed.
+bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+               std::chrono::milliseconds interval = std::chrono::milliseconds(50));
+
+// Starts `argv` in `directory`, its output to `outPath` (and `outPath`.err),
+// with DISPLAY set when `display` is not empty.
+pid_t spawnProgram(const std::vector<std::string>& argv, const std::string& directory, const std::string& display,
+                   const std::string& outPath);
+
+// The exit status (128 + signal when killed by one), or -2 when the process
+// was still there after `limit` and had to be killed.
+int waitForExit(pid_t pid, std::chrono::milliseconds limit);
+
+struct XDisplay {
+    std::string name; // ":N"
+    pid_t server = -1;
+    pid_t manager = -1;
+};
+
+// Starts Xvfb with a screen of `width` by `height` and, with `withManager`,
+// openbox, returning once the manager has taken over the screen. False with
+// the reason in `why`.
+bool startDisplay(XDisplay* display, const std::string& directory, int width, int height, bool withManager,
+                  std::string* why);
+void stopDisplay(XDisplay* display);
+
+// Runs xdotool with `arguments` (words as the shell splits them) on the
+// display; its standard output, or nothing when it failed.
+std::string xdotool(const XDisplay& display, const std::string& arguments, int seconds = 30);
+
+// The first visible window whose name starts with `prefix`, once it is
+// mapped; 0 when none came within `limit`.
+unsigned long waitForWindow(const XDisplay& display, const std::string& prefix, std::chrono::milliseconds limit);
+
+// Gives `window` the input focus (activating it first under a window
+// manager) and waits until the server reports it focused.
+bool focusWindow(const XDisplay& display, unsigned long window);
