@@ -25,6 +25,8 @@
 #include "platform/platform.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
+#include "support/snap.h"
+#include "support/xdisplay.h"
 
 namespace {
 
@@ -120,83 +122,24 @@ TEST(SignalsDeathTest, ASecondSignalEndsTheProgramAtOnce) {
 
 // ---- The window program under Xvfb, on a pseudo-terminal ---------------------
 
-bool onPath(const std::string& tool) {
-    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        if (::access((path.substr(start, end - start) + "/" + tool).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Runs a program to its end, its output thrown away; true when it succeeded.
-bool runQuietly(const std::vector<std::string>& argv) {
-    pid_t child = ::fork();
-    if (child == 0) {
-        int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, 0);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-        args.push_back(nullptr);
-        ::execvp(args[0], args.data());
-        ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-// The raw wait status, or -1 when the process is still there after `limit`.
-int waitForExit(pid_t pid, std::chrono::milliseconds limit) {
-    auto deadline = Clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid, &status, WNOHANG) == 0) {
-        if (Clock::now() > deadline) return -1;
-        std::this_thread::sleep_for(10ms);
-    }
-    return status;
-}
+// Only a hang runs into these.
+constexpr auto Hang = 120s;
 
 class RealWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!onPath("Xvfb") || !onPath("xdotool") || ::access(buildPath("lumora").c_str(), X_OK) != 0) return;
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        server = ::fork();
-        if (server == 0) {
-            ::dup2(fds[1], 3);
-            int null = ::open("/dev/null", O_RDWR);
-            ::dup2(null, 0);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24", "-nolisten", "tcp", nullptr);
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd in = {fds[0], POLLIN, 0};
-        char c = 0;
-        while (number.find('\n') == std::string::npos && ::poll(&in, 1, 15000) > 0 && ::read(fds[0], &c, 1) == 1)
-            number += c;
-        ::close(fds[0]);
-        if (number.find('\n') != std::string::npos) display = ":" + number.substr(0, number.find('\n'));
+        if (!onPath("Xvfb") || !onPath("xdotool") || !onPath("import") ||
+            ::access(buildPath("lumora").c_str(), X_OK) != 0)
+            return;
+        std::string why;
+        serverDir = scratchDirectory("signals-display");
+        if (!startDisplay(&x, serverDir, 1024, 768, false, &why)) x.name.clear();
     }
 
-    static void TearDownTestSuite() {
-        if (server <= 0) return;
-        ::kill(server, SIGTERM);
-        ::waitpid(server, nullptr, 0);
-        server = -1;
-    }
+    static void TearDownTestSuite() { stopDisplay(&x); }
 
     void SetUp() override {
-        if (display.empty()) GTEST_SKIP() << "needs Xvfb, xdotool and the window program";
+        if (x.name.empty()) GTEST_SKIP() << "needs Xvfb, xdotool, import and the window program";
         dir = quizDirectory("signals");
         // A sanitized build: the desktop bus library keeps a block until exit, not ours to free.
         writeFile(dir + "/leaks.supp", {'l', 'e', 'a', 'k', ':', 'l', 'i', 'b', 'd', 'b', 'u', 's', '\n'});
@@ -222,7 +165,7 @@ protected:
                 ::dup2(out[1], STDOUT_FILENO);
             }
             if (::chdir(dir.c_str()) != 0) ::_exit(127);
-            ::setenv("DISPLAY", display.c_str(), 1);
+            ::setenv("DISPLAY", x.name.c_str(), 1);
             const char* leaks = std::getenv("LSAN_OPTIONS");
             std::string options = (leaks ? std::string(leaks) + ":" : std::string()) + "suppressions=leaks.supp";
             ::setenv("LSAN_OPTIONS", options.c_str(), 1);
@@ -231,10 +174,11 @@ protected:
         }
         ::tcgetattr(terminal, &before);
         if (!closedOutput) {
-            ASSERT_TRUE(outputShows("Now loading slides ....................", 20s)) << output;
+            ASSERT_TRUE(outputShows("Now loading slides ....................", Hang)) << output;
         }
-        ASSERT_TRUE(eventually([this] { return xdotool({"search", "--name", "^Lumora"}); }, 20s))
-            << "no window";
+        window = waitForWindow(x, "Lumora", Hang);
+        ASSERT_NE(window, 0u) << "no window";
+        ASSERT_TRUE(focusWindow(x, window)) << "the window never got the focus";
     }
 
     // Reads what the program wrote on its terminal until `text` is there.
@@ -252,30 +196,23 @@ protected:
         return output.find(text) != std::string::npos;
     }
 
-    bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
-        auto deadline = Clock::now() + limit;
-        while (!condition()) {
-            if (Clock::now() > deadline) return false;
-            std::this_thread::sleep_for(100ms);
-        }
-        return true;
-    }
+    bool windowGone() { return xdotool(x, "search --name '^Lumora'").empty(); }
 
-    bool xdotool(std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"env", "DISPLAY=" + display, "xdotool"});
-        return runQuietly(arguments);
-    }
-
-    // Keyboard control, then ESC at the main menu, until the closing text
-    // waits for a key with the terminal in raw mode.
+    // Keyboard control, then ESC once the main menu waits for a pick, until
+    // the closing text waits for a key with the terminal in raw mode.
     void reachClosingText(bool closedOutput = false) {
+        const std::string toMenu = "wait 60\nkey F1\nwait 440\nsnap menu.png\n";
+        RunResult replay = runReplay(toMenu, {"QUIZ.LUM"}, dir);
+        Snap menu;
+        ASSERT_TRUE(readSnap(dir + "/menu.png", &menu)) << replay.err;
         ASSERT_NO_FATAL_FAILURE(startGame(closedOutput));
-        ASSERT_TRUE(xdotool({"key", "F1"}));
-        auto rawKeyWait = [this] { return eventually([this] { return !echoing(); }, 400ms); };
-        ASSERT_TRUE(eventually([&] { return xdotool({"key", "Escape"}) && rawKeyWait(); }, 60s))
-            << "no raw key wait: " << output;
+        xdotool(x, "key F1");
+        ASSERT_EQ(windowSettlesOn(x, window, menu, dir + "/window.ppm", {}, Hang), 0);
+        ASSERT_TRUE(focusWindow(x, window));
+        xdotool(x, "key Escape");
+        ASSERT_TRUE(waitUntil([this] { return !echoing(); }, Hang, 10ms)) << "no raw key wait: " << output;
         if (!closedOutput) {
-            EXPECT_TRUE(outputShows("Press any key for DOS", 5s)) << output;
+            EXPECT_TRUE(outputShows("Press any key for DOS", Hang)) << output;
         }
     }
 
@@ -286,21 +223,24 @@ protected:
 
     // The program ended by itself, with `code` (or `otherCode`), within
     // `limit`, and left the terminal as it found it.
-    void expectCleanEnd(int code, int otherCode = -1, std::chrono::milliseconds limit = 5s) {
-        int status = waitForExit(game, limit);
-        ASSERT_NE(status, -1) << "still running";
+    void expectCleanEnd(int code, int otherCode = -1) {
+        int status = 0;
+        bool ended = waitUntil([&] { return ::waitpid(game, &status, WNOHANG) == game; }, Hang, 10ms);
+        if (!ended) waitForExit(game, 0s);
         game = -1;
+        ASSERT_TRUE(ended) << "still running";
         ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
         EXPECT_TRUE(WEXITSTATUS(status) == code || WEXITSTATUS(status) == otherCode) << WEXITSTATUS(status);
         termios after = {};
         ASSERT_EQ(::tcgetattr(terminal, &after), 0);
         EXPECT_EQ(after.c_lflag, before.c_lflag);
         EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
-        EXPECT_FALSE(xdotool({"search", "--name", "^Lumora"})) << "the window is still there";
+        EXPECT_TRUE(waitUntil([this] { return windowGone(); }, Hang)) << "the window is still there";
     }
 
-    static inline pid_t server = -1;
-    static inline std::string display;
+    static inline XDisplay x;
+    static inline std::string serverDir;
+    unsigned long window = 0;
     std::string dir, output;
     pid_t game = -1;
     int terminal = -1;
@@ -336,10 +276,10 @@ TEST_F(RealWindow, TermAtTheClosingTextRestoresTheTerminal) {
 TEST_F(RealWindow, SecondSignalAtTheClosingTextStillRestoresTheTerminal) {
     ASSERT_NO_FATAL_FAILURE(reachClosingText());
     ::kill(game, SIGSTOP);
-    ASSERT_TRUE(eventually([this] {
+    ASSERT_TRUE(waitUntil([this] {
         int status = 0;
         return ::waitpid(game, &status, WUNTRACED | WNOHANG) == game && WIFSTOPPED(status);
-    }, 5s));
+    }, Hang, 10ms));
     ::kill(game, SIGINT);
     ::kill(game, SIGTERM);
     ::kill(game, SIGCONT);
@@ -351,7 +291,7 @@ TEST_F(RealWindow, SecondSignalAtTheClosingTextStillRestoresTheTerminal) {
 TEST_F(RealWindow, ClosedOutputNeitherEndsTheProgramNorLeavesTheTerminalRaw) {
     ASSERT_NO_FATAL_FAILURE(reachClosingText(true));
     ASSERT_EQ(::write(terminal, "x", 1), 1);
-    expectCleanEnd(0, -1, 15s);
+    expectCleanEnd(0);
 }
 
 } // namespace

@@ -41,62 +41,6 @@ std::string readText(const std::string& path) {
     return text.str();
 }
 
-struct Shot {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-bool readPpm(const std::string& path, Shot* shot) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    in >> magic >> shot->width >> shot->height >> maximum;
-    in.get();
-    if (magic != "P6" || maximum != 255 || shot->width <= 0 || shot->height <= 0) return false;
-    shot->rgb.resize(static_cast<size_t>(shot->width) * static_cast<size_t>(shot->height) * 3);
-    in.read(reinterpret_cast<char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
-    return in.good();
-}
-
-struct Zone {
-    int x, y, radius;
-};
-
-// Where the 4:3 picture lies in a window of this size.
-struct Picture {
-    int left, top, width, height;
-};
-
-Picture pictureIn(int windowWidth, int windowHeight) {
-    int width = windowWidth, height = windowWidth * 3 / 4;
-    if (height > windowHeight) {
-        height = windowHeight;
-        width = windowHeight * 4 / 3;
-    }
-    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
-}
-
-// Framebuffer pixels whose colour in the window differs from the snap's,
-// sampled at each pixel's centre (the fit keeps centres pure at 3 times and
-// more), outside the zones where the picture moves by itself.
-int mismatches(const Shot& shot, const Snap& snap, const std::vector<Zone>& moving) {
-    auto [left, top, width, height] = pictureIn(shot.width, shot.height);
-    int wrong = 0;
-    for (int y = 0; y < 200; ++y) {
-        for (int x = 0; x < 320; ++x) {
-            bool skip = false;
-            for (const Zone& zone : moving)
-                skip |= std::abs(x - zone.x) <= zone.radius && std::abs(y - zone.y) <= zone.radius;
-            if (skip) continue;
-            int sx = left + (2 * x + 1) * width / 640, sy = top + (2 * y + 1) * height / 400;
-            const uint8_t* got = &shot.rgb[(static_cast<size_t>(sy) * shot.width + sx) * 3];
-            const uint8_t* want = &snap.palette[snap.at(x, y) * 3u];
-            if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) ++wrong;
-        }
-    }
-    return wrong;
-}
-
 #ifdef LUMORA_HAVE_XLIB
 // What a window manager sends when the user clicks the close box.
 bool askToClose(const std::string& display, unsigned long window) {
@@ -169,19 +113,7 @@ protected:
 
     // Waits until the window shows the snap's picture; the last count of differing pixels.
     int settlesOn(const Snap& snap, const std::vector<Zone>& moving = {}) {
-        int wrong = -1;
-        std::string path = dir + "/window.ppm";
-        waitUntil([&] {
-            shell("import -display " + x.name + " -window " + id() + " -depth 8 ppm:" + path);
-            Shot shot;
-            return readPpm(path, &shot) && (wrong = mismatches(shot, snap, moving)) == 0;
-        }, Hang, 100ms);
-        return wrong;
-    }
-
-    std::string shell(const std::string& command) {
-        std::string line = "timeout -k 2 30 " + command + " >/dev/null 2>&1";
-        return std::system(line.c_str()) == 0 ? "ok" : "";
+        return windowSettlesOn(x, window, snap, dir + "/window.ppm", moving, Hang);
     }
 
     // xdotool's move of the host pointer over the pixel at driver position (x, y).
@@ -231,9 +163,8 @@ protected:
                 candidates.push_back(replaySnap(script, "turn.png", clock));
                 ++step;
             }
-            shell("import -display " + x.name + " -window " + id() + " -depth 8 ppm:" + path);
             Shot shot;
-            if (!readPpm(path, &shot)) return false;
+            if (!screenshot(x, window, path, &shot)) return false;
             for (uint32_t i = 0; i < candidates.size(); ++i) {
                 int differing = mismatches(shot, candidates[i], {});
                 if (wrong < 0 || differing < wrong) wrong = differing;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <poll.h>
 #include <sstream>
 #include <sys/wait.h>
@@ -149,4 +150,64 @@ bool focusWindow(const XDisplay& display, unsigned long window) {
         xdotool(display, "windowfocus --sync " + id, 10);
         return xdotool(display, "getwindowfocus") == id + "\n";
     }, 60s, 100ms);
+}
+
+namespace {
+
+bool readPpm(const std::string& path, Shot* shot) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> shot->width >> shot->height >> maximum;
+    in.get();
+    if (magic != "P6" || maximum != 255 || shot->width <= 0 || shot->height <= 0) return false;
+    shot->rgb.resize(static_cast<size_t>(shot->width) * static_cast<size_t>(shot->height) * 3);
+    in.read(reinterpret_cast<char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
+    return in.good();
+}
+
+} // namespace
+
+Picture pictureIn(int windowWidth, int windowHeight) {
+    int width = windowWidth, height = windowWidth * 3 / 4;
+    if (height > windowHeight) {
+        height = windowHeight;
+        width = windowHeight * 4 / 3;
+    }
+    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+int mismatches(const Shot& shot, const Snap& snap, const std::vector<Zone>& moving) {
+    auto [left, top, width, height] = pictureIn(shot.width, shot.height);
+    int wrong = 0;
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 320; ++x) {
+            bool skip = false;
+            for (const Zone& zone : moving)
+                skip |= std::abs(x - zone.x) <= zone.radius && std::abs(y - zone.y) <= zone.radius;
+            if (skip) continue;
+            int sx = left + (2 * x + 1) * width / 640, sy = top + (2 * y + 1) * height / 400;
+            const uint8_t* got = &shot.rgb[(static_cast<size_t>(sy) * shot.width + sx) * 3];
+            const uint8_t* want = &snap.palette[snap.at(x, y) * 3u];
+            if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2]) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+
+bool screenshot(const XDisplay& display, unsigned long window, const std::string& path, Shot* shot) {
+    std::string command = "timeout -k 2 30 import -display " + display.name + " -window " + std::to_string(window) +
+                          " -depth 8 ppm:" + path + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 && readPpm(path, shot);
+}
+
+int windowSettlesOn(const XDisplay& display, unsigned long window, const Snap& snap, const std::string& path,
+                    const std::vector<Zone>& moving, std::chrono::milliseconds limit) {
+    int wrong = -1;
+    waitUntil([&] {
+        Shot shot;
+        return screenshot(display, window, path, &shot) && (wrong = mismatches(shot, snap, moving)) == 0;
+    }, limit, 100ms);
+    return wrong;
 }

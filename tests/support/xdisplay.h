@@ -5,10 +5,13 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
+
+#include "support/snap.h"
 
 bool onPath(const std::string& tool);
 
@@ -49,3 +52,33 @@ unsigned long waitForWindow(const XDisplay& display, const std::string& prefix, 
 // Gives `window` the input focus (activating it first under a window
 // manager) and waits until the server reports it focused.
 bool focusWindow(const XDisplay& display, unsigned long window);
+
+// ---- What the window shows ------------------------------------------------------
+
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgb;
+};
+
+// The window's picture as the server has it; false when it could not be taken.
+bool screenshot(const XDisplay& display, unsigned long window, const std::string& path, Shot* shot);
+
+struct Zone {
+    int x, y, radius;
+};
+
+// Where the 4:3 picture lies in a window of this size.
+struct Picture {
+    int left, top, width, height;
+};
+Picture pictureIn(int windowWidth, int windowHeight);
+
+// Framebuffer pixels whose colour in the window differs from the snap's,
+// sampled at each pixel's centre (the fit keeps centres pure at 3 times and
+// more), outside the zones where the picture moves by itself.
+int mismatches(const Shot& shot, const Snap& snap, const std::vector<Zone>& moving);
+
+// Waits until the window shows the snap's picture; the last count of
+// differing pixels (0 when it did).
+int windowSettlesOn(const XDisplay& display, unsigned long window, const Snap& snap, const std::string& path,
+                    const std::vector<Zone>& moving, std::chrono::milliseconds limit);
