@@ -14,7 +14,9 @@
 // framebuffer and the 256 DAC registers (with version counters that change on
 // every write, so a backend knows when to redraw), the 15-key type-ahead
 // buffer and the keyboard controller's last byte, the whole mouse driver
-// (limits, press and release counts, motion counters), the files, the memory
+// (limits, press and release counts, motion counters, and the order in which
+// host mouse input reaches the program: a press that comes with a movement is
+// shown once the program has read the movement), the files, the memory
 // pool, the close request (machine::requestClose calls the program's close
 // handler once) and the interrupt signals (every machine wait calls
 // machine::exitOnPendingSignal after the backend returns, so a backend's
@@ -52,7 +54,9 @@ uint32_t calendarSeconds();
 // bring host input into the machine and return AT ONCE. A backend may show a
 // changed picture here and, after many empty polls in a row, sleep until the
 // next input or tick edge, so a polling loop does not spin a core. Deliver a
-// window close here with machine::requestClose.
+// window close here with machine::requestClose. While
+// machine::mouseInputWaiting() holds, do not sleep: the program needs a few
+// more polls to see mouse input already given to the machine.
 void pollInput();
 
 // The program is blocked until input arrives (a key read with an empty
