@@ -38,7 +38,7 @@ repeat() { # label, build folder, parallel tests, command prefix ...
       cat "$log/run.txt"
       exit 1
     fi
-    echo "$label: run $i of $runs passed ($(grep -o '[0-9]* tests passed' "$log/run.txt" || true))"
+    echo "$label: run $i of $runs passed ($(grep -o 'tests passed.*' "$log/run.txt" || true))"
   done
 }
 

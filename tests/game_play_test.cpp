@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include "gfx/graphics_state.h"
 #include "gfx/line_clip.h"
@@ -189,25 +191,6 @@ template <typename Draw> std::vector<uint8_t> drawnAlone(Draw draw) {
     return std::vector<uint8_t>(platform::framebuffer(), platform::framebuffer() + platform::FramebufferBytes);
 }
 
-std::vector<uint8_t> ratingPicture(const char* rating) {
-    return drawnAlone([&] {
-        setTextStyle(1, 0, 14);
-        setTextColours(1, 0);
-        drawCentredText(234, 32, rating);
-    });
-}
-
-std::vector<uint8_t> fractionPicture(int score) {
-    return drawnAlone([&] {
-        setTextStyle(1, 0, 8);
-        setTextColours(9, 0);
-        drawCentredText(234, 76, std::to_string(score).c_str());
-        setColour(9);
-        drawLine(231, 84, 250, 84);
-        drawCentredText(234, 86, "20");
-    });
-}
-
 // SMALL.FNT as the program holds it: codes 32 to 127 of a 128-glyph table.
 const uint8_t* smallFont() {
     static uint8_t table[1024];
@@ -284,9 +267,53 @@ const char* ratingFor(int score) {
     return ratings[score / 5];
 }
 
+// The built-in character set of `height` rows from its art in the source
+// tree: '#' is ink, one glyph of 8 columns per code.
+std::vector<std::string> glyphArt(int height, unsigned char code) {
+    static std::map<int, std::map<int, std::vector<std::string>>> sets;
+    std::map<int, std::vector<std::string>>& set = sets[height];
+    if (set.empty()) {
+        std::ifstream in(sourcePath("assets/fonts/builtin" + std::to_string(height) + ".txt"));
+        int current = -1;
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("glyph ", 0) == 0) {
+                current = std::stoi(line.substr(6));
+            } else if (current >= 0 && !line.empty() && (line[0] == '.' || line[0] == '#')) {
+                set[current].push_back(line);
+            }
+        }
+    }
+    return set[code];
+}
+
+// Whether (x, y) is ink of `text` centred on column 234 at row `top`: the
+// cells of an n-character text start at 234 - 4n + 8, 8 columns each.
+bool centredInk(const std::string& text, int height, int top, int x, int y) {
+    int left = 234 - 4 * static_cast<int>(text.size()) + 8;
+    if (x < left || y < top || y >= top + height) return false;
+    size_t cell = static_cast<size_t>((x - left) / 8);
+    if (cell >= text.size()) return false;
+    std::vector<std::string> art = glyphArt(height, static_cast<unsigned char>(text[cell]));
+    return static_cast<int>(art.size()) == height && art[y - top][(x - left) % 8] == '#';
+}
+
+// The side panel of a score screen, pixel by pixel: on white, the rating in
+// colour 1 (14 rows at y 32), the score in colour 9 (8 rows at y 76) over a
+// line from (231, 84) to (250, 84) and "20" (y 86).
 void expectScoreScreen(const Snap& snap, int score) {
-    EXPECT_TRUE(sidePanelShows(snap, ratingPicture(ratingFor(score)), 1, 21, 60)) << score;
-    EXPECT_TRUE(sidePanelShows(snap, fractionPicture(score), 9, 62, 110)) << score;
+    std::string rating = ratingFor(score), number = std::to_string(score);
+    int wrong = 0;
+    for (int y = 21; y <= 110; ++y) {
+        if (y >= 56 && y <= 63) continue; // "You scored"
+        for (int x = 171; x <= 310; ++x) {
+            int want = 15;
+            if (centredInk(rating, 14, 32, x, y)) want = 1;
+            if (centredInk(number, 8, 76, x, y) || centredInk("20", 8, 86, x, y) || (y == 84 && x >= 231 && x <= 250))
+                want = 9;
+            if (snap.at(x, y) != want && ++wrong <= 3) ADD_FAILURE() << "score " << score << " at " << x << "," << y;
+        }
+    }
+    EXPECT_EQ(wrong, 0) << "score " << score;
 }
 
 // Bevel edge colours: raised buttons have a light top edge, sunken a dark one.

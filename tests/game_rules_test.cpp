@@ -60,15 +60,21 @@ TEST(Rating, OneBandPerFiveCorrect) {
     for (const Case& c : cases) EXPECT_STREQ(ratingFor(c.score), c.rating) << c.score;
 }
 
-TEST(Generator, StateTimesMultiplierPlusOneGivesBits16To30) {
-    seedRandom(1234);
-    uint32_t state = 1234;
-    for (int i = 0; i < 1000; ++i) {
-        state = state * 22695477u + 1u;
-        ASSERT_EQ(nextRandom(), static_cast<int16_t>((state >> 16) & 0x7FFF)) << i;
+// Worked out by hand: state = state * 22695477 + 1 modulo 2 to the 32nd,
+// the draw is bits 16..30. Seed 1234 gives state 2236414843 (0x854CFB7B), whose
+// bit 31 is set and not part of the draw.
+TEST(Generator, KnownDrawsFromKnownSeeds) {
+    struct Case {
+        uint32_t seed;
+        int16_t draws[2];
+    } cases[] = {{0, {0, 346}}, {1, {346, 130}}, {1234, {1356, -1}}};
+    for (const Case& c : cases) {
+        seedRandom(c.seed);
+        for (int16_t draw : c.draws) {
+            if (draw < 0) continue;
+            EXPECT_EQ(nextRandom(), draw) << "seed " << c.seed;
+        }
     }
-    seedRandom(0);
-    EXPECT_EQ(nextRandom(), 0); // state 1: bits 16 to 30 are clear
 }
 
 TEST(KeyboardArrow, MovesWrapRoundTheBoard) {

@@ -59,29 +59,34 @@ protected:
 
 uint8_t GameTurn::savedInfo[InfoSetBytes];
 
-TEST_F(GameTurn, SlideChoiceFollowsTheSeededRuleAndNeverRepeats) {
-    const uint32_t clocks[] = {0, 1, 2, 17, 999, 4242, 65535, 65536, 65536 + 4242, 0xFFFFFFFFu};
-    for (uint32_t clock : clocks) {
-        for (int previous = 0; previous < 20; previous += 3) {
-            headless::start(true, clock);
-            lastSlide = static_cast<int16_t>(previous);
-            showRandomSlide();
-            int expected = expectedSlide(clock, previous);
-            ASSERT_NE(expected, previous);
-            EXPECT_EQ(currentSlide, expected) << "clock " << clock << " previous " << previous;
-            EXPECT_EQ(lastSlide, expected);
-            EXPECT_EQ(std::memcmp(correctName, answerTable + expected * 32, 32), 0);
-        }
+// Worked out by hand from the rule: seed with the low 16 bits of the clock
+// seconds, draw modulo 20 until the draw differs from the last slide. Clock 0
+// draws 0 then 346; clock 1 draws 346 then 130. The test's own model of the
+// rule, used to plan whole games, must agree.
+TEST_F(GameTurn, SlideChoiceGivesTheSlidesWorkedOutByHand) {
+    struct Case {
+        uint32_t clock;
+        int16_t previous, slide;
+    } cases[] = {
+        {0, 0, 6},                  // the first draw, 0, is the last slide: the second counts
+        {0, 6, 0},
+        {1, 6, 10},                 // 346 % 20 is the last slide again: 130 % 20
+        {17, 3, 7},                 // 5887
+        {4242, 5, 15},              // 27235
+        {65536 + 4242, 5, 15},      // only the low 16 bits seed
+        {65535, 0, 14},             // 19674
+        {0xFFFFFFFFu, 0, 14},
+        {86399, 19, 11},            // the last second of a day: 16011
+    };
+    for (const Case& c : cases) {
+        headless::start(true, c.clock);
+        lastSlide = c.previous;
+        showRandomSlide();
+        EXPECT_EQ(currentSlide, c.slide) << "clock " << c.clock << " previous " << c.previous;
+        EXPECT_EQ(lastSlide, c.slide);
+        EXPECT_EQ(std::memcmp(correctName, answerTable + c.slide * 32, 32), 0);
+        EXPECT_EQ(expectedSlide(c.clock, c.previous), c.slide) << "the tests' model, clock " << c.clock;
     }
-    // The clock enters by its low 16 bits only.
-    headless::start(true, 4242);
-    lastSlide = 5;
-    showRandomSlide();
-    int16_t low = currentSlide;
-    headless::start(true, 65536 + 4242);
-    lastSlide = 5;
-    showRandomSlide();
-    EXPECT_EQ(currentSlide, low);
 }
 
 TEST_F(GameTurn, FirstTurnOfTheRunNeverShowsSlideZero) {

@@ -72,14 +72,9 @@ bool pictureChanged() {
     return machine::displayRefreshOn() && std::memcmp(presented, platform::framebuffer(), sizeof presented) != 0;
 }
 
-// The largest 4:3 rectangle that fits, centred.
 SDL_Rect layOut(int outputWidth, int outputHeight) {
-    int width = outputWidth, height = outputWidth * 3 / 4;
-    if (height > outputHeight) {
-        height = outputHeight;
-        width = outputHeight * 4 / 3;
-    }
-    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+    sdlwindow::Placement place = sdlwindow::placePicture(outputWidth, outputHeight);
+    return {place.x, place.y, place.w, place.h};
 }
 
 // Marks the registers whose colour differs from the last frame sent; true when any does.

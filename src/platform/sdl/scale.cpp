@@ -98,4 +98,13 @@ Box fitPicture(const uint8_t* framebuffer, const uint32_t colours[256], uint8_t*
     return out;
 }
 
+Placement placePicture(int outputWidth, int outputHeight) {
+    int width = outputWidth, height = outputWidth * 3 / 4;
+    if (height > outputHeight) {
+        height = outputHeight;
+        width = outputHeight * 4 / 3;
+    }
+    return {(outputWidth - width) / 2, (outputHeight - height) / 2, width, height};
+}
+
 } // namespace sdlwindow

@@ -12,6 +12,14 @@ struct Box {
     int x0, y0, x1, y1; // corners, both included
 };
 
+// Where the picture goes in an output of this size: the largest 4:3 rectangle
+// that fits, centred, the bars round it split evenly (the odd pixel right or
+// below).
+struct Placement {
+    int x, y, w, h;
+};
+Placement placePicture(int outputWidth, int outputHeight);
+
 // Draws the part of the picture that `source` (in framebuffer pixels) covers
 // into `picture`, the top-left output pixel of a `width` by `height` area with
 // rows `pitch` bytes apart, and returns the output pixels it drew.
