@@ -48,6 +48,8 @@ const LookupCase Cases[] = {
     {"the quiz nowhere", {"SMALL.FNT"}, {"SMALL.FNT", "quizzes/OTHER.LUM"}, "QUIZ.LUM", Ends::NotFound},
     {"a name from the root is only taken as given", {"SMALL.FNT"}, {"quizzes/QUIZ.LUM"},
      "/nonexistent-lumora-folder/QUIZ.LUM", Ends::NotFound},
+    {"an empty name is no quiz, even with quizzes installed", {"SMALL.FNT"}, {"quizzes/QUIZ.LUM"}, "",
+     Ends::NotFound},
 };
 
 // Puts `file` (its contents from the reference quiz folder) at `path`.

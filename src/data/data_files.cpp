@@ -31,7 +31,7 @@ std::string installedDataFile(const char* name, const char* folder) {
 
 std::string findDataFile(const char* name, const char* folder) {
     if (exists(name)) return name;
-    if (*name == '/') return "";
+    if (*name == '\0' || *name == '/') return "";
     std::string installed = installedDataFile(name, folder);
     return exists(installed) ? installed : "";
 }
