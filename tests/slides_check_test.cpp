@@ -2,6 +2,7 @@
 // a finding, and export mends what a manifest cannot hold.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 
@@ -125,6 +126,39 @@ TEST(SlidesCheck, ExportMendsWhatAManifestCannotHold) {
     run = tool({"export", "SHORT.LUM", "out2"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "lumora-slides: SHORT.LUM: not a complete slide file (see lumora-slides check)\n");
+}
+
+// The sample quiz, as the build makes it: sound, and its flags in their
+// official proportions on the screen, where a slide pixel is 1.2 times as
+// tall as wide.
+TEST(SlidesCheck, TheSampleQuizIsSoundAndShowsFlagsInTheirProportions) {
+    const std::string sample = buildPath("SAMPLE.LUM");
+    RunResult run = tool({"check", sample}, ".");
+    EXPECT_EQ(run.status, 0) << run.out;
+    EXPECT_EQ(run.out, sample + ": sound\n");
+    Bytes file = readFileBytes(sample);
+    ASSERT_EQ(file.size(), SlideFileBytes);
+    // Slide pixel (x, y) of a slide, as 6-bit red, green, blue.
+    auto colour = [&](size_t slide, int x, int y) {
+        const uint8_t* record = file.data() + recordOffset(slide);
+        const uint8_t* entry = record + 3 * record[SlideImageOffset + static_cast<size_t>(y * 160 + x)];
+        return std::array<int, 3>{entry[0], entry[1], entry[2]};
+    };
+    auto count = [&](size_t slide, bool across, const std::function<bool(std::array<int, 3>)>& is) {
+        int n = 0;
+        for (int i = 0; i < (across ? 160 : 100); ++i) n += is(across ? colour(slide, i, 50) : colour(slide, 80, i));
+        return n;
+    };
+    auto red = [](std::array<int, 3> c) { return c[0] > 40 && c[1] < 32; }; // nearer the disc than the white
+    auto notBlack = [](std::array<int, 3> c) { return c[0] + c[1] + c[2] > 6; };
+    // Japan (slide 2), 2:3: 160 pixels wide, so 160 / 1.5 / 1.2 = 89 rows; its
+    // disc, three fifths of the flag's height, is 64 pixels across and 53 down.
+    EXPECT_NEAR(count(1, true, red), 64, 1);
+    EXPECT_NEAR(count(1, false, red), 53, 1);
+    EXPECT_NEAR(count(1, false, notBlack), 89, 1);
+    // Switzerland (slide 7), square: 100 rows, so 120 pixels across.
+    EXPECT_NEAR(count(6, true, notBlack), 120, 1);
+    EXPECT_EQ(count(6, false, notBlack), 100);
 }
 
 } // namespace
