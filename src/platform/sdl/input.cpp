@@ -145,7 +145,10 @@ namespace backend {
 void pollInput() {
     bool got = false;
     if (emptyPolls >= EmptyPollsBeforeSleep) {
-        got = presentAndSleep(sdlwindow::nanosecondsToNextTick());
+        // A loop that watches the clock wakes at its next edge; one that only
+        // waits for the player (the mouse picker) sleeps as a key read does.
+        bool clockWatched = sdlwindow::clockReadSinceLastAsked();
+        got = presentAndSleep(clockWatched ? sdlwindow::nanosecondsToNextTick() : LongestSleep);
     } else {
         got = pump(0);
         sdlwindow::presentIfChanged();

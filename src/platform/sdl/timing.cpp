@@ -17,6 +17,7 @@ constexpr unsigned __int128 TickDenominator = pc::TickRateDenominator * uint64_t
 bool started = false;
 int64_t startMonotonic = 0;   // the monotonic clock when the count was taken
 int64_t startSinceMidnight = 0; // local time of day then, in nanoseconds
+bool clockRead = true;
 
 void startClock() {
     timespec wall = {};
@@ -58,11 +59,20 @@ int64_t nanosecondsToNextTick() {
     return left > 0 ? left : 1;
 }
 
+bool clockReadSinceLastAsked() {
+    bool read = clockRead;
+    clockRead = false;
+    return read;
+}
+
 } // namespace sdlwindow
 
 namespace backend {
 
-uint32_t tickCount() { return static_cast<uint32_t>(ticksAt(sinceMidnight()) % pc::TicksPerDay); }
+uint32_t tickCount() {
+    clockRead = true;
+    return static_cast<uint32_t>(ticksAt(sinceMidnight()) % pc::TicksPerDay);
+}
 
 uint32_t calendarSeconds() { return static_cast<uint32_t>(std::time(nullptr)); }
 

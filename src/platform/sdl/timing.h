@@ -8,5 +8,8 @@ namespace sdlwindow {
 
 int64_t monotonicNanoseconds();
 int64_t nanosecondsToNextTick(); // until the next tick edge, at least 1
+// Whether the program read the tick count since the last call: a polling loop
+// that does not watch the clock need not wake at its edges.
+bool clockReadSinceLastAsked();
 
 } // namespace sdlwindow
