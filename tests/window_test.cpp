@@ -76,7 +76,7 @@ const std::vector<Zone> Sparkles = {{79, 29, 6}, {241, 121, 6}};
 class Window : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "xprop", "import", "timeout"})
+        for (const char* tool : {"Xvfb", "xdotool", "import", "timeout"})
             if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
         if (managed() && !onPath("openbox")) GTEST_SKIP() << "openbox is not installed";
         if (::access(buildPath("lumora").c_str(), X_OK) != 0) GTEST_SKIP() << "built without the window";

@@ -109,12 +109,12 @@ bool startDisplay(XDisplay* display, const std::string& directory, int width, in
     }
     display->name = ":" + number.substr(0, number.find('\n'));
     if (!withManager) return true;
-    display->manager = spawnProgram({"openbox"}, directory, display->name, directory + "/openbox.log");
-    // It has taken over once it names itself on the root window.
-    bool ready = waitUntil([&] {
-        return shell("env DISPLAY=" + display->name + " xprop -root _NET_SUPPORTING_WM_CHECK", 10).find("window id") !=
-               std::string::npos;
-    }, 60s);
+    // Windows mapped while it starts up may stay hidden for good: it is ready
+    // once it runs its start-up command, after its own start-up.
+    std::string readyFile = directory + "/openbox.ready";
+    display->manager = spawnProgram({"openbox", "--startup", "touch " + readyFile}, directory, display->name,
+                                    directory + "/openbox.log");
+    bool ready = waitUntil([&] { return ::access(readyFile.c_str(), F_OK) == 0; }, 60s);
     if (!ready) *why = "openbox did not take over the screen";
     return ready;
 }
