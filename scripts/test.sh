@@ -7,6 +7,10 @@ scripts/install-deps.sh test
 scripts/build.sh -DLUMORA_TESTS=ON
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
+# The page in headless Chromium, beside the replay.
+scripts/build-web.sh
+tests/web/run.sh
+
 # Each fuzz target for a short, fixed budget (a long run: see the README).
 tests/fuzz/run.sh 20
 

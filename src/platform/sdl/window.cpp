@@ -15,6 +15,7 @@
 
 #include "platform/sdl/window.h"
 
+#include "platform/machine/window_title.h"
 #include "platform/platform.h"
 #include "platform/sdl/mouse.h"
 #include "platform/sdl/present.h"
@@ -106,17 +107,6 @@ void createWindow() {
     sdlwindow::forgetPresented();
 }
 
-// Title bars take UTF-8: bytes beyond plain ASCII become '?'.
-std::string printable(const char* text) {
-    std::string result;
-    for (const char* c = text; *c != '\0'; ++c) {
-        unsigned char byte = static_cast<unsigned char>(*c);
-        result += (byte >= 32 && byte < 127) ? static_cast<char>(byte) : '?';
-    }
-    while (!result.empty() && result.back() == ' ') result.pop_back();
-    return result;
-}
-
 // Full screen on X is the window manager's to give; without one (a kiosk)
 // nobody would act on the request and the picture would be drawn for a screen
 // the window does not cover.
@@ -202,8 +192,7 @@ void toggleFullscreen() {
 }
 
 void setTitle(const char* quizTitle) {
-    std::string name = quizTitle == nullptr ? std::string() : printable(quizTitle);
-    title = name.empty() ? "Lumora" : "Lumora - " + name;
+    title = machine::windowTitleFor(quizTitle);
     if (window != nullptr) SDL_SetWindowTitle(window, title.c_str());
 }
 

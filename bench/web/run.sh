@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the page (scripts/build-web.sh) and the replay, then measures the
+# page in headless Chromium and prints the table of README.md.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+"$root/scripts/build-web.sh" >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target lumora-replay small_font >/dev/null
+(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+exec node "$root/bench/web/measure.mjs"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Builds the browser page into build-web/: index.html, its script, the
+# program's WebAssembly and the sample quiz. Installs what is missing first:
+# emscripten and chromium (the browser tests use it), node and npm only when
+# there are none, and what the native build needs for the fonts and the
+# sample quiz (scripts/install-deps.sh). Run as root or with sudo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+missing=()
+for package in emscripten chromium; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+command -v node >/dev/null && command -v npm >/dev/null || missing+=(nodejs npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  as_root=()
+  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  echo "Installing: ${missing[*]}"
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y -qq \
+    --no-install-recommends "${missing[@]}"
+fi
+scripts/install-deps.sh
+
+# The native tools that make the fonts and the sample quiz.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j"$(nproc)" --target fontgen lumora-slides
+
+# emcc runs on node and needs Debian's acorn, also under a node of another origin.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+emcmake cmake -S . -B build-web -DLUMORA_WEB=ON -DLUMORA_WINDOW=OFF -DLUMORA_TESTS=OFF \
+  -DCMAKE_BUILD_TYPE=Release -DLUMORA_HOST_BUILD="$PWD/build" >/dev/null
+cmake --build build-web -j"$(nproc)"

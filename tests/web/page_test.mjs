@@ -1,0 +1,240 @@
+// Lumora's page in headless Chromium, step by step beside lumora-replay: each
+// picture the page shows must be the replay's snap of the same steps, pixel
+// for pixel, and its console text the replay's, byte for byte.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  Plan, canvasPixels, consoleText, differingPixels, expectPicture, launchBrowser, openPage, playSteps, replay,
+  nativeBuild, scratchDir, startServer, waitForEnd, webBuild,
+} from './support.mjs';
+
+const sampleFiles = {
+  'SAMPLE.LUM': path.join(webBuild, 'SAMPLE.LUM'),
+  'SAMPLE.LUM.INF': path.join(webBuild, 'SAMPLE.LUM.INF'),
+};
+const Closing = 'Press any key for DOS';
+const SlideBytes = 16800, NameOffset = 35 + 768 + 16000;
+
+let chromium, browser, server, site, scratch;
+
+// A served folder: the page from the web build, and a copy of the sample quiz
+// under another name and title.
+function makeSite() {
+  const dir = path.join(scratch, 'site');
+  fs.mkdirSync(path.join(dir, 'quizzes'), { recursive: true });
+  for (const file of ['index.html', 'page.js', 'lumora.js', 'lumora.wasm', 'SAMPLE.LUM', 'SAMPLE.LUM.INF'])
+    fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
+  const quiz = Buffer.from(fs.readFileSync(sampleFiles['SAMPLE.LUM']));
+  quiz.fill(0, 5, 35);
+  quiz.write('Flags Once More', 5, 'latin1');
+  fs.writeFileSync(path.join(dir, 'quizzes', 'Once More.LUM'), quiz);
+  fs.copyFileSync(sampleFiles['SAMPLE.LUM.INF'], path.join(dir, 'quizzes', 'Once More.LUM.INF'));
+  return dir;
+}
+
+function answerNames(file) {
+  const quiz = fs.readFileSync(file);
+  return Array.from({ length: 20 }, (_, i) => {
+    const field = quiz.subarray(35 + i * SlideBytes + 768 + 16000, 35 + i * SlideBytes + 768 + 16032);
+    return field.toString('latin1', 0, field.indexOf(0));
+  });
+}
+
+// The replay's console without its own last word about the script.
+const programText = (text) => text.replace(/lumora-replay: script used up at tick \d+\n$/, '');
+
+before(async () => {
+  scratch = scratchDir();
+  site = makeSite();
+  server = await startServer(site);
+  chromium = await launchBrowser();
+  browser = chromium.browser;
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (server) server.stop();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// The first screens and the way out, the same in every run.
+function opening(plan, { mouse = false } = {}) {
+  plan.snap(60, 'control');
+  plan.key(61, mouse ? 'F2' : 'F1', mouse ? 'F2' : 'F1');
+  plan.snap(561, 'menu');
+  return 562;
+}
+
+function leaving(plan, tick) {
+  plan.key(tick, 'ESC', 'Escape');
+  plan.waitForConsole(Closing);
+  plan.key(tick + 40, 'SPACE', 'Space');
+  plan.to(tick + 200);
+}
+
+test('keyboard: the control-mode screen, the menu after F1, a turn, ESC and the closing text', async () => {
+  const plan = new Plan();
+  const turn = plan.chooseStartingTurn(opening(plan), 22, 0);
+  plan.snap(turn.shows + 1, 'turn');
+  leaving(plan, turn.shows + 5);
+  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
+  assert.equal(expected.status, 0, expected.console);
+
+  const { page, problems } = await openPage(browser, server.url + 'index.html');
+  await playSteps(page, plan, expected.snaps);
+  await waitForEnd(page);
+  assert.equal(await consoleText(page), expected.console);
+  assert.equal(await page.title(), 'Lumora - Flags of the World');
+
+  // Play again: the program afresh, from its first screen and loading line.
+  const from = await page.evaluate(() => window.lumoraFrames.length);
+  await page.click('#again');
+  await expectPicture(page, expected.snaps.control, 'control again', from);
+  assert.equal(await consoleText(page), expected.console.slice(0, expected.console.indexOf('.'.repeat(20)) + 20));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('mouse: a click on the answer with the slide\'s name', async () => {
+  const plan = new Plan({ mouse: true });
+  const turn = plan.chooseStartingTurn(opening(plan, { mouse: true }), 22, 0);
+  plan.snap(turn.shows + 1, 'turn');
+  const name = answerNames(sampleFiles['SAMPLE.LUM'])[turn.slide];
+  const button = answerNames(sampleFiles['SAMPLE.LUM']).indexOf(name) + 1;
+  const next = plan.chooseStartingTurn(turn.shows + 2, button, 10);
+  plan.snap(next.shows - 6, 'correct', { stable: false }); // in the pause after the answer
+  plan.snap(next.shows + 1, 'next');
+  leaving(plan, next.shows + 5);
+  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
+  assert.equal(expected.status, 0, expected.console);
+
+  const { page, problems } = await openPage(browser, server.url + 'index.html');
+  await playSteps(page, plan, expected.snaps);
+  await waitForEnd(page);
+  assert.equal(await consoleText(page), expected.console);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('touch: a whole game tapped, with the page\'s own keys for F2, ESC and the closing text', async () => {
+  const plan = new Plan({ mouse: true });
+  let turn = plan.chooseStartingTurn(opening(plan, { mouse: true }), 22, 0);
+  for (let n = 0; n < 20; ++n) {
+    plan.snap(turn.shows + 1, 'turn' + n);
+    const right = (n * 15) % 20 < 15;
+    turn = plan.chooseStartingTurn(turn.shows + 2, right ? turn.slide + 1 : (turn.slide + 1) % 20 + 1,
+                                   right ? 10 : 30);
+  }
+  plan.snap(turn.shows + 1, 'score');
+  leaving(plan, turn.shows + 5);
+  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
+  assert.equal(expected.status, 0, expected.console);
+
+  const { page, problems } = await openPage(browser, server.url + 'index.html', { touch: true });
+  assert.equal(await page.$eval('#keys', (keys) => keys.hidden), false);
+  await playSteps(page, plan, expected.snaps, { touch: true });
+  await waitForEnd(page);
+  assert.equal(await consoleText(page), expected.console);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('?quiz= names the quiz and its info file beside it', async () => {
+  const quizFiles = {
+    'Once More.LUM': path.join(site, 'quizzes', 'Once More.LUM'),
+    'Once More.LUM.INF': path.join(site, 'quizzes', 'Once More.LUM.INF'),
+  };
+  const plan = new Plan();
+  const turn = plan.chooseStartingTurn(opening(plan), 22, 0);
+  plan.key(turn.shows + 2, 'F1', 'F1');
+  plan.snap(turn.shows + 10, 'info');
+  const expected = replay(plan.script, quizFiles, { clock: plan.clock });
+
+  const { page, problems } = await openPage(browser, server.url + 'index.html?quiz=quizzes/Once%20More.LUM');
+  await playSteps(page, plan, expected.snaps);
+  assert.equal(await page.title(), 'Lumora - Flags Once More');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a quiz opened with the file picker replaces the one playing', async () => {
+  const quizFiles = {
+    'Once More.LUM': path.join(site, 'quizzes', 'Once More.LUM'),
+    'Once More.LUM.INF': path.join(site, 'quizzes', 'Once More.LUM.INF'),
+  };
+  const plan = new Plan();
+  plan.snap(60, 'control');
+  const expected = replay(plan.script, quizFiles);
+
+  const { page, problems } = await openPage(browser, server.url + 'index.html');
+  await page.waitForFunction(() => document.title === 'Lumora - Flags of the World');
+  const picker = await page.$('#open');
+  await picker.uploadFile(quizFiles['Once More.LUM'], quizFiles['Once More.LUM.INF']);
+  await page.waitForFunction(() => document.title === 'Lumora - Flags Once More', { timeout: 30000 });
+  await playSteps(page, plan, expected.snaps);
+  assert.equal(await consoleText(page), programText(expected.console));
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('a broken slide file gives the program\'s own message and the page stays usable', async (t) => {
+  const sample = fs.readFileSync(sampleFiles['SAMPLE.LUM']);
+  const cases = [
+    { name: 'not a slide file', bytes: Buffer.from('Dear class, the quiz is attached.\n'), ends: true },
+    { name: 'empty', bytes: Buffer.alloc(0), ends: true },
+    { name: 'cut short', bytes: sample.subarray(0, 35 + 7 * SlideBytes + 5000), ends: false },
+  ];
+  for (const broken of cases) {
+    await t.test(broken.name, async () => {
+      const file = path.join(scratch, 'BROKEN.LUM');
+      fs.writeFileSync(file, broken.bytes);
+      const plan = new Plan();
+      plan.snap(60, 'control');
+      const expected = replay(plan.script, { 'BROKEN.LUM': file });
+
+      const { page, problems } = await openPage(browser, server.url + 'index.html');
+      await (await page.$('#open')).uploadFile(file);
+      if (broken.ends) {
+        await page.waitForFunction((text) => document.getElementById('console').textContent === text,
+                                   { timeout: 30000 }, programText(expected.console));
+        await waitForEnd(page);
+        // The page plays the next quiz it is given.
+        await (await page.$('#open')).uploadFile(sampleFiles['SAMPLE.LUM']);
+        await page.waitForFunction(() => document.title === 'Lumora - Flags of the World', { timeout: 30000 });
+        assert.equal(await page.$eval('#again', (button) => button.hidden), true);
+      } else {
+        await playSteps(page, plan, expected.snaps);
+        assert.equal(await consoleText(page), programText(expected.console));
+      }
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+  }
+});
+
+test('a one-file page made by lumora-slides plays from a file:// URL and fetches nothing', async () => {
+  const quizFiles = {
+    'Once More.LUM': path.join(site, 'quizzes', 'Once More.LUM'),
+    'Once More.LUM.INF': path.join(site, 'quizzes', 'Once More.LUM.INF'),
+  };
+  const out = path.join(scratch, 'Once More.html');
+  const made = spawnSync(path.join(nativeBuild, 'lumora-slides'),
+                         ['page', quizFiles['Once More.LUM'], '-o', out, '--player', webBuild], { encoding: 'utf8' });
+  assert.equal(made.status, 0, made.stderr);
+  const plan = new Plan();
+  const turn = plan.chooseStartingTurn(opening(plan), 22, 0);
+  plan.key(turn.shows + 2, 'F1', 'F1');
+  plan.snap(turn.shows + 10, 'info');
+  const expected = replay(plan.script, quizFiles, { clock: plan.clock });
+
+  const address = 'file://' + encodeURI(out);
+  const { page, problems, requests } = await openPage(browser, address);
+  await playSteps(page, plan, expected.snaps);
+  assert.equal(await page.title(), 'Lumora - Flags Once More');
+  assert.deepEqual(requests.filter((url) => url !== address), []);
+  assert.deepEqual(problems, []);
+  await page.close();
+});

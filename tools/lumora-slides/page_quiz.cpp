@@ -1,0 +1,135 @@
+// page: one HTML file that plays a quiz in any browser, from a file:// URL,
+// a mail attachment or any static web host. The player (the web build's page,
+// script and WebAssembly) and the quiz with its info file are written into it
+// whole, so the page fetches nothing.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "commands.h"
+#include "data/quiz_format.h"
+#include "file_bytes.h"
+
+namespace {
+
+constexpr size_t PlayerFileLimit = 16u << 20;
+constexpr const char* ProgramTag = "<script src=\"lumora.js\"></script>";
+constexpr const char* PageTag = "<script src=\"page.js\"></script>";
+
+int fail(const std::string& what) {
+    std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
+    return 1;
+}
+
+std::string base64(const std::vector<uint8_t>& bytes) {
+    static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t group = static_cast<uint32_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) group |= static_cast<uint32_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) group |= bytes[i + 2];
+        out += Digits[group >> 18 & 63];
+        out += Digits[group >> 12 & 63];
+        out += i + 1 < bytes.size() ? Digits[group >> 6 & 63] : '=';
+        out += i + 2 < bytes.size() ? Digits[group & 63] : '=';
+    }
+    return out;
+}
+
+// A text as a JavaScript string literal that cannot end the script element.
+std::string scriptString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 32 || c >= 127 || c == '<' || c == '>') {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+// A script's text inline: "</script" inside it would end the element early.
+std::string inlineScript(const std::vector<uint8_t>& bytes) {
+    std::string text(bytes.begin(), bytes.end());
+    std::string out = "<script>";
+    for (size_t at = 0;;) {
+        size_t found = text.find("</script", at);
+        out.append(text, at, found == std::string::npos ? std::string::npos : found - at);
+        if (found == std::string::npos) break;
+        out += "<\\/script";
+        at = found + 8;
+    }
+    return out + "</script>";
+}
+
+bool readWhole(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
+    uintmax_t size = 0;
+    return readFileStart(path, limit, bytes, size) && size <= limit;
+}
+
+// The web build beside the tool's own build folder, else build-web/ here.
+std::string defaultPlayer() {
+    std::error_code code;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", code);
+    if (!code) {
+        std::filesystem::path beside = self.parent_path().parent_path() / "build-web";
+        if (std::filesystem::exists(beside / "index.html", code)) return beside.string();
+    }
+    return "build-web";
+}
+
+bool replaceOnce(std::string& text, const std::string& tag, const std::string& with) {
+    size_t at = text.find(tag);
+    if (at == std::string::npos) return false;
+    text.replace(at, tag.size(), with);
+    return true;
+}
+
+} // namespace
+
+int pageQuiz(const std::string& quizPath, const std::string& outPath, std::string playerDir) {
+    if (playerDir.empty()) playerDir = defaultPlayer();
+    std::vector<uint8_t> quiz, info, html, program, page, wasm;
+    if (!fileExists(quizPath)) return fail(quizPath + ": no such file");
+    // The files go in as they are, so the page plays what the program would.
+    if (!readWhole(quizPath, PlayerFileLimit, quiz)) return fail(quizPath + ": cannot read the file (or over 16 MiB)");
+    if (quiz.size() < MagicBytes || std::memcmp(quiz.data(), SlideMagic, MagicBytes) != 0)
+        return fail(quizPath + ": not a slide file (it does not start with \"LOAR\" and a zero byte)");
+    std::string infoPath = infoFileName(quizPath);
+    bool haveInfo = fileExists(infoPath);
+    if (haveInfo && !readWhole(infoPath, PlayerFileLimit, info)) return fail(infoPath + ": cannot read the file");
+
+    const std::filesystem::path player(playerDir);
+    const struct {
+        const char* name;
+        std::vector<uint8_t>* bytes;
+    } parts[] = {{"index.html", &html}, {"lumora.js", &program}, {"page.js", &page}, {"lumora.wasm", &wasm}};
+    for (const auto& part : parts) {
+        std::string path = (player / part.name).string();
+        if (!readWhole(path, PlayerFileLimit, *part.bytes))
+            return fail(path + ": cannot read the player (scripts/build-web.sh builds it; --player DIR names another)");
+    }
+
+    std::string text(html.begin(), html.end());
+    std::string name = std::filesystem::path(quizPath).filename().string();
+    std::string embedded = "<script>window.lumoraEmbedded = {name: " + scriptString(name) + ", wasm: \"" +
+                           base64(wasm) + "\", quiz: \"" + base64(quiz) + "\", info: " +
+                           (haveInfo ? "\"" + base64(info) + "\"" : std::string("null")) + "};</script>\n";
+    if (!replaceOnce(text, ProgramTag, embedded + inlineScript(program)) ||
+        !replaceOnce(text, PageTag, inlineScript(page)))
+        return fail((player / "index.html").string() + ": not a Lumora player page");
+
+    PendingFile pending;
+    std::string error;
+    if (!writePending(outPath, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
+        !commitPending(pending, error))
+        return fail(error);
+    return 0;
+}
