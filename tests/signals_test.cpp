@@ -177,7 +177,7 @@ protected:
             ASSERT_TRUE(outputShows("Now loading slides ....................", Hang)) << output;
         }
         window = waitForWindow(x, "Lumora", Hang);
-        ASSERT_NE(window, 0u) << "no window";
+        ASSERT_NE(window, 0u) << "no window" << (serverRunning(x) ? "" : " (the X server has ended)");
         ASSERT_TRUE(focusWindow(x, window)) << "the window never got the focus";
     }
 

@@ -105,7 +105,8 @@ protected:
             ::unsetenv("LSAN_OPTIONS");
         }
         window = waitForWindow(x, "Lumora", Hang);
-        ASSERT_NE(window, 0u) << "no window: " << readText(dir + "/lumora.out.err");
+        ASSERT_NE(window, 0u) << "no window: " << readText(dir + "/lumora.out.err")
+                              << (serverRunning(x) ? "" : " (the X server has ended)");
         ASSERT_TRUE(focusWindow(x, window)) << "the window never got the focus";
     }
 

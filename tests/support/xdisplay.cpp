@@ -82,14 +82,12 @@ int waitForExit(pid_t pid, std::chrono::milliseconds limit) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool startDisplay(XDisplay* display, const std::string& directory, int width, int height, bool withManager,
-                  std::string* why) {
+namespace {
+
+// Starts one Xvfb and reads the display number it chose; empty when it did not start.
+std::string startServer(XDisplay* display, const std::string& directory, const std::string& screen) {
     int fds[2];
-    if (::pipe(fds) != 0) {
-        *why = "no pipe";
-        return false;
-    }
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    if (::pipe(fds) != 0) return "";
     display->server = spawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, directory,
                                 "", directory + "/xvfb.log", fds[1]);
     ::close(fds[1]);
@@ -103,11 +101,26 @@ bool startDisplay(XDisplay* display, const std::string& directory, int width, in
         number += c;
     }
     ::close(fds[0]);
-    if (number.find('\n') == std::string::npos) {
+    if (number.find('\n') == std::string::npos) return "";
+    return number.substr(0, number.find('\n'));
+}
+
+} // namespace
+
+bool startDisplay(XDisplay* display, const std::string& directory, int width, int height, bool withManager,
+                  std::string* why) {
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::string number = startServer(display, directory, screen);
+    if (number.empty()) {
         *why = "Xvfb did not start";
         return false;
     }
-    display->name = ":" + number.substr(0, number.find('\n'));
+    display->name = ":" + number;
+    // It names its display once it listens; a client's answer shows it serves.
+    if (!waitUntil([&] { return !xdotool(*display, "getdisplaygeometry", 10).empty(); }, 60s)) {
+        *why = "Xvfb on " + display->name + " does not answer";
+        return false;
+    }
     if (!withManager) return true;
     // Windows mapped while it starts up may stay hidden for good: it is ready
     // once it runs its start-up command, after its own start-up.
@@ -210,4 +223,8 @@ int windowSettlesOn(const XDisplay& display, unsigned long window, const Snap& s
         return screenshot(display, window, path, &shot) && (wrong = mismatches(shot, snap, moving)) == 0;
     }, limit, 100ms);
     return wrong;
+}
+
+bool serverRunning(const XDisplay& display) {
+    return display.server > 0 && ::waitpid(display.server, nullptr, WNOHANG) == 0;
 }

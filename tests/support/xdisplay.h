@@ -40,6 +40,7 @@ struct XDisplay {
 bool startDisplay(XDisplay* display, const std::string& directory, int width, int height, bool withManager,
                   std::string* why);
 void stopDisplay(XDisplay* display);
+bool serverRunning(const XDisplay& display); // for the message when a window never came
 
 // Runs xdotool with `arguments` (words as the shell splits them) on the
 // display; its standard output, or nothing when it failed.
