@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh test
-scripts/build.sh -DLUMORA_TESTS=ON
+scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
 # The page in headless Chromium, beside the replay.
@@ -14,7 +14,7 @@ tests/web/run.sh
 # Each fuzz target for a short, fixed budget (a long run: see the README).
 tests/fuzz/run.sh 20
 
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON -DLUMORA_TESTS=ON >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON >/dev/null
 cmake --build build-sanitize -j"$(nproc)"
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
 

@@ -32,7 +32,7 @@ const std::string PlayAndQuit = "key F1\nwait 600\nkey RIGHT\nkey RETURN\nwait 2
                                 "key F1\nwait 2\nsnap info.png\n"
                                 "key UP\nkey RETURN\nwait 60\nkey ESC\nwait 20\nkey F5\nwait 200\n";
 
-enum class Ends { NotFound, NotSlideFile, FontMissing, Plays };
+enum class Ends { NoSuchFile, NoSlideFile, NoFont, Plays };
 enum class Info { Shown, Sorry, NotSeen };
 
 using Prepare = std::function<std::string(const std::string& dir)>; // alters the quiz, gives the argument
@@ -125,17 +125,17 @@ Prepare deepName(size_t length) {
 }
 
 const BadInput Cases[] = {
-    {"directory as slide file", asDirectory("ADIR", "ADIR"), Ends::NotFound},
-    {"/dev/null as slide file", named("/dev/null"), Ends::NotSlideFile},
-    {"empty slide file", cutTo("QUIZ.LUM", 0), Ends::NotSlideFile},
-    {"an option-like name that is no file", named("--play"), Ends::NotFound},
+    {"directory as slide file", asDirectory("ADIR", "ADIR"), Ends::NoSuchFile},
+    {"/dev/null as slide file", named("/dev/null"), Ends::NoSlideFile},
+    {"empty slide file", cutTo("QUIZ.LUM", 0), Ends::NoSlideFile},
+    {"an option-like name that is no file", named("--play"), Ends::NoSuchFile},
     {"name with spaces", renamedTo("my garden quiz.lum"), Ends::Plays, Info::Shown},
     {"name with non-ASCII bytes", renamedTo("quiz\xC3\xA9\xFF\x80.lum"), Ends::Plays, Info::Shown},
     {"name with a leading dash", renamedTo("-quiz.lum"), Ends::Plays, Info::Shown},
     {"info name past the path limit", deepName(PATH_MAX - 3), Ends::Plays, Info::Sorry},
-    {"slide name past the path limit", named(std::string(PATH_MAX + 100, 'q')), Ends::NotFound},
-    {"SMALL.FNT missing", without("SMALL.FNT"), Ends::FontMissing},
-    {"SMALL.FNT a directory", asDirectory("SMALL.FNT"), Ends::FontMissing},
+    {"slide name past the path limit", named(std::string(PATH_MAX + 100, 'q')), Ends::NoSuchFile},
+    {"SMALL.FNT missing", without("SMALL.FNT"), Ends::NoFont},
+    {"SMALL.FNT a directory", asDirectory("SMALL.FNT"), Ends::NoFont},
     {"SMALL.FNT short", cutTo("SMALL.FNT", 100), Ends::Plays},
     {"info file short", cutTo("QUIZ.LUM.INF", 100), Ends::Plays},
     {"info file a directory", asDirectory("QUIZ.LUM.INF"), Ends::Plays, Info::Sorry},
@@ -162,9 +162,9 @@ void expectInfo(const std::string& dir, Info info, const char* name) {
 
 std::string expectedOutput(Ends ends) {
     switch (ends) {
-    case Ends::NotFound: return NotFound;
-    case Ends::NotSlideFile: return NotSlideFile;
-    case Ends::FontMissing: return FontMissing;
+    case Ends::NoSuchFile: return NotFound;
+    case Ends::NoSlideFile: return NotSlideFile;
+    case Ends::NoFont: return FontMissing;
     case Ends::Plays: return Loaded;
     }
     return {};

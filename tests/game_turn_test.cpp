@@ -102,7 +102,7 @@ TEST_F(GameTurn, SlideImageAndPaletteGoStraightToTheDisplay) {
     headless::start(true, 777);
     initGraphics();
     uint8_t before[768];
-    for (int e = 0; e < 16; ++e) platform::setDacRegister(static_cast<uint8_t>(e), 63 - e, e, 7);
+    for (int e = 0; e < 16; ++e) platform::setDacRegister(static_cast<uint8_t>(e), static_cast<uint8_t>(63 - e), static_cast<uint8_t>(e), 7);
     std::memset(platform::framebuffer(), 0x55, platform::FramebufferBytes);
     platform::getDacRange(0, 256, before);
     lastSlide = 3;
@@ -180,7 +180,7 @@ TEST_F(GameTurn, InfoPanelEmptyAndFullLines) {
 
 TEST_F(GameTurn, WithoutInfoFileOnlyTheNoticeShows) {
     noInfo = 1;
-    for (int16_t slide : {0, 11, 19}) {
+    for (int16_t slide : std::initializer_list<int16_t>{0, 11, 19}) {
         currentSlide = slide;
         std::vector<uint8_t> expected = infoPicture({{60, "Sorry No Info Available"}});
         ASSERT_GT(redPixels(expected), 0);

@@ -11,7 +11,7 @@ namespace {
 using namespace gfxtest;
 
 struct LineCase {
-    int x1, y1, x2, y2;
+    int16_t x1, y1, x2, y2;
     Points expected;
 };
 
@@ -44,9 +44,9 @@ TEST_F(Lines, RasterisersSetExactlyTheLinePixels) {
 }
 
 struct ClipCase {
-    int x1, y1, x2, y2;
+    int16_t x1, y1, x2, y2;
     bool drawn;
-    int ex1, ey1, ex2, ey2; // the copyLine it must equal
+    int16_t ex1, ey1, ex2, ey2; // the copyLine it must equal
 };
 
 const ClipCase clipCases[] = {
@@ -166,7 +166,7 @@ TEST_F(Lines, ViewportAndColourRejectBadValues) {
 // by drawing the line moved wholly onto the screen and moving it back.
 TEST_F(Lines, PrimitivesDropWhatFallsOffTheScreen) {
     const struct {
-        int x1, y1, x2, y2, dx, dy;
+        int16_t x1, y1, x2, y2, dx, dy;
     } cases[] = {
         {310, 5, 330, 5, -20, 0},    {315, 0, 325, 4, -10, 0},   {-6, 10, 4, 30, 6, 0},
         {0, -3, 10, 5, 0, 3},        {50, 195, 58, 215, 0, -20}, {300, 190, 330, 205, -20, -10},
@@ -175,7 +175,8 @@ TEST_F(Lines, PrimitivesDropWhatFallsOffTheScreen) {
     for (const auto& c : cases) {
         for (Rasteriser line : rasterisers) {
             clearScreen();
-            copyLine(c.x1 + c.dx, c.y1 + c.dy, c.x2 + c.dx, c.y2 + c.dy, 1);
+            auto moved = [](int16_t v, int16_t by) { return static_cast<int16_t>(v + by); };
+            copyLine(moved(c.x1, c.dx), moved(c.y1, c.dy), moved(c.x2, c.dx), moved(c.y2, c.dy), 1);
             const Points expected = onScreenOnly(shifted(inked(), -c.dx, -c.dy));
             std::memset(screen(), line == andLine ? 0xFF : 0, platform::FramebufferBytes);
             line(c.x1, c.y1, c.x2, c.y2, line == andLine ? 0xFE : 1);

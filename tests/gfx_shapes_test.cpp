@@ -32,7 +32,7 @@ class Shapes : public GraphicsTest {};
 // Drawn in Xor with colour 1: a pixel drawn twice would vanish, so an exact
 // match also shows each pixel is drawn once.
 struct EllipseCase {
-    int xc, yc, rx, ry;
+    int16_t xc, yc, rx, ry;
     Points expected;
 };
 
@@ -90,7 +90,7 @@ TEST_F(Shapes, EllipseTieBreaksAndTheSwitch) {
 TEST_F(Shapes, LargerEllipsesAreSymmetricAndDrawnOnce) {
     setWriteMode(Xor);
     setColour(1);
-    for (auto [rx, ry] : {std::pair{40, 25}, {25, 40}, {90, 3}, {1, 60}}) {
+    for (auto [rx, ry] : {std::pair<int16_t, int16_t>{40, 25}, {25, 40}, {90, 3}, {1, 60}}) {
         clearScreen();
         drawEllipse(160, 100, rx, ry);
         const Points outline = inked();
@@ -105,7 +105,7 @@ TEST_F(Shapes, LargerEllipsesAreSymmetricAndDrawnOnce) {
 TEST_F(Shapes, EllipsesLoseOnlyWhatFallsOutsideTheViewport) {
     const struct {
         int16_t left, top, right, bottom;
-        int xc, yc, rx, ry;
+        int16_t xc, yc, rx, ry;
     } cases[] = {
         {0, 0, 319, 199, 0, 0, 30, 20},
         {0, 0, 319, 199, 315, 195, 12, 9},
@@ -128,7 +128,7 @@ TEST_F(Shapes, EllipsesLoseOnlyWhatFallsOutsideTheViewport) {
 
 TEST_F(Shapes, FillRectangleNeedsTwoRowsAndClipsEachRow) {
     const struct {
-        int x1, y1, x2, y2;
+        int16_t x1, y1, x2, y2;
         int16_t result;
         Points expected;
     } cases[] = {
@@ -157,7 +157,7 @@ TEST_F(Shapes, FillRectangleNeedsTwoRowsAndClipsEachRow) {
 TEST_F(Shapes, RectangleOutlines) {
     const struct {
         int16_t mode;
-        int x1, y1, x2, y2;
+        int16_t x1, y1, x2, y2;
         Points expected;
     } cases[] = {
         {Xor, 7, 9, 170, 101, joined({row(9, 7, 170), row(101, 7, 170), column(7, 10, 100), column(170, 10, 100)})},

@@ -39,7 +39,7 @@ bool loadRgb(const std::string& path, std::vector<uint8_t>& rgb) {
 double psnr(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     double sum = 0;
     for (size_t i = 0; i < a.size(); ++i) sum += (double(a[i]) - b[i]) * (double(a[i]) - b[i]);
-    double mse = sum / a.size();
+    double mse = sum / static_cast<double>(a.size());
     return mse == 0 ? 99.0 : 10 * std::log10(255.0 * 255.0 / mse);
 }
 

@@ -37,7 +37,8 @@ void drawBoard() {
     drawEllipse(317, 3, 1, 2);
     for (int16_t row = 0; row < BoardRows; ++row)
         for (int16_t column = 0; column < BoardColumns; ++column)
-            drawRaisedButton(BoardLeft + ButtonWidth * column, BoardTop + ButtonHeight * row);
+            drawRaisedButton(static_cast<int16_t>(BoardLeft + ButtonWidth * column),
+                             static_cast<int16_t>(BoardTop + ButtonHeight * row));
     if (controlMode == MouseControl) {
         // Button 21 splits into Info (left) and Start (right).
         const int16_t top = BoardTop + ButtonHeight * (BoardRows - 1), bottom = top + ButtonHeight - 1;

@@ -18,7 +18,10 @@ constexpr int16_t OutlineValue = 9; // over the fill runs: 2 ^ 9 gives the outli
 } // namespace
 
 void xorPointer(int16_t x, int16_t y) {
-    for (int16_t i = 0; i <= 7; ++i) xorLine(x, y + i, x + i + 1, y + i, FillValue);
+    for (int16_t i = 0; i <= 7; ++i) {
+        int16_t row = static_cast<int16_t>(y + i);
+        xorLine(x, row, static_cast<int16_t>(x + i + 1), row, FillValue);
+    }
     xorLine(x, y + 8, x + 8, y + 8, FillValue);
     xorLine(x, y + 9, x + 7, y + 9, FillValue);
     xorLine(x + 5, y + 10, x + 7, y + 10, FillValue);

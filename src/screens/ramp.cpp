@@ -11,5 +11,5 @@ int16_t rampValue(int16_t step, double factor) {
     uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
     uint64_t product = mantissa * static_cast<uint64_t>(step);
     int shift = 53 - exponent; // 49 or more
-    return shift >= 64 ? 0 : static_cast<int16_t>(product >> shift);
+    return static_cast<int16_t>(shift >= 64 ? 0 : product >> shift);
 }

@@ -167,10 +167,15 @@ SDL_Rect drawPicture(SDL_Surface* surface, bool full) {
 
 void notePresented();
 
-// Plain lookups beat the compiler's vector shuffles here, so it is told not to vectorise.
-__attribute__((optimize("no-tree-vectorize"))) void convertRow(const uint32_t* __restrict palette,
-                                                                const uint8_t* __restrict from,
-                                                                uint32_t* __restrict to, int count) {
+// Plain lookups beat the compiler's vector shuffles here, so GCC is told not
+// to vectorise (clang knows no such attribute).
+#if defined(__clang__)
+#define LUMORA_PLAIN_LOOPS
+#else
+#define LUMORA_PLAIN_LOOPS __attribute__((optimize("no-tree-vectorize")))
+#endif
+LUMORA_PLAIN_LOOPS void convertRow(const uint32_t* __restrict palette, const uint8_t* __restrict from,
+                                   uint32_t* __restrict to, int count) {
     int x = 0;
     for (; x + 4 <= count; x += 4) {
         uint32_t four;

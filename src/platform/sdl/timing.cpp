@@ -11,8 +11,10 @@
 namespace {
 
 constexpr int64_t NanosecondsPerSecond = 1000000000;
-constexpr unsigned __int128 TickNumerator = pc::TickRateNumerator;                                  // ticks ...
-constexpr unsigned __int128 TickDenominator = pc::TickRateDenominator * uint64_t{NanosecondsPerSecond}; // ... per ns
+// A day in nanoseconds times the rate's numerator needs more than 64 bits.
+__extension__ typedef unsigned __int128 Wide;
+constexpr Wide TickNumerator = pc::TickRateNumerator;                                  // ticks ...
+constexpr Wide TickDenominator = pc::TickRateDenominator * uint64_t{NanosecondsPerSecond}; // ... per ns
 
 bool started = false;
 int64_t startMonotonic = 0;   // the monotonic clock when the count was taken
