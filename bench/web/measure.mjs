@@ -127,7 +127,8 @@ try {
   const rows = [
     ['Transfer of the page, its script and WebAssembly (gzip -9, without the quiz)', kb(transferred),
      'at most 150 KB'],
-    ['Navigation to the first picture on the canvas (median of 5, no cache)', median(firsts).toFixed(0) + ' ms',
+    ['Navigation to the first picture on the canvas (median of 5, no cache)',
+     `${median(firsts).toFixed(0)} ms (${Math.min(...firsts).toFixed(0)} to ${Math.max(...firsts).toFixed(0)})`,
      'at most 150 ms'],
     [`CPU of all the browser's processes, ${Seconds} s, the main menu waiting`, menuCpu.toFixed(2) + ' %',
      `at most ${(stillCpu + 0.5).toFixed(2)} % (the still page + 0.5)`],

@@ -27,8 +27,11 @@
     } else {
       compiled = fetch('lumora.wasm').then((response) => {
         if (!response.ok) throw new Error('lumora.wasm: ' + response.status + ' ' + response.statusText);
-        return response.arrayBuffer();
-      }).then((bytes) => WebAssembly.compile(bytes));
+        // Compiled while it downloads where the server names its type.
+        if (WebAssembly.compileStreaming && response.headers.get('Content-Type') === 'application/wasm')
+          return WebAssembly.compileStreaming(response);
+        return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+      });
     }
     compiled.catch(() => { compiled = null; });
     return compiled;
@@ -147,12 +150,11 @@
   }
 
   async function openFromAddress(path) {
-    const slide = await fetchBytes(path, true);
+    const [slide, info] = await Promise.all([fetchBytes(path, true), fetchBytes(path + '.INF', false)]);
     if (!slide) {
       again.hidden = true;
       return;
     }
-    const info = await fetchBytes(path + '.INF', false);
     openQuiz(decodeURIComponent(path), slide, info);
   }
 
@@ -209,6 +211,7 @@
   }
 
   // ---- Start ------------------------------------------------------------------------
+  compileProgram().catch(() => {}); // meanwhile the quiz loads; a failure is told when it plays
   if (embedded) {
     openQuiz(embedded.name, fromBase64(embedded.quiz), embedded.info ? fromBase64(embedded.info) : null);
   } else {
