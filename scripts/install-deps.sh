@@ -11,8 +11,7 @@ play=(
   build-essential cmake pkg-config            # compiler and build
   libsdl2-dev                                 # the window
   libx11-dev libxext-dev libxrender-dev       # the window: the X server scales the picture
-  libstb-dev libwebp-dev libtiff-dev          # picture files for lumora-slides
-  libspng-dev libturbojpeg0-dev libgif-dev    # ... PNG, JPEG and GIF
+  libstb-dev libwebp-dev zlib1g-dev           # picture files for lumora-slides (zlib: TIFF)
   libspng-dev libturbojpeg0-dev libgif-dev    # ... PNG, JPEG and GIF
   librsvg2-bin                                # the icon's pictures, drawn from its SVG source
 )

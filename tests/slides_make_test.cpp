@@ -8,13 +8,13 @@
 #include <functional>
 
 #include <stb/stb_image_write.h>
-#include <tiffio.h>
 #include <webp/encode.h>
 
 #include "data/quiz_format.h"
 #include "quantise.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
+#include "support/tiff_writer.h"
 
 namespace {
 
@@ -288,42 +288,28 @@ struct TiffCase {
 // A 40 by 30 TIFF of one colour: red 200, green 100, blue 50 (or grey 200),
 // alpha half.
 void writeTiff(const std::string& path, const TiffCase& c) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    ASSERT_NE(tiff, nullptr);
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 40);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 30);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, c.samples);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, c.bits);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, c.photometric);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, c.compression);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 8);
-    if (c.extra) {
-        uint16_t kind = c.extra;
-        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &kind);
-    }
+    TiffShape shape;
+    shape.width = 40, shape.height = 30;
+    shape.samples = c.samples, shape.bits = c.bits, shape.photometric = c.photometric;
+    shape.compression = c.compression, shape.extra = c.extra, shape.rowsPerStrip = 8;
     const uint16_t colour[4] = {200, 100, 50, 128};
-    for (uint32_t y = 0; y < 30; ++y) {
-        Bytes row(40 * c.samples * c.bits / 8);
-        for (size_t x = 0; x < 40; ++x)
-            for (size_t k = 0; k < c.samples; ++k) {
-                uint16_t value = c.samples <= 2 && k == 1 ? colour[3] : colour[k];
-                if (c.bits == 16) row[(x * c.samples + k) * 2] = row[(x * c.samples + k) * 2 + 1] = static_cast<uint8_t>(value);
-                else row[x * c.samples + k] = static_cast<uint8_t>(value);
-            }
-        ASSERT_EQ(TIFFWriteScanline(tiff, row.data(), y, 0), 1);
-    }
-    TIFFClose(tiff);
+    std::vector<uint16_t> samples;
+    for (size_t i = 0; i < 40 * 30; ++i)
+        for (size_t k = 0; k < c.samples; ++k) {
+            uint16_t value = c.samples <= 2 && k == 1 ? colour[3] : colour[k];
+            samples.push_back(c.bits == 16 ? static_cast<uint16_t>(value * 257) : value);
+        }
+    writeFile(path, makeTiff(shape, samples));
 }
 
 TEST(SlidesMake, TiffPictures) {
     const std::vector<TiffCase> cases = {
-        {"rgb.tif", 3, 8, PHOTOMETRIC_RGB, COMPRESSION_NONE, 0, {200, 100, 50}},
-        {"lzw.tif", 3, 8, PHOTOMETRIC_RGB, COMPRESSION_LZW, 0, {200, 100, 50}},
-        {"deflate.tif", 3, 8, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, 0, {200, 100, 50}},
-        {"deep.tif", 3, 16, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, 0, {200, 100, 50}},
-        {"grey.tif", 1, 8, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, 0, {200, 200, 200}},
-        {"rgba.tif", 4, 8, PHOTOMETRIC_RGB, COMPRESSION_NONE, EXTRASAMPLE_UNASSALPHA, {100, 50, 25}}, // laid on black
+        {"rgb.tif", 3, 8, 2, 1, 0, {200, 100, 50}},
+        {"lzw.tif", 3, 8, 2, 5, 0, {200, 100, 50}},
+        {"deflate.tif", 3, 8, 2, 8, 0, {200, 100, 50}},
+        {"deep.tif", 3, 16, 2, 32773, 0, {200, 100, 50}},
+        {"grey.tif", 1, 8, 1, 1, 0, {200, 200, 200}},
+        {"rgba.tif", 4, 8, 2, 1, 2, {100, 50, 25}}, // unassociated alpha, laid on black
     };
     std::string dir = scratchDirectory("SlidesTiff");
     writeFile(dir + "/good.png", png(8, 6, 3, Bytes(144, 90)));

@@ -1,4 +1,8 @@
-// TIFF pictures, decoded by libtiff from memory.
+// TIFF pictures, read by the tool's own decoder from memory: the first image
+// of a classic TIFF file, little- or big-endian, in strips or tiles, chunky or
+// planar; uncompressed, PackBits, LZW (with or without the horizontal
+// predictor) or Deflate; bilevel, grey, palette, RGB, each with or without
+// alpha; any orientation. Anything else is refused with a reason.
 #pragma once
 
 #include <cstdint>
