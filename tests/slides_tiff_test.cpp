@@ -266,7 +266,7 @@ TEST(SlidesTiff, RefusedWithTheReason) {
 // reason or read whole, never read outside its bytes (the sanitizer build
 // watches).
 TEST(SlidesTiff, CutAnywhere) {
-    for (uint16_t compression : {1, 5, 8, 32773}) {
+    for (uint16_t compression : {uint16_t{1}, uint16_t{5}, uint16_t{8}, uint16_t{32773}}) {
         const Bytes whole = goodTiff(compression);
         for (size_t size = 0; size < whole.size(); ++size) {
             Bytes cut(whole.begin(), whole.begin() + static_cast<long>(size)), shortStrip = withTag(whole, 279, static_cast<uint32_t>(size));
