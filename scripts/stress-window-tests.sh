@@ -43,4 +43,5 @@ repeat() { # label, build folder, parallel tests, command prefix ...
 }
 
 repeat "every core busy" "$build" "$(nproc)" env
-repeat "sanitizer build on two cores" "$sanitize" 2 taskset -c 0,1 env ASAN_OPTIONS=detect_leaks=1
+# The window tests mostly wait on the display: four at a time keep both cores busy.
+repeat "sanitizer build on two cores" "$sanitize" 4 taskset -c 0,1 env ASAN_OPTIONS=detect_leaks=1
