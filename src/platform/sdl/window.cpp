@@ -39,8 +39,8 @@ bool driverChosenByUser() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
     } else if (display == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
         std::fprintf(stderr, "lumora: cannot open a window: no display (DISPLAY is not set)\n");
     } else {
-        std::fprintf(stderr, "lumora: cannot open a window: cannot reach the display %s\n",
-                     display != nullptr ? display : std::getenv("WAYLAND_DISPLAY"));
+        std::fprintf(stderr, "lumora: cannot open a window: cannot reach the display %s (%s)\n",
+                     display != nullptr ? display : std::getenv("WAYLAND_DISPLAY"), SDL_GetError());
     }
     platform::exitProcess(2);
 }
