@@ -410,7 +410,9 @@ TEST(SlidesMake, OddAndBrokenPictures) {
         {"transparent.gif", gif(20, 20, Bytes(400, 2), gifColours, false, 2), "", {80, 50}, {0, 0, 0}},
         {"bad.gif", Bytes{'G', 'I', 'F', '8', '9', 'a', 5, 0, 5, 0, 0x91, 0, 0, 1, 2}, "not a readable GIF picture", {}, {}},
         {"cut.jpg", Bytes(photoJpeg.begin(), photoJpeg.begin() + 100), "not a readable JPEG picture", {}, {}},
-        {"old.tga", Bytes(100, 0), "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP or TIFF)", {}, {}},
+        {"grey.pgm", [] { std::string h = "P5\n# grey\n16 10\n255\n"; Bytes b(h.begin(), h.end()); b.resize(b.size() + 160, 200); return b; }(),
+         "", {80, 50}, {200, 200, 200}},
+        {"old.tga", Bytes(100, 0), "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF or PNM)", {}, {}},
         {"grey-alpha.png", png(16, 10, 2, pixels(16, 10, 2, [](int, int, uint8_t* p) { p[0] = 200, p[1] = 0; })), "", {80, 50}, {0, 0, 0}},
         {"clear.png", png(160, 100, 4, transparent), "", {40, 50}, {0, 0, 0}}, // transparency lies on black
         {"half.png", png(160, 100, 4, transparent), "", {100, 50}, {128, 64, 0}},

@@ -159,7 +159,7 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     EXPECT_EQ(run.err,
               "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
               "lumora-slides: manifest.txt:8: p3.png: no such picture file\n"
-              "lumora-slides: manifest.txt:20: p7.png: not a picture in a known format (PNG, JPEG, GIF, BMP, WebP or TIFF)\n"
+              "lumora-slides: manifest.txt:20: p7.png: not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF or PNM)\n"
               "lumora-slides: manifest.txt:30: name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\"\n"
               "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));

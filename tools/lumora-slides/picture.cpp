@@ -11,6 +11,7 @@
 #include "gif_picture.h"
 #include "jpeg_picture.h"
 #include "png_picture.h"
+#include "pnm_picture.h"
 #include "shapes.h"
 #include "tiff_picture.h"
 
@@ -124,7 +125,8 @@ bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& pict
     if (isWebp(bytes)) return loadWebp(bytes, picture, error, limits);
     if (isTiff(bytes)) return loadTiff(bytes, picture, error, limits);
     if (isBmp(bytes)) return loadBmp(bytes, picture, error, limits);
-    error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP or TIFF)";
+    if (isPnm(bytes)) return loadPnm(bytes, picture, error, limits);
+    error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF or PNM)";
     return false;
 }
 

@@ -1,5 +1,5 @@
-// Pictures read from files: PNG, JPEG, GIF (first frame), BMP, WebP, TIFF and
-// ".shapes" drawings, each format told by its first bytes and read by a
+// Pictures read from files: PNG, JPEG, GIF (first frame), BMP, WebP, TIFF, PNM
+// and ".shapes" drawings, each format told by its first bytes and read by a
 // decoder made for untrusted files. Transparent parts are laid on black.
 #pragma once
 
