@@ -68,7 +68,7 @@ in_root sh -c 'dpkg -L lumora' >"$scratch/package-files"
 [ -x "$root/usr/bin/lumora" ] || fail "no /usr/bin/lumora after the install"
 
 say "playing the sample quiz from /tmp on a virtual display"
-Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp >"$scratch/display" 2>"$scratch/xvfb.log" &
+Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset >"$scratch/display" 2>"$scratch/xvfb.log" &
 display_pid=$!
 for _ in $(seq 100); do grep -q '[0-9]' "$scratch/display" 2>/dev/null && break; sleep 0.1; done
 display=:$(head -1 "$scratch/display")

@@ -88,8 +88,10 @@ namespace {
 std::string startServer(XDisplay* display, const std::string& directory, const std::string& screen) {
     int fds[2];
     if (::pipe(fds) != 0) return "";
-    display->server = spawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, directory,
-                                "", directory + "/xvfb.log", fds[1]);
+    // Without -noreset the server resets whenever its last client leaves (a
+    // test's xdotool), and refuses the connections that come meanwhile.
+    display->server = spawnWith({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+                                directory, "", directory + "/xvfb.log", fds[1]);
     ::close(fds[1]);
     std::string number;
     pollfd in = {fds[0], POLLIN, 0};
