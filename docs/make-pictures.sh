@@ -30,5 +30,5 @@ SCRIPT
 cp build/SMALL.FNT build/SAMPLE.LUM build/SAMPLE.LUM.INF "$scratch/"
 (cd "$scratch" && "$OLDPWD/build/lumora-replay" script SAMPLE.LUM >/dev/null)
 for picture in menu turn; do
-  convert "$scratch/$picture.png" -filter point -resize '640x480!' "docs/$picture.png"
+  convert "$scratch/$picture.png" -filter point -resize '640x480!' -strip "docs/$picture.png"
 done

@@ -11,7 +11,7 @@ scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON
 scripts/build-web.sh
 tests/web/run.sh
 
-# Each fuzz target for a short, fixed budget (a long run: see the README).
+# Each fuzz target for a short, fixed budget (a long run: see docs/fuzzing.md).
 tests/fuzz/run.sh 20
 
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON >/dev/null
