@@ -225,7 +225,7 @@ protected:
     // `limit`, and left the terminal as it found it.
     void expectCleanEnd(int code, int otherCode = -1) {
         int status = 0;
-        bool ended = waitUntil([&] { return ::waitpid(game, &status, WNOHANG) == game; }, Hang, 10ms);
+        bool ended = waitForEnd(game, Hang, &status);
         if (!ended) waitForExit(game, 0s);
         game = -1;
         ASSERT_TRUE(ended) << "still running";

@@ -1,5 +1,6 @@
 #include "support/xdisplay.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 #include <fstream>
 #include <poll.h>
 #include <sstream>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -71,10 +73,25 @@ pid_t spawnProgram(const std::vector<std::string>& argv, const std::string& dire
     return spawnWith(argv, directory, display, outPath, -1);
 }
 
+bool waitForEnd(pid_t pid, std::chrono::milliseconds limit, int* status) {
+    // The process's pidfd becomes readable when it ends: block on that, not on a polling loop.
+    int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (pidfd >= 0) {
+        pollfd ready = {pidfd, POLLIN, 0};
+        auto deadline = Clock::now() + limit;
+        int left = 0;
+        do {
+            auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            left = static_cast<int>(std::max<std::chrono::milliseconds::rep>(remaining.count(), 0));
+        } while (::poll(&ready, 1, left) < 0 && errno == EINTR);
+        ::close(pidfd);
+    }
+    return ::waitpid(pid, status, WNOHANG) == pid;
+}
+
 int waitForExit(pid_t pid, std::chrono::milliseconds limit) {
     int status = 0;
-    bool ended = waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, limit, 10ms);
-    if (!ended) {
+    if (!waitForEnd(pid, limit, &status)) {
         ::kill(pid, SIGKILL);
         ::waitpid(pid, &status, 0);
         return -2;

@@ -15,7 +15,9 @@
 
 bool onPath(const std::string& tool);
 
-// Polls `condition` until it holds or `limit` has passed.
+// Asks `condition` again every `interval` until it holds; `limit` only
+// catches a hang. For what can only be asked (a window's pixels, its focus, a
+// terminal's mode); a process's end is waited for with waitForEnd.
 bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
                std::chrono::milliseconds interval = std::chrono::milliseconds(50));
 
@@ -23,6 +25,10 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 // with DISPLAY set when `display` is not empty.
 pid_t spawnProgram(const std::vector<std::string>& argv, const std::string& directory, const std::string& display,
                    const std::string& outPath);
+
+// Waits (asleep, until it ends or `limit` passes) for the child `pid` to end;
+// true, with its wait status in `status`, when it did.
+bool waitForEnd(pid_t pid, std::chrono::milliseconds limit, int* status);
 
 // The exit status (128 + signal when killed by one), or -2 when the process
 // was still there after `limit` and had to be killed.

@@ -35,6 +35,12 @@ function makeSite() {
   return dir;
 }
 
+// The copy's slide file and info file, as the replay is given them.
+const onceMoreFiles = () => ({
+  'Once More.LUM': path.join(site, 'quizzes', 'Once More.LUM'),
+  'Once More.LUM.INF': path.join(site, 'quizzes', 'Once More.LUM.INF'),
+});
+
 function answerNames(file) {
   const quiz = fs.readFileSync(file);
   return Array.from({ length: 20 }, (_, i) => {
@@ -143,10 +149,7 @@ test('touch: a whole game tapped, with the page\'s own keys for F2, ESC and the 
 });
 
 test('?quiz= names the quiz and its info file beside it', async () => {
-  const quizFiles = {
-    'Once More.LUM': path.join(site, 'quizzes', 'Once More.LUM'),
-    'Once More.LUM.INF': path.join(site, 'quizzes', 'Once More.LUM.INF'),
-  };
+  const quizFiles = onceMoreFiles();
   const plan = new Plan();
   const turn = plan.chooseStartingTurn(opening(plan), 22, 0);
   plan.key(turn.shows + 2, 'F1', 'F1');
@@ -161,10 +164,7 @@ test('?quiz= names the quiz and its info file beside it', async () => {
 });
 
 test('a quiz opened with the file picker replaces the one playing', async () => {
-  const quizFiles = {
-    'Once More.LUM': path.join(site, 'quizzes', 'Once More.LUM'),
-    'Once More.LUM.INF': path.join(site, 'quizzes', 'Once More.LUM.INF'),
-  };
+  const quizFiles = onceMoreFiles();
   const plan = new Plan();
   plan.snap(60, 'control');
   const expected = replay(plan.script, quizFiles);
@@ -216,10 +216,7 @@ test('a broken slide file gives the program\'s own message and the page stays us
 });
 
 test('a one-file page made by lumora-slides plays from a file:// URL and fetches nothing', async () => {
-  const quizFiles = {
-    'Once More.LUM': path.join(site, 'quizzes', 'Once More.LUM'),
-    'Once More.LUM.INF': path.join(site, 'quizzes', 'Once More.LUM.INF'),
-  };
+  const quizFiles = onceMoreFiles();
   const out = path.join(scratch, 'Once More.html');
   const made = spawnSync(path.join(nativeBuild, 'lumora-slides'),
                          ['page', quizFiles['Once More.LUM'], '-o', out, '--player', webBuild], { encoding: 'utf8' });
