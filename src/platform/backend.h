@@ -16,8 +16,9 @@
 // buffer and the keyboard controller's last byte, the whole mouse driver
 // (limits, press and release counts, motion counters, and the order in which
 // host mouse input reaches the program: a press that comes with a movement is
-// shown once the program has read the movement), the files, the memory
-// pool, the close request (machine::requestClose calls the program's close
+// shown once the program has read the movement), the hold that lets even the
+// quickest host click show for a tick (platform/machine/quick_click.h), the
+// files, the memory pool, the close request (machine::requestClose calls the program's close
 // handler once) and the interrupt signals (every machine wait calls
 // machine::exitOnPendingSignal after the backend returns, so a backend's
 // sleeps only need to end when a signal arrives: none may sleep longer than

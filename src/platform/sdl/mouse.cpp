@@ -2,24 +2,16 @@
 // own pointer, hidden over the picture while the game draws its arrow there.
 #include <SDL.h>
 
-#include <algorithm>
-
 #include "platform/sdl/mouse.h"
 
 #include "platform/machine/mouse.h"
+#include "platform/machine/quick_click.h"
 #include "platform/platform.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/timing.h"
 
 namespace {
 
-// A release that comes very soon after its press is held back a moment, so
-// that a program polling the buttons sees even the quickest click.
-constexpr int64_t ShortestClick = 55000000; // about one clock tick
-
-int16_t buttons = 0;
-int64_t pressedAt[3] = {};
-int16_t heldBackRelease = 0;
 bool cursorHidden = false;
 
 void showHostPointer(bool shown) {
@@ -34,10 +26,6 @@ int16_t buttonBit(uint8_t button) {
     if (button == SDL_BUTTON_MIDDLE) return 4;
     return 0;
 }
-
-int buttonIndex(int16_t bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
-
-int64_t heldFor(int16_t bit) { return sdlwindow::monotonicNanoseconds() - pressedAt[buttonIndex(bit)]; }
 
 } // namespace
 
@@ -64,37 +52,14 @@ void mouseButton(int windowX, int windowY, uint8_t button, bool down) {
     int16_t bit = buttonBit(button);
     if (bit == 0) return;
     if (down) {
-        buttons |= bit;
-        pressedAt[buttonIndex(bit)] = monotonicNanoseconds();
-        heldBackRelease &= static_cast<int16_t>(~bit);
-    } else if (heldFor(bit) < ShortestClick) {
-        heldBackRelease |= bit;
-        return;
+        machine::hostButtonPressed(bit, monotonicNanoseconds());
     } else {
-        buttons &= static_cast<int16_t>(~bit);
+        machine::hostButtonReleased(bit, monotonicNanoseconds());
     }
-    machine::mouseButtonsChanged(buttons);
 }
 
-int64_t releaseDue() {
-    int64_t due = 0;
-    for (int16_t bit = 1; bit <= 4; bit = static_cast<int16_t>(bit << 1)) {
-        if ((heldBackRelease & bit) == 0) continue;
-        int64_t left = std::max<int64_t>(ShortestClick - heldFor(bit), 1);
-        due = due == 0 ? left : std::min(due, left);
-    }
-    return due;
-}
+int64_t releaseDue() { return machine::heldReleaseDueIn(monotonicNanoseconds()); }
 
-bool releaseHeldBack() {
-    int16_t due = 0;
-    for (int16_t bit = 1; bit <= 4; bit = static_cast<int16_t>(bit << 1))
-        if ((heldBackRelease & bit) && heldFor(bit) >= ShortestClick) due |= bit;
-    if (due == 0) return false;
-    heldBackRelease &= static_cast<int16_t>(~due);
-    buttons &= static_cast<int16_t>(~due);
-    machine::mouseButtonsChanged(buttons);
-    return true;
-}
+bool releaseHeldBack() { return machine::letHeldReleasesGo(monotonicNanoseconds()); }
 
 } // namespace sdlwindow

@@ -11,6 +11,7 @@
 
 #include "platform/machine/keyboard.h"
 #include "platform/machine/mouse.h"
+#include "platform/machine/quick_click.h"
 #include "platform/pc_keys.h"
 #include "platform/platform.h"
 #include "platform/web/clock.h"
@@ -20,16 +21,13 @@
 namespace {
 
 constexpr const char* Canvas = "#screen";
-// A release that comes very soon after its press is held back a moment, so
-// that a program polling the buttons sees even the quickest click; a tap
-// moves the arrow first and presses a moment later, as a hand on a mouse would.
-constexpr double ShortestClick = 55; // milliseconds, about one clock tick
+// A tap moves the arrow first and presses a moment later, as a hand on a
+// mouse would.
+constexpr double TapPressDelay = 55; // milliseconds, about one clock tick
 
 uint32_t serial = 0;
 bool consoleKey = false;
-int16_t buttons = 0;
-double pressedAt[3] = {};
-int16_t heldBackRelease = 0;
+bool leftDown = false;        // as the page last gave it
 double tapPressAt = 0;        // when a tap's press is due, 0 when none
 bool tapReleased = false;     // the finger came up before its press was due
 
@@ -105,23 +103,16 @@ int16_t buttonBit(unsigned short domButton) {
     return 0;
 }
 
-int buttonIndex(int16_t bit) { return bit == 1 ? 0 : bit == 2 ? 1 : 2; }
+int64_t nanosecondsNow() { return static_cast<int64_t>(web::nowMilliseconds() * 1e6); }
 
 void press(int16_t bit) {
-    buttons |= bit;
-    pressedAt[buttonIndex(bit)] = web::nowMilliseconds();
-    heldBackRelease &= static_cast<int16_t>(~bit);
-    machine::mouseButtonsChanged(buttons);
+    if (bit == 1) leftDown = true;
+    machine::hostButtonPressed(bit, nanosecondsNow());
 }
 
 void release(int16_t bit) {
-    if ((buttons & bit) == 0) return;
-    if (web::nowMilliseconds() - pressedAt[buttonIndex(bit)] < ShortestClick) {
-        heldBackRelease |= bit;
-        return;
-    }
-    buttons &= static_cast<int16_t>(~bit);
-    machine::mouseButtonsChanged(buttons);
+    if (bit == 1) leftDown = false;
+    machine::hostButtonReleased(bit, nanosecondsNow());
 }
 
 EM_BOOL mouseMove(int, const EmscriptenMouseEvent* event, void*) {
@@ -154,8 +145,8 @@ EM_BOOL touchStart(int, const EmscriptenTouchEvent* event, void*) {
     const EmscriptenTouchPoint* touch = changedTouch(*event);
     if (touch == nullptr) return EM_TRUE;
     moveTo(touch->targetX, touch->targetY);
-    if (!consoleShows() && (buttons & 1) == 0 && tapPressAt == 0) {
-        tapPressAt = web::nowMilliseconds() + ShortestClick;
+    if (!consoleShows() && !leftDown && tapPressAt == 0) {
+        tapPressAt = web::nowMilliseconds() + TapPressDelay;
         tapReleased = false;
     }
     taken();
@@ -208,33 +199,22 @@ void dropConsoleKeys() { consoleKey = false; }
 
 double inputDueIn() {
     double now = nowMilliseconds();
-    double due = 0;
-    auto consider = [&](double at) {
-        double left = std::max(at - now, 0.001);
+    double due = static_cast<double>(machine::heldReleaseDueIn(nanosecondsNow())) / 1e6;
+    if (tapPressAt != 0) {
+        double left = std::max(tapPressAt - now, 0.001);
         due = due == 0 ? left : std::min(due, left);
-    };
-    if (tapPressAt != 0) consider(tapPressAt);
-    for (int16_t bit = 1; bit <= 4; bit = static_cast<int16_t>(bit << 1))
-        if (heldBackRelease & bit) consider(pressedAt[buttonIndex(bit)] + ShortestClick);
+    }
     return due;
 }
 
 void applyDueInput() {
-    double now = nowMilliseconds();
-    if (tapPressAt != 0 && now >= tapPressAt) {
+    if (tapPressAt != 0 && nowMilliseconds() >= tapPressAt) {
         tapPressAt = 0;
         press(1);
-        if (tapReleased) heldBackRelease |= 1;
+        if (tapReleased) release(1); // held back until the press has shown a tick
         ++serial;
     }
-    int16_t due = 0;
-    for (int16_t bit = 1; bit <= 4; bit = static_cast<int16_t>(bit << 1))
-        if ((heldBackRelease & bit) && now - pressedAt[buttonIndex(bit)] >= ShortestClick) due |= bit;
-    if (due == 0) return;
-    heldBackRelease &= static_cast<int16_t>(~due);
-    buttons &= static_cast<int16_t>(~due);
-    machine::mouseButtonsChanged(buttons);
-    ++serial;
+    if (machine::letHeldReleasesGo(nanosecondsNow())) ++serial;
 }
 
 } // namespace web
