@@ -323,7 +323,7 @@ TEST(SlidesMake, TiffPictures) {
     writeFile(dir + "/cut.tif", Bytes(whole.begin(), whole.begin() + 200));
     RunResult made = makeQuiz(dir, manifestFor({"cut.tif", "good.png"}));
     EXPECT_EQ(made.status, 1);
-    EXPECT_EQ(made.err.rfind("lumora-slides: manifest.txt:3: cut.tif: ", 0), 0u) << made.err;
+    EXPECT_EQ(made.err.rfind("lumora-slides: manifest.txt:3: \"cut.tif\": ", 0), 0u) << made.err;
     EXPECT_NE(made.err.find("TIFF"), std::string::npos) << made.err;
 }
 
@@ -338,7 +338,7 @@ TEST(SlidesMake, FailedWritesLeaveOldFilesUntouched) {
 
     RunResult nowhere = tool({"make", "manifest.txt", "-o", "nodir/QUIZ.LUM"}, dir);
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "lumora-slides: cannot write nodir/QUIZ.LUM.INF: No such file or directory\n");
+    EXPECT_EQ(nowhere.err, "lumora-slides: cannot write \"nodir/QUIZ.LUM\": No such file or directory\n");
 
     // Another quiz, written under a file size limit that the info file fits
     // and the slide file does not: the write fails partway.
@@ -346,7 +346,7 @@ TEST(SlidesMake, FailedWritesLeaveOldFilesUntouched) {
     writeFile(dir + "/manifest.txt", [] { std::string m = manifestFor({"q.png"}, 3); return Bytes(m.begin(), m.end()); }());
     RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -f 200 && exec \"$0\" \"$@\"", buildPath("lumora-slides"), "make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(limited.status, 1);
-    EXPECT_EQ(limited.err, "lumora-slides: cannot write QUIZ.LUM: File too large\n");
+    EXPECT_EQ(limited.err, "lumora-slides: cannot write \"QUIZ.LUM\": File too large\n");
     EXPECT_EQ(readFileBytes(dir + "/QUIZ.LUM"), oldQuiz);
     EXPECT_EQ(readFileBytes(dir + "/QUIZ.LUM.INF"), oldInfo);
     std::vector<std::string> left;
@@ -365,7 +365,7 @@ TEST(SlidesMake, HelpAndVersion) {
     std::string dir = scratchDirectory("SlidesHelp");
     RunResult help = tool({"--help"}, dir), version = tool({"--version"}, dir), wrong = tool({"--helps"}, dir);
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch]\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch] [--strict] [--force]\n"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("lumora-slides 1.", 0), 0u) << version.out;
@@ -436,7 +436,7 @@ TEST(SlidesMake, OddAndBrokenPictures) {
         RunResult made = makeQuiz(dir, manifestFor({picture.file, "good.png"}));
         if (*picture.error) {
             EXPECT_EQ(made.status, 1) << picture.file;
-            EXPECT_EQ(made.err.rfind(std::string("lumora-slides: manifest.txt:3: ") + picture.file + ": ", 0), 0u) << made.err;
+            EXPECT_EQ(made.err.rfind(std::string("lumora-slides: manifest.txt:3: \"") + picture.file + "\": ", 0), 0u) << made.err;
             EXPECT_NE(made.err.find(picture.error), std::string::npos) << picture.file << ": " << made.err;
         } else {
             ASSERT_EQ(made.status, 0) << picture.file << ": " << made.err;
@@ -455,7 +455,7 @@ TEST(SlidesMake, InfoFileOnlyWithInfoLines) {
     RunResult made = makeQuiz(dir, manifestFor({"p.png"}, 0));
     ASSERT_EQ(made.status, 0);
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM.INF")); // a stale one would not match
-    EXPECT_NE(made.out.find("removed the old QUIZ.LUM.INF"), std::string::npos);
+    EXPECT_NE(made.out.find("removed the old \"QUIZ.LUM.INF\""), std::string::npos);
 }
 
 } // namespace

@@ -41,7 +41,7 @@ struct BadManifest {
     const char* what;
     std::function<void(Lines&)> change;
     int line;
-    const char* message;
+    std::string message;
 };
 
 TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
@@ -50,9 +50,9 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
     auto insert = [](int line, std::string text) { return [=](Lines& l) { l.insert(l.begin() + line - 1, text); }; };
     const std::vector<BadManifest> cases = {
         {"no title", drop(1), 60, "no title"},
-        {"title too long", at(1, "title " + std::string(30, 'T')), 1, "title \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\": 30 bytes long, at most 29 fit"},
+        {"title too long", at(1, "title " + std::string(30, 'T')), 1, "title \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\" is too long and too wide for the title screen's box: \"TTTTTTTTTTTTTTTTTTTT\" fits (240 pixels wide, 226 fit; 30 bytes long, at most 29)"},
         {"title not ASCII", at(1, "title Caf\xC3\xA9"), 1, "title \"Caf\xC3\xA9\": \"\xC3\xA9\" is not in the font; write \"Cafe\""},
-        {"title not UTF-8", at(1, "title Caf\xE9"), 1, "byte 0xE9 at position 4 is not printable ASCII"},
+        {"title not UTF-8", at(1, "title Caf\xE9"), 1, "the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte 0xE9 at position 10 is \"\xC3\xA9\": save it as UTF-8 (\"\xC3\xA9\" is not in the font; write \"Cafe\")"},
         {"title with a tab", at(1, "title A\tB"), 1, "byte 0x09 at position 2"},
         {"empty title", at(1, "title"), 1, "title is empty"},
         {"second title", insert(2, "title Again"), 2, "a second title (the first is on line 1)"},
@@ -60,7 +60,7 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"unknown keyword", insert(3, "nam Name 1"), 3, "unknown keyword \"nam\" (expected title, slide, name, info or fit)"},
         {"name before a slide", insert(2, "name Early"), 2, "name before the first slide"},
         {"info before a slide", insert(2, "info Early"), 2, "info before the first slide"},
-        {"name too long", at(slideLine(4) + 1, "name " + std::string(32, 'n')), slideLine(4) + 1, "32 bytes long, at most 31 fit"},
+        {"name too long", at(slideLine(4) + 1, "name " + std::string(32, 'n')), slideLine(4) + 1, "is too long and too wide for a button: \"nnnnnnnnnnnnnnnnnnn\" fits (159 pixels wide, 97 fit; 32 bytes long, at most 31)"},
         {"empty name", at(slideLine(2) + 1, "name"), slideLine(2) + 1, "name is empty"},
         {"second name", insert(slideLine(2) + 2, "name Other"), slideLine(2) + 2, "a second name for slide 2 (the first is on line 6)"},
         {"names equal but for case", at(slideLine(5) + 1, "name NAME 1"), slideLine(5) + 1, "name \"NAME 1\" is already slide 1's (line 2)"},
@@ -70,7 +70,7 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"19 slides", [](Lines& l) { l.resize(l.size() - 3); }, 58, "19 slides; a quiz has exactly 20"},
         {"21 slides", [](Lines& l) { l.push_back("slide extra.png"); }, 62, "a 21st slide; a quiz has exactly 20"},
         {"seven info lines", [](Lines& l) { l.insert(l.begin() + 4, 6, "info More"); }, 10, "a 7th info line; a slide has at most 6"},
-        {"info line too long", at(slideLine(7) + 2, "info " + std::string(28, 'i')), slideLine(7) + 2, "28 bytes long, at most 27 fit"},
+        {"info line too long", at(slideLine(7) + 2, "info " + std::string(28, 'i')), slideLine(7) + 2, "is too long: \"" + std::string(27, 'i') + "\" fits (28 bytes long, at most 27; 55 pixels wide, 136 fit in the side panel)"},
         {"info line with a control byte", at(slideLine(8) + 2, "info Bell\x07"), slideLine(8) + 2, "byte 0x07 at position 5"},
         {"name not in the font", at(slideLine(9) + 1, "name Z\xC3\xBCrich"), slideLine(9) + 1, "name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\""},
         {"several not in the font", at(slideLine(9) + 1, "name \xE2\x80\x9CStra\xC3\x9F\x65\xE2\x80\x9D"), slideLine(9) + 1,
@@ -82,15 +82,15 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"path ends with a space", at(slideLine(11), "slide p11.png "), slideLine(11), "slide \"p11.png \": the path ends with a space"},
         {"fit before a slide", insert(2, "fit crop"), 2, "fit before the first slide"},
         {"name too wide for a button", at(slideLine(13) + 1, "name Old wooden pier at golden hour"), slideLine(13) + 1,
-         "name \"Old wooden pier at golden hour\": 141 pixels wide, 97 fit on a button"},
-        {"name a pixel too wide", at(slideLine(13) + 1, "name " + std::string(18, 'a') + "lllll"), slideLine(13) + 1, "99 pixels wide, 97 fit on a button"},
+         "name \"Old wooden pier at golden hour\" is too wide for a button: \"Old wooden pier at\" fits (141 pixels wide, 97 fit; 30 bytes long, at most 31)"},
+        {"name a pixel too wide", at(slideLine(13) + 1, "name " + std::string(18, 'a') + "lllll"), slideLine(13) + 1, "is too wide for a button: \"aaaaaaaaaaaaaaaaaallll\" fits (99 pixels wide, 97 fit; 23 bytes long, at most 31)"},
         {"narrow name centred too far left", at(slideLine(13) + 1, "name " + std::string(29, 'l')), slideLine(13) + 1,
-         "57 pixels wide, but where the screen puts it (x 170 to 226) it runs past the left of the result panel (x 173 to 308)"},
+         "does not fit: where the screen puts it (x 170 to 226) it runs past the left of the result panel (x 173 to 308): \"" + std::string(27, 'l') + "\" fits (57 pixels wide; 29 bytes long, at most 31)"},
         {"info line too wide", at(slideLine(14) + 2, "info " + std::string(27, 'W')), slideLine(14) + 2,
-         "info line \"WWWWWWWWWWWWWWWWWWWWWWWWWWW\": 161 pixels wide, 136 fit in the side panel"},
-        {"title too wide for the menu", at(1, "title " + std::string(21, 'T')), 1, "168 pixels wide, 162 fit in the title box of the menu and the score screen"},
+         "info line \"WWWWWWWWWWWWWWWWWWWWWWWWWWW\" is too wide for the side panel: \"WWWWWWWWWWWWWWWWWWW\" fits (161 pixels wide, 136 fit; 27 bytes long, at most 27)"},
+        {"title too wide for the menu", at(1, "title " + std::string(21, 'T')), 1, "is too wide for the title box of the menu and the score screen: \"" + std::string(20, 'T') + "\" fits (168 pixels wide, 162 fit; 21 bytes long, at most 29)"},
         {"title too wide for the title screen", at(1, "title " + std::string(28, 'T')), 1,
-         "224 pixels wide, but where the screen puts it (x 48 to 271) it runs past the right of the title screen's box (x 45 to 270)"},
+         "does not fit: where the screen puts it (x 48 to 271) it runs past the right of the title screen's box (x 45 to 270): \"" + std::string(20, 'T') + "\" fits (224 pixels wide; 28 bytes long, at most 29)"},
         {"unknown fit", insert(slideLine(12) + 1, "fit zoom"), slideLine(12) + 1, "fit \"zoom\": expected pad, crop or stretch"},
         {"second fit", insert(slideLine(12) + 1, "fit crop\nfit pad"), slideLine(12) + 2, "a second fit for slide 12 (the first is on line 36)"},
     };
@@ -158,8 +158,8 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
-              "lumora-slides: manifest.txt:8: p3.png: no such picture file\n"
-              "lumora-slides: manifest.txt:20: p7.png: not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF or PNM)\n"
+              "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file\n"
+              "lumora-slides: manifest.txt:20: \"p7.png\": not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF or PNM)\n"
               "lumora-slides: manifest.txt:30: name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\"\n"
               "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
@@ -174,7 +174,7 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
 
     run = runProgram(buildPath("lumora-slides"), {"make", "missing.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "lumora-slides: missing.txt: cannot read the manifest\n");
+    EXPECT_EQ(run.err, "lumora-slides: missing.txt: no such manifest\n");
 }
 
 } // namespace

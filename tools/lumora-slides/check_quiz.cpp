@@ -7,6 +7,7 @@
 #include "data/field_text.h"
 #include "data/quiz_format.h"
 #include "file_bytes.h"
+#include "manifest.h"
 #include "text_fit.h"
 #include "text_rules.h"
 
@@ -15,9 +16,15 @@ namespace {
 struct Findings {
     std::string file;
     int count = 0;
+    int warnings = 0;
     void add(const std::string& what) {
         std::printf("%s: %s\n", file.c_str(), what.c_str());
         ++count;
+    }
+    // What the game shows oddly but plays: a finding only with --strict.
+    void warn(const std::string& what) {
+        std::printf("%s: warning: %s\n", file.c_str(), what.c_str());
+        ++warnings;
     }
 };
 
@@ -32,8 +39,9 @@ void checkField(Findings& findings, const std::string& what, const uint8_t* fiel
     }
     std::string problem = kind == QuizText::Name ? nameSpacingProblem(text.text) : "";
     if (problem.empty()) problem = textProblem(text.text, fieldBytes - 1);
-    if (problem.empty()) problem = fitProblem(kind, text.text);
-    if (!problem.empty()) findings.add(what + " \"" + text.text + "\": " + problem);
+    if (!problem.empty()) return findings.add(what + " \"" + text.text + "\": " + problem);
+    problem = sizeProblem(kind, text.text);
+    if (!problem.empty()) findings.add(what + " \"" + text.text + "\" " + problem);
 }
 
 std::string slideLabel(size_t i) { return "slide " + std::to_string(i + 1); }
@@ -74,16 +82,24 @@ void checkInfo(Findings& findings, const std::string& path) {
                      " expected");
     if (size > InfoSetBytes)
         findings.add("info file has " + std::to_string(size - InfoSetBytes) + " extra bytes after the 20th slide's text");
-    for (size_t i = 0; i < SlideCount; ++i)
+    std::vector<size_t> without;
+    for (size_t i = 0; i < SlideCount; ++i) {
+        bool text = false;
         for (size_t line = 0; line < InfoLines; ++line)
-            if (infoLineOffset(i, line) + InfoLineBytes <= info.size())
+            if (infoLineOffset(i, line) + InfoLineBytes <= info.size()) {
                 checkField(findings, slideLabel(i) + " info line " + std::to_string(line + 1),
                            info.data() + infoLineOffset(i, line), InfoLineBytes, QuizText::InfoLine);
+                text = text || info[infoLineOffset(i, line)] != 0;
+            }
+        if (!text) without.push_back(i);
+    }
+    std::string warning = missingInfoWarning(without);
+    if (!warning.empty()) findings.warn(warning);
 }
 
 } // namespace
 
-int checkQuiz(const std::string& path) {
+int checkQuiz(const std::string& path, bool strict) {
     std::vector<uint8_t> file;
     uintmax_t size = 0;
     Findings findings{path};
@@ -110,6 +126,9 @@ int checkQuiz(const std::string& path) {
     for (size_t i = 0; i < whole; ++i) checkRecord(findings, file, i);
     checkNames(findings, file, whole);
     if (fileExists(infoFileName(path))) checkInfo(findings, infoFileName(path));
-    if (findings.count == 0) std::printf("%s: sound\n", path.c_str());
-    return findings.count == 0 ? 0 : 1;
+    if (findings.count == 0 && findings.warnings == 0) std::printf("%s: sound\n", path.c_str());
+    if (findings.count == 0 && findings.warnings > 0 && strict)
+        std::printf("%s: --strict: %d %s, so it is not sound\n", path.c_str(), findings.warnings,
+                    findings.warnings == 1 ? "warning" : "warnings");
+    return findings.count == 0 && (findings.warnings == 0 || !strict) ? 0 : 1;
 }

@@ -5,8 +5,16 @@
 
 #include "fit.h"
 
-int makeQuiz(const std::string& manifestPath, const std::string& outPath, FitMode fit);
-int checkQuiz(const std::string& path);
-int exportQuiz(const std::string& path, const std::string& directory);
+struct MakeOptions {
+    FitMode fit = FitMode::Pad;
+    bool strict = false; // a warning is an error: nothing is written
+    bool force = false;  // an existing file of another kind, or read-only, may be replaced
+};
+
+int makeQuiz(const std::string& manifestPath, const std::string& outPath, const MakeOptions& options);
+int checkQuiz(const std::string& path, bool strict = false);
+int exportQuiz(const std::string& path, const std::string& directory, bool force = false);
 // One HTML file that plays the quiz; an empty `playerDir` is the web build's.
-int pageQuiz(const std::string& quizPath, const std::string& outPath, std::string playerDir);
+int pageQuiz(const std::string& quizPath, const std::string& outPath, std::string playerDir, bool force = false);
+// A manifest to edit from a folder of pictures; without a title, the folder's name.
+int newManifest(const std::string& folder, const std::string& outPath, const std::string* title, bool force);

@@ -12,6 +12,7 @@
 #include "data/quiz_format.h"
 #include "file_bytes.h"
 #include "manifest.h"
+#include "output_guard.h"
 #include "platform/colour.h"
 #include "platform/palette_png.h"
 #include "quantise.h"
@@ -68,15 +69,19 @@ std::string pictureName(size_t i, const std::string& name) {
     return out + ".png";
 }
 
-bool writePicture(Export& ex, const std::vector<uint8_t>& file, size_t i, const std::string& path) {
+void warnOfInterfaceColours(Export& ex, const std::vector<uint8_t>& file, size_t i) {
     const uint8_t* record = file.data() + recordOffset(i);
-    uint8_t palette[PaletteBytes];
-    for (size_t c = 0; c < PaletteBytes; ++c) palette[c] = platform::widenComponent(std::min<uint8_t>(record[c], 63));
     int interface = 0;
     for (size_t p = 0; p < SlideImageWidth * SlideImageHeight; ++p) interface += record[SlideImageOffset + p] < 16;
     if (interface)
         ex.warn("slide " + std::to_string(i + 1) + ": " + std::to_string(interface) +
                 " pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15");
+}
+
+bool writePicture(const std::vector<uint8_t>& file, size_t i, const std::string& path) {
+    const uint8_t* record = file.data() + recordOffset(i);
+    uint8_t palette[PaletteBytes];
+    for (size_t c = 0; c < PaletteBytes; ++c) palette[c] = platform::widenComponent(std::min<uint8_t>(record[c], 63));
     // Six pixels across span as far as five down: the screen's 1 : 1.2.
     static_assert(SlidePixelAspect == 6.0 / 5.0);
     return writePalettePng(path, SlideImageWidth, SlideImageHeight, record + SlideImageOffset, palette, {6, 5});
@@ -120,9 +125,38 @@ void mendNames(Export& ex, Manifest& manifest) {
     }
 }
 
+// An earlier export (or anything else) in the folder is replaced only with
+// --force; a file the export reads, a folder or a device never.
+bool checkTargets(const std::string& quizPath, const std::string& directory, const Manifest& manifest, bool force) {
+    InputFiles inputs;
+    inputs.add(quizPath, "the quiz being exported");
+    inputs.add(infoFileName(quizPath), "the info file being exported");
+    std::vector<std::string> names = {"manifest.txt"}, taken;
+    for (const ManifestSlide& slide : manifest.slides) names.push_back(slide.picture);
+    const OutputRule rule{"the export", "", nullptr, "export into another folder"};
+    for (const std::string& name : names) {
+        std::string target = (std::filesystem::path(directory) / name).string();
+        std::string problem = outputProblem(target, rule, inputs, true);
+        if (!problem.empty()) return std::fprintf(stderr, "lumora-slides: %s\n", problem.c_str()), false;
+        if (fileExists(target)) taken.push_back(name);
+    }
+    if (taken.empty() || force) return true;
+    std::string list;
+    for (size_t i = 0; i < taken.size(); ++i) list += (i == 0 ? "" : i + 1 == taken.size() ? " and " : ", ") + taken[i];
+    std::fprintf(stderr, "lumora-slides: cannot export into %s: it already holds %s; export into another folder, or use --force to replace %s\n",
+                 inQuotes(directory).c_str(), list.c_str(), taken.size() == 1 ? "it" : "them");
+    return false;
+}
+
+int fail(std::vector<PendingFile>& pending, const std::string& error) {
+    for (PendingFile& file : pending) discardPending(file);
+    std::fprintf(stderr, "lumora-slides: %s\n", error.c_str());
+    return 1;
+}
+
 } // namespace
 
-int exportQuiz(const std::string& path, const std::string& directory) {
+int exportQuiz(const std::string& path, const std::string& directory, bool force) {
     std::vector<uint8_t> file;
     uintmax_t size = 0;
     if (!readFileStart(path, SlideFileBytes, file, size) || size < SlideFileBytes ||
@@ -133,7 +167,7 @@ int exportQuiz(const std::string& path, const std::string& directory) {
     std::error_code code;
     std::filesystem::create_directories(directory, code);
     if (code) {
-        std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", directory.c_str(), code.message().c_str());
+        std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", inQuotes(directory).c_str(), code.message().c_str());
         return 1;
     }
     Export ex{path};
@@ -143,24 +177,30 @@ int exportQuiz(const std::string& path, const std::string& directory) {
         std::string what = "slide " + std::to_string(i + 1);
         std::string name = ex.text(what + " name", file.data() + recordOffset(i) + SlideNameOffset, NameBytes, QuizText::Name);
         manifest.slides.push_back({pictureName(i, name), name, {}, 0, true, {}});
+        warnOfInterfaceColours(ex, file, i);
+    }
+    if (!checkTargets(path, directory, manifest, force)) return 1;
+    // Every file is written under a temporary name first, so that a full
+    // disk leaves no picture cut short, and an old export stays whole.
+    std::vector<PendingFile> pending(SlideCount + 1);
+    std::string error;
+    for (size_t i = 0; i < SlideCount; ++i) {
         std::string picture = (std::filesystem::path(directory) / manifest.slides[i].picture).string();
+        if (!reservePending(picture, pending[i], error)) return fail(pending, error);
         errno = 0;
-        if (!writePicture(ex, file, i, picture)) {
-            std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", picture.c_str(),
-                         errno ? std::strerror(errno) : "the write failed");
-            return 1;
-        }
+        if (!writePicture(file, i, pending[i].temporary))
+            return fail(pending, "cannot write " + inQuotes(picture) + ": " + (errno ? std::strerror(errno) : "the write failed"));
+        if (!finishPending(pending[i], error)) return fail(pending, error);
     }
     mendNames(ex, manifest);
     readInfo(ex, infoFileName(path), manifest);
     std::string manifestPath = (std::filesystem::path(directory) / "manifest.txt").string();
-    std::string text = manifestText(manifest), error;
-    PendingFile pending;
-    if (!writePending(manifestPath, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
-        !commitPending(pending, error)) {
-        std::fprintf(stderr, "lumora-slides: %s\n", error.c_str());
-        return 1;
-    }
-    std::printf("lumora-slides: wrote 20 pictures and %s\n", manifestPath.c_str());
+    std::string text = manifestText(manifest);
+    std::vector<PendingFile*> files;
+    for (PendingFile& one : pending) files.push_back(&one);
+    if (!writePending(manifestPath, std::vector<uint8_t>(text.begin(), text.end()), pending.back(), error) ||
+        !commitPending(files, error))
+        return fail(pending, error);
+    std::printf("lumora-slides: wrote 20 pictures and %s\n", inQuotes(manifestPath).c_str());
     return ex.warnings ? 1 : 0;
 }

@@ -3,13 +3,15 @@
 // files are then replaced whole or not at all.
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <vector>
+
+#include <unistd.h>
 
 #include "commands.h"
 #include "data/quiz_format.h"
 #include "file_bytes.h"
 #include "manifest.h"
+#include "output_guard.h"
 #include "slide_image.h"
 
 namespace {
@@ -26,7 +28,7 @@ void addSlide(Manifest& manifest, size_t index, FitMode fit, std::vector<uint8_t
     Picture picture;
     std::string error;
     if (!loadPicture(picturePath(manifest, slide), picture, error)) {
-        addMistake(manifest, slide.line, slide.picture + ": " + error);
+        addMistake(manifest, slide.line, pictureMistake(manifest, slide, error));
         return;
     }
     if (!manifest.mistakes.empty()) return;
@@ -40,49 +42,78 @@ void addSlide(Manifest& manifest, size_t index, FitMode fit, std::vector<uint8_t
     putText(file, record + SlideNameOffset, slide.name);
 }
 
-// Both files are written in full before either takes its place.
-bool writeQuiz(const std::string& outPath, const std::vector<uint8_t>& file, const std::vector<uint8_t>* info) {
+// The rules for make's two files; the info file is refused when it is an
+// input, a folder, or something else than an info file.
+const OutputRule QuizRule{"the quiz", "a slide file", isSlideFile, "name another file after -o"};
+const OutputRule InfoRule{"the info file", "an info file (3360 bytes)", isInfoFile, "name another file after -o"};
+
+InputFiles inputsOf(const Manifest& manifest) {
+    InputFiles inputs;
+    inputs.add(manifest.path, "the manifest the quiz is made from");
+    for (size_t i = 0; i < manifest.slides.size(); ++i)
+        inputs.add(picturePath(manifest, manifest.slides[i]), "the picture of slide " + std::to_string(i + 1));
+    return inputs;
+}
+
+int fail(const std::string& what) {
+    std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
+    return 1;
+}
+
+// Both files are written in full before either takes its place; the slide
+// file goes first, and when the info file cannot follow it is put back.
+int writeQuiz(const Manifest& manifest, const std::string& outPath, const std::vector<uint8_t>& file,
+              const std::vector<uint8_t>& info, bool force) {
+    std::string infoPath = infoFileName(outPath);
+    InputFiles inputs = inputsOf(manifest);
+    bool oldInfo = fileExists(infoPath);
+    std::string problem = outputProblem(outPath, QuizRule, inputs, force);
+    if (problem.empty() && (manifest.hasInfo || oldInfo)) problem = outputProblem(infoPath, InfoRule, inputs, force);
+    if (!problem.empty()) return fail(problem);
     PendingFile quiz, infoFile;
     std::string error;
-    bool done = (!info || writePending(infoFileName(outPath), *info, infoFile, error)) &&
-                writePending(outPath, file, quiz, error) && (!info || commitPending(infoFile, error)) &&
-                commitPending(quiz, error);
-    if (done) return true;
-    discardPending(infoFile);
-    discardPending(quiz);
-    std::fprintf(stderr, "lumora-slides: %s\n", error.c_str());
-    return false;
+    bool written = writePending(outPath, file, quiz, error) &&
+                   (!manifest.hasInfo || writePending(infoPath, info, infoFile, error));
+    std::vector<PendingFile*> files = {&quiz};
+    if (manifest.hasInfo) files.push_back(&infoFile);
+    if (!written || !commitPending(files, error)) {
+        discardPending(quiz), discardPending(infoFile);
+        return fail(error);
+    }
+    std::printf("lumora-slides: wrote %s", inQuotes(outPath).c_str());
+    if (manifest.hasInfo) {
+        std::printf(" and %s\n", inQuotes(infoPath).c_str());
+    } else if (oldInfo && ::unlink(infoPath.c_str()) == 0) { // a stale one would not match (a link goes, not its file)
+        std::printf("; removed the old %s (the manifest has no info lines)\n", inQuotes(infoPath).c_str());
+    } else {
+        std::printf(" (no info lines, so no info file)\n");
+    }
+    return 0;
 }
 
 } // namespace
 
-int makeQuiz(const std::string& manifestPath, const std::string& outPath, FitMode fit) {
+int makeQuiz(const std::string& manifestPath, const std::string& outPath, const MakeOptions& options) {
     Manifest manifest;
     readManifest(manifestPath, manifest);
     std::vector<uint8_t> file(SlideFileBytes, 0);
     if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
-        for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) addSlide(manifest, i, fit, file);
+        for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) addSlide(manifest, i, options.fit, file);
     if (!manifest.mistakes.empty()) {
-        for (const ManifestMistake& mistake : manifest.mistakes)
-            std::fprintf(stderr, "lumora-slides: %s\n", mistakeText(manifest, mistake).c_str());
+        printMistakes(manifest);
         return 1;
     }
+    std::vector<std::string> warnings = manifestWarnings(manifest);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "lumora-slides: %s: warning: %s\n", manifestPath.c_str(), warning.c_str());
+    if (options.strict && !warnings.empty())
+        return fail("--strict: " + std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings") +
+                    ", so nothing is written");
     std::memcpy(file.data(), SlideMagic, MagicBytes);
     putText(file, TitleOffset, manifest.title);
     std::vector<uint8_t> info(InfoSetBytes, 0);
     for (size_t i = 0; i < SlideCount; ++i)
         for (size_t line = 0; line < manifest.slides[i].info.size(); ++line)
             putText(info, infoLineOffset(i, line), manifest.slides[i].info[line]);
-    if (!writeQuiz(outPath, file, manifest.hasInfo ? &info : nullptr)) return 1;
-    std::string infoPath = infoFileName(outPath);
-    std::printf("lumora-slides: wrote %s", outPath.c_str());
-    std::error_code code;
-    if (manifest.hasInfo) {
-        std::printf(" and %s\n", infoPath.c_str());
-    } else if (std::filesystem::remove(infoPath, code)) {
-        std::printf("; removed the old %s (the manifest has no info lines)\n", infoPath.c_str());
-    } else {
-        std::printf(" (no info lines, so no info file)\n");
-    }
-    return 0;
+    return writeQuiz(manifest, outPath, file, info, options.force);
 }

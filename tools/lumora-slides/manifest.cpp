@@ -1,11 +1,15 @@
 #include "manifest.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <cctype>
+#include <cstdio>
 #include <sstream>
 
 #include "data/quiz_format.h"
+#include "file_bytes.h"
+#include "text_encoding.h"
 #include "text_fit.h"
 #include "text_rules.h"
 
@@ -20,11 +24,9 @@ struct Reader {
 
     void fail(const std::string& why, int at = 0) { addMistake(manifest, at ? at : line, why); }
     // Reports the text's first mistake; true when it has none.
-    bool checkText(const std::string& what, const std::string& text, size_t max, QuizText kind) {
-        if (text.empty()) return fail(what + " is empty"), false;
-        std::string problem = textProblem(text, max);
-        if (problem.empty()) problem = fitProblem(kind, text);
-        if (!problem.empty()) fail(what + " \"" + text + "\": " + problem);
+    bool checkText(const std::string& what, const std::string& text, QuizText kind) {
+        std::string problem = textMistake(what, text, kind);
+        if (!problem.empty()) fail(problem);
         return problem.empty();
     }
     void keyword(const std::string& word, const std::string& text);
@@ -40,7 +42,7 @@ void Reader::name(ManifestSlide& slide, const std::string& text) {
     nameLines[index] = line;
     std::string spacing = nameSpacingProblem(text);
     if (!text.empty() && !spacing.empty()) return fail("name \"" + text + "\": " + spacing);
-    if (!checkText("name", text, NameTextMax, QuizText::Name)) return;
+    if (!checkText("name", text, QuizText::Name)) return;
     for (size_t i = 0; i < index; ++i)
         if (!manifest.slides[i].name.empty() && sameOnTheBoard(manifest.slides[i].name, text))
             return fail("name \"" + text + "\" is already slide " + std::to_string(i + 1) + "'s (line " +
@@ -55,7 +57,7 @@ void Reader::keyword(const std::string& word, const std::string& text) {
         if (titleLine) return fail("a second title (the first is on line " + std::to_string(titleLine) + ")");
         if (slide) fail("the title comes before the first slide");
         titleLine = line;
-        if (checkText("title", text, TitleTextMax, QuizText::Title)) manifest.title = text;
+        if (checkText("title", text, QuizText::Title)) manifest.title = text;
         return;
     }
     if (word == "slide") {
@@ -85,10 +87,8 @@ void Reader::keyword(const std::string& word, const std::string& text) {
         }
         manifest.hasInfo = true;
         if (slide->info.size() == InfoLines) return fail("a 7th info line; a slide has at most 6");
-        std::string problem = textProblem(text, InfoTextMax);
-        if (problem.empty()) problem = fitProblem(QuizText::InfoLine, text);
-        if (!problem.empty()) fail("info line \"" + text + "\": " + problem);
-        slide->info.push_back(problem.empty() ? text : "");
+        bool sound = text.empty() || checkText("info line", text, QuizText::InfoLine);
+        slide->info.push_back(sound ? text : "");
         return;
     }
     fail("unknown keyword \"" + word + "\" (expected title, slide, name, info or fit)");
@@ -104,6 +104,14 @@ void Reader::finish() {
 
 } // namespace
 
+std::string textMistake(const std::string& what, const std::string& text, QuizText kind) {
+    if (text.empty()) return what + " is empty";
+    std::string problem = textProblem(text, SIZE_MAX);
+    if (!problem.empty()) return what + " \"" + text + "\": " + problem;
+    problem = sizeProblem(kind, text);
+    return problem.empty() ? "" : what + " \"" + text + "\" " + problem;
+}
+
 void addMistake(Manifest& manifest, int line, const std::string& why) {
     auto after = std::upper_bound(manifest.mistakes.begin(), manifest.mistakes.end(), line,
                                   [](int at, const ManifestMistake& m) { return at < m.line; });
@@ -118,16 +126,32 @@ std::string mistakeText(const Manifest& manifest, const ManifestMistake& mistake
     return text;
 }
 
+void printMistakes(const Manifest& manifest) {
+    for (size_t i = 0; i < manifest.mistakes.size() && i < MistakesShown; ++i)
+        std::fprintf(stderr, "lumora-slides: %s\n", mistakeText(manifest, manifest.mistakes[i]).c_str());
+    if (manifest.mistakes.size() > MistakesShown)
+        std::fprintf(stderr, "lumora-slides: %s: %zu more mistakes after these\n", manifest.path.c_str(),
+                     manifest.mistakes.size() - MistakesShown);
+}
+
 bool readManifest(const std::string& path, Manifest& manifest) {
     manifest = Manifest{};
     manifest.path = path;
     manifest.folder = std::filesystem::path(path).parent_path().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        addMistake(manifest, 0, "cannot read the manifest");
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!readWholeFile(path, MaxManifestBytes, bytes, error, "manifest")) {
+        bool large = error.rfind("the manifest is larger", 0) == 0;
+        addMistake(manifest, 0, error + (large ? "; one of 20 slides takes a few KiB: is it the right file?" : ""));
+        return false;
+    }
+    EncodingMistake encoding;
+    if (encodingMistake(bytes, encoding)) {
+        addMistake(manifest, encoding.line, encoding.why);
         return false;
     }
     Reader reader{manifest, 0, 0, {}, {}};
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string text;
     while (std::getline(in, text)) {
         ++reader.line;
@@ -142,6 +166,71 @@ bool readManifest(const std::string& path, Manifest& manifest) {
     }
     reader.finish();
     return manifest.mistakes.empty();
+}
+
+namespace {
+
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The path as the manifest would write it, each missing part replaced by the
+// one in its folder that differs only in letter case; "" when there is none.
+std::string pathByCase(const Manifest& manifest, const std::string& written) {
+    namespace fs = std::filesystem;
+    fs::path relative(written), found = relative.is_absolute() ? relative.root_path() : fs::path();
+    fs::path base = relative.is_absolute() || manifest.folder.empty() ? fs::path() : fs::path(manifest.folder);
+    bool changed = false;
+    for (const fs::path& part : relative.relative_path()) {
+        std::error_code code;
+        fs::path next = found / part;
+        if (!fs::exists(base / next, code)) {
+            fs::path folder = base / found;
+            bool matched = false;
+            for (fs::directory_iterator it(folder.empty() ? "." : folder, code), end; !code && it != end && !matched;
+                 it.increment(code))
+                if (sameIgnoringCase(it->path().filename().string(), part.string()))
+                    next = found / it->path().filename(), matched = changed = true;
+            if (!matched) return "";
+        }
+        found = next;
+    }
+    return changed ? found.string() : "";
+}
+
+} // namespace
+
+std::string pictureMistake(const Manifest& manifest, const ManifestSlide& slide, const std::string& error) {
+    std::string why = inQuotes(slide.picture) + ": " + error;
+    std::string byCase = error == "no such picture file" ? pathByCase(manifest, slide.picture) : "";
+    return byCase.empty() ? why : why + "; did you mean " + byCase + "?";
+}
+
+std::string slideList(const std::vector<size_t>& indices) {
+    std::string out = indices.size() == 1 ? "slide " : "slides ";
+    for (size_t i = 0; i < indices.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == indices.size() ? " and " : ", ") + std::to_string(indices[i] + 1);
+    return out;
+}
+
+std::string missingInfoWarning(const std::vector<size_t>& without) {
+    if (without.empty() || without.size() >= SlideCount) return "";
+    size_t with = SlideCount - without.size();
+    return slideList(without) + (without.size() == 1 ? " has" : " have") + " no info text while the other " +
+           std::to_string(with) + (with == 1 ? " has" : " have") + " some: F1 on " +
+           (without.size() == 1 ? "it" : "them") + " shows an empty panel (give every slide info lines, or none)";
+}
+
+std::vector<std::string> manifestWarnings(const Manifest& manifest) {
+    std::vector<size_t> without;
+    for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) {
+        const std::vector<std::string>& info = manifest.slides[i].info;
+        if (std::all_of(info.begin(), info.end(), [](const std::string& line) { return line.empty(); })) without.push_back(i);
+    }
+    std::string info = missingInfoWarning(without);
+    return info.empty() ? std::vector<std::string>{} : std::vector<std::string>{info};
 }
 
 std::string picturePath(const Manifest& manifest, const ManifestSlide& slide) {

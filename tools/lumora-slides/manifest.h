@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fit.h"
+#include "text_fit.h"
 
 struct ManifestSlide {
     std::string picture; // as written in the manifest
@@ -41,12 +42,38 @@ struct Manifest {
     std::vector<ManifestMistake> mistakes; // in line order
 };
 
-// Reads and checks the whole manifest; false when it has mistakes.
+// A manifest is a few KiB; a larger file is refused before it is read.
+constexpr size_t MaxManifestBytes = 1 << 20;
+// Mistakes shown at most; the count of the others follows.
+constexpr size_t MistakesShown = 50;
+
+// Reads and checks the whole manifest; false when it has mistakes. A file
+// that is not UTF-8 (UTF-16 as Notepad saves "Unicode", Windows-1252) is one
+// mistake that says what it seems to be and to save it as UTF-8.
 bool readManifest(const std::string& path, Manifest& manifest);
+// "" when a title, name or info line may stand in a manifest, else the
+// mistake, e.g. "name \"Zürich\": \"ü\" is not in the font; write \"Zurich\"".
+// `what` is "title", "name" or "info line".
+std::string textMistake(const std::string& what, const std::string& text, QuizText kind);
 // A mistake found later (a picture), kept in line order with the others.
 void addMistake(Manifest& manifest, int line, const std::string& why);
 // "PATH:LINE: why", or "PATH: why" for the file as a whole.
 std::string mistakeText(const Manifest& manifest, const ManifestMistake& mistake);
+// The first mistakes on standard error, then how many more there are.
+void printMistakes(const Manifest& manifest);
+// A picture that cannot be read: its quoted path and why; a path that exists
+// but for letter case gets "did you mean photos/kite.jpg?".
+std::string pictureMistake(const Manifest& manifest, const ManifestSlide& slide, const std::string& error);
+
+// What a sound manifest still does that players would notice: some slides
+// with info text and others without (F1 shows them an empty panel).
+std::vector<std::string> manifestWarnings(const Manifest& manifest);
+// The warning for the slides (indices) that have no info text, "" when none
+// or all of them lack it.
+std::string missingInfoWarning(const std::vector<size_t>& without);
+
+// "slide 4", "slides 4 and 9", "slides 4, 9 and 12", from slide indices.
+std::string slideList(const std::vector<size_t>& indices);
 
 std::string picturePath(const Manifest& manifest, const ManifestSlide& slide);
 std::string manifestText(const Manifest& manifest);

@@ -9,6 +9,7 @@
 #include "commands.h"
 #include "data/quiz_format.h"
 #include "file_bytes.h"
+#include "output_guard.h"
 
 namespace {
 
@@ -92,9 +93,18 @@ bool replaceOnce(std::string& text, const std::string& tag, const std::string& w
     return true;
 }
 
+// A page this tool wrote holds the quiz as its player reads it.
+bool isQuizPage(const std::string& path) {
+    std::vector<uint8_t> start;
+    uintmax_t size = 0;
+    if (!readFileStart(path, 1 << 20, start, size)) return false;
+    std::string text(start.begin(), start.end());
+    return text.find("<script>window.lumoraEmbedded = {") != std::string::npos;
+}
+
 } // namespace
 
-int pageQuiz(const std::string& quizPath, const std::string& outPath, std::string playerDir) {
+int pageQuiz(const std::string& quizPath, const std::string& outPath, std::string playerDir, bool force) {
     if (playerDir.empty()) playerDir = defaultPlayer();
     std::vector<uint8_t> quiz, info, html, program, page, wasm;
     if (!fileExists(quizPath)) return fail(quizPath + ": no such file");
@@ -126,6 +136,13 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
         !replaceOnce(text, PageTag, inlineScript(page)))
         return fail((player / "index.html").string() + ": not a Lumora player page");
 
+    InputFiles inputs;
+    inputs.add(quizPath, "the quiz the page plays");
+    if (haveInfo) inputs.add(infoPath, "the info file of the quiz");
+    for (const auto& part : parts) inputs.add((player / part.name).string(), "a file of the player");
+    const OutputRule rule{"the page", "a page lumora-slides wrote", isQuizPage, "name another file after -o"};
+    std::string problem = outputProblem(outPath, rule, inputs, force);
+    if (!problem.empty()) return fail(problem);
     PendingFile pending;
     std::string error;
     if (!writePending(outPath, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||

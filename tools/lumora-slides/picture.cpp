@@ -38,17 +38,8 @@ void layOnBlack(const uint8_t* pixels, int channels, Picture& picture) {
 
 namespace {
 
-bool readWhole(const std::string& path, std::vector<uint8_t>& bytes, std::string& error) {
-    uintmax_t size = 0;
-    if (!readFileStart(path, static_cast<size_t>(MaxPictureFileBytes), bytes, size)) {
-        error = fileExists(path) ? "cannot read the picture file" : "no such picture file";
-        return false;
-    }
-    if (size > static_cast<uintmax_t>(MaxPictureFileBytes)) {
-        error = "the file is larger than 256 MiB";
-        return false;
-    }
-    return true;
+bool readWhole(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& error) {
+    return readWholeFile(path, limit, bytes, error, "picture file");
 }
 
 bool isWebp(const std::vector<uint8_t>& bytes) {
@@ -133,6 +124,7 @@ bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& pict
 bool loadPicture(const std::string& path, Picture& picture, std::string& error) {
     picture = Picture{};
     std::vector<uint8_t> bytes;
-    if (!readWhole(path, bytes, error)) return false;
-    return decodePicture(bytes, std::filesystem::path(path).extension() == ".shapes", picture, error);
+    bool shapes = std::filesystem::path(path).extension() == ".shapes";
+    if (!readWhole(path, static_cast<size_t>(shapes ? MaxShapesFileBytes : MaxPictureFileBytes), bytes, error)) return false;
+    return decodePicture(bytes, shapes, picture, error);
 }

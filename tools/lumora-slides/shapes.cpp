@@ -19,9 +19,6 @@ struct Shape {
     Point low{0, 0}, high{0, 0};        // the box around it
 };
 
-// A drawing has at most this many shapes, so that drawing it stays quick.
-constexpr size_t MaxShapes = 256;
-
 void bound(Shape& shape) {
     if (shape.kind == Shape::Rect) {
         shape.low = {shape.a, shape.b}, shape.high = {shape.c, shape.d};

@@ -7,7 +7,8 @@
 //                                    unless turned clockwise by DEGREES
 //   polygon #RRGGBB X Y X Y X Y ...  three or more corners
 // Later shapes cover earlier ones; the canvas starts black. Blank lines and
-// lines starting with '#' are skipped. At most 256 shapes.
+// lines starting with '#' are skipped. At most 256 shapes with 4000 corners
+// in all, in a file of at most 256 KiB, so that drawing one stays quick.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,10 @@
 #include <vector>
 
 #include "picture.h"
+
+constexpr size_t MaxShapesFileBytes = 256 * 1024;
+constexpr size_t MaxShapes = 256;
+constexpr size_t MaxCorners = 4000;
 
 // Draws the picture at 640 by 400 pixels or more (4096 at most on a side),
 // smoothing the edges.

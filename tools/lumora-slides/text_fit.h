@@ -12,3 +12,13 @@
 enum class QuizText { Title, Name, InfoLine };
 
 std::string fitProblem(QuizText kind, const std::string& text);
+
+// Printable ASCII only: "" when the text fits both its field and every place
+// it is shown, else everything needed to shorten it in one sentence to follow
+// the quoted text, with the longest beginning that fits (whole words where
+// it can), e.g. "is too wide for a button: "Old wooden pier at" fits (141
+// pixels wide, 97 fit; 30 bytes long, at most 31)".
+std::string sizeProblem(QuizText kind, const std::string& text);
+
+// The longest beginning of `text` that fits, whole words where it can.
+std::string fittingBeginning(QuizText kind, const std::string& text);
