@@ -50,7 +50,7 @@ waiting_cpu() {
   before=$(cpu_ns "$game")
   sleep 10
   after=$(cpu_ns "$game")
-  awk -v ns=$((after - before)) 'BEGIN { printf "%.2f %%", ns / 1e8 }'
+  awk -v ns=$((after - before)) 'BEGIN { printf "%.3f %%", ns / 1e8 }'
 }
 
 # Chooses the control mode with its key, the pointer over the arrow's start,

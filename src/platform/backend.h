@@ -1,40 +1,77 @@
-// The porting surface: what a backend supplies, and nothing else. The program
-// calls only platform/platform.h; the shared machine layer (platform/machine/)
-// implements all of it, the PC's video BIOS, DAC, character sets, keyboard
-// buffer, mouse driver, files, memory and signals, and calls a backend only
-// through the functions below. A new backend (a window, a browser page, a
-// headless test machine) is a folder under platform/ that defines these
-// functions, feeds host input into the machine (platform/machine/keyboard.h,
-// platform/machine/mouse.h), shows the picture it reads there
-// (platform::framebuffer and platform/machine/video.h), and calls
-// machine::requestClose when the user closes it (platform/machine/process.h).
-// Each program links exactly one backend.
+// The porting surface: the host's primitives a backend supplies, and nothing
+// else. The program calls only platform/platform.h; the shared machine layer
+// (platform/machine/) implements all of it: the PC's video BIOS, DAC,
+// character sets, keyboard buffer, mouse driver, tick clock, files, memory
+// and signals, the window's title text, the poll back-off and the check of
+// what changed since the last frame shown. It calls a backend only through
+// the functions below. A new backend (a window, a browser page, a headless
+// test machine) is a folder under platform/ that defines every function here
+// and no other, feeds host input into the machine (platform/machine/
+// keyboard.h, mouse.h, quick_click.h) and shows the frame it reads there
+// (platform/machine/frame.h). Each program links exactly one backend.
 //
-// What the machine layer already does for a backend: it keeps the 64 000-byte
-// framebuffer and the 256 DAC registers (with version counters that change on
-// every write, so a backend knows when to redraw), the 15-key type-ahead
-// buffer and the keyboard controller's last byte, the whole mouse driver
-// (limits, press and release counts, motion counters, and the order in which
-// host mouse input reaches the program: a press that comes with a movement is
-// shown once the program has read the movement), the hold that lets even the
-// quickest host click show for a tick (platform/machine/quick_click.h), the
-// files, the memory pool, the close request (machine::requestClose calls the program's close
-// handler once) and the interrupt signals (every machine wait calls
-// machine::exitOnPendingSignal after the backend returns, so a backend's
-// sleeps only need to end when a signal arrives: none may sleep longer than
-// a tenth of a second).
-//
-// Checklist, function by function:
+// The rule for every sleep: a backend sleeps until host input, its deadline
+// or an interrupt signal, whichever comes first. A signal makes
+// machine::signalWakeDescriptor() readable; a backend that waits on host
+// descriptors waits on that one too, and one that cannot wakes at least every
+// tenth of a second (the machine acts on the signal after each return). A
+// host without signals (the page) sleeps until input or the deadline alone.
 #pragma once
 
 #include <cstdint>
 
 namespace backend {
 
+// ---- Start and end ----------------------------------------------------------
+
 // Once, from platform::startUp, before anything else: read the backend's own
 // settings (the window backend: LUMORA_NO_MOUSE, through
 // machine::setMousePresent). Returns at once.
 void startUp();
+
+// Last words before the process ends (platform::exitProcess, after standard
+// output is flushed): put the terminal back, close the window. Returns at once.
+void shutdown();
+
+// ---- Time -------------------------------------------------------------------
+
+// The host's monotonic clock in nanoseconds, from any origin: never goes
+// back while the program runs. The tick clock, the sleeps' deadlines and the
+// quick-click hold all count on it. Returns at once.
+int64_t monotonicNanoseconds();
+
+// The local time of day now, in nanoseconds since midnight (the tick clock
+// reads it once, when it starts counting). Returns at once.
+int64_t timeOfDayNanoseconds();
+
+// Whole seconds of calendar time (the program seeds its random generator
+// with them). Returns at once.
+uint32_t calendarSeconds();
+
+// ---- Input and sleep ----------------------------------------------------------
+
+// Hands the host input that is waiting now to the machine and returns AT
+// ONCE; true when any came.
+bool pumpEvents();
+
+// No deadline: sleepUntil sleeps until input alone (or a signal).
+constexpr int64_t UntilInput = INT64_MAX;
+
+// Sleeps until host input arrives or the monotonic clock reaches `deadline`
+// (see the sleep rule above), then hands the input over as pumpEvents does;
+// true when any came. Never oversleeps a deadline: the program's pauses are
+// counted in ticks, and the machine asks for the next tick edge. Input the
+// backend itself holds back (a tap's press, due a moment later) ends the
+// sleep when due. The headless backend moves its virtual clock instead, to
+// the deadline or the next script line, and ends the replay when the script
+// is used up.
+bool sleepUntil(int64_t deadline);
+
+// True once the user has asked to close the window (and from then on); the
+// machine quits as ESC would, once, at a point where the program may stop.
+bool closeRequested();
+
+// ---- Picture and title ---------------------------------------------------------
 
 // The program set video mode `mode` (platform::GraphicsMode or
 // platform::TextMode); the machine has already cleared the framebuffer and
@@ -43,47 +80,25 @@ void startUp();
 // Text: stop showing it. Returns once done; never waits for the player.
 void videoModeChanged(int16_t mode);
 
-// The BIOS tick count: pc.h's tick rate counted from midnight, wrapping at
-// pc::TicksPerDay. Never goes back while the program runs. Returns at once.
-uint32_t tickCount();
+// Called before every sleep and at every poll: when the frame changed since
+// the last one shown (machine::frameChanged), show it and call
+// machine::frameShown. Returns 0, or, when a frame now would come too soon
+// after the last, the nanoseconds until it may go out (the machine's sleep
+// ends by then and it calls again). Never waits.
+int64_t showFrame();
 
-// Whole seconds of calendar time (the program seeds its random generator
-// with them). Returns at once.
-uint32_t calendarSeconds();
+// Names the window (the page's tab): a text of plain ASCII that the machine
+// made from the quiz's title. Returns at once.
+void setTitleText(const char* text);
 
-// The program polls (a key peek, a mouse read, the keyboard controller):
-// bring host input into the machine and return AT ONCE. A backend may show a
-// changed picture here and, after many empty polls in a row, sleep until the
-// next input or tick edge, so a polling loop does not spin a core. Deliver a
-// window close here with machine::requestClose. While
-// machine::mouseInputWaiting() holds, do not sleep: the program needs a few
-// more polls to see mouse input already given to the machine.
-void pollInput();
+// ---- Console (the closing text, in the text mode) ---------------------------------
 
-// The program is blocked until input arrives (a key read with an empty
-// buffer): show the picture, then BLOCK until host input arrives or a short
-// time passes (the machine calls again while nothing came). A close request
-// is delivered here too. The headless backend moves its virtual clock to the
-// next script line instead, and ends the replay when the script is used up.
-void waitForInput();
-
-// The program waits for the tick count to differ from `from`: show the
-// picture, then BLOCK until the next tick edge (or input, or a signal; the
-// machine calls again while the count is still `from`). Never oversleep the
-// edge: the program's pauses and fades are counted in ticks.
-void waitForTickChange(uint32_t from);
-
-// The closing text waits for any key at the console (text mode): true when
-// a key is waiting there. May wait a short while (at most a tenth of a
-// second) before answering false. Standard input that is not a terminal
-// answers true at once, since nobody can type into it.
+// True when a key is waiting at the console. May wait a short while (at most
+// a tenth of a second) before answering false. Standard input that is not a
+// terminal answers true at once, since nobody can type into it.
 bool consoleKeyWaiting();
 
 // Discard keys typed at the console but not read. Returns at once.
 void flushConsole();
-
-// Last words before the process ends (platform::exitProcess, after standard
-// output is flushed): put the terminal back, close the window. Returns at once.
-void shutdown();
 
 } // namespace backend

@@ -75,6 +75,9 @@ run_case() { # build name options script args -> $work/<side>/<name>/
     (cd "$dir" && timeout 120 "$build/lumora-replay" $options "$here/scripts/$script.script" $args \
         </dev/null >"$work/$side/$name.out" 2>"$work/$side/$name.err") || status=$?
     echo "$status" >"$work/$side/$name.status"
+    # A message may name the run's folder and the data folder beside the
+    # build: the same places for both builds.
+    sed -i -e "s|$dir|RUN|g" -e "s|$(dirname "$build")/|BUILD/../|g" "$work/$side/$name.err"
     # Only what the run made is compared; the inputs are the same by construction.
     for input in $inputs; do rm -f "$dir/$input"; done
 }

@@ -90,6 +90,23 @@ void advanceTo(int64_t target) {
     if (target > virtualClock) virtualClock = target;
 }
 
+// Virtual time on the backend's monotonic clock: nanoseconds rounded up, and
+// back, the first unit that reaches them. Seconds apart, so nothing leaves
+// 64 bits.
+constexpr int64_t NanosecondsPerSecond = 1000000000;
+
+int64_t nanosecondsOf(int64_t units) {
+    int64_t seconds = units / UnitsPerSecond, rest = units % UnitsPerSecond;
+    return seconds * NanosecondsPerSecond + (rest * NanosecondsPerSecond + UnitsPerSecond - 1) / UnitsPerSecond;
+}
+
+int64_t unitsAt(int64_t nanoseconds) {
+    if (nanoseconds <= 0) return 0;
+    int64_t before = nanoseconds - 1;
+    int64_t seconds = before / NanosecondsPerSecond, rest = before % NanosecondsPerSecond;
+    return seconds * UnitsPerSecond + rest * UnitsPerSecond / NanosecondsPerSecond + 1;
+}
+
 // Without a script (a test driving the machine itself) polls only cost time.
 void inputPoll() {
     if (scripted && usedUp()) endReplay();
@@ -140,36 +157,49 @@ void advance(int64_t units) { advanceTo(virtualClock + units); }
 namespace backend {
 
 void startUp() {} // headless::start sets the machine up for each run
+void shutdown() {}
 
-void videoModeChanged(int16_t) {}
+int64_t monotonicNanoseconds() { return headless::nanosecondsOf(headless::virtualClock); }
 
-uint32_t tickCount() {
-    uint64_t ticks = headless::startTick + static_cast<uint64_t>(headless::virtualClock / headless::UnitsPerTick);
-    return static_cast<uint32_t>(ticks % pc::TicksPerDay);
+// The tick clock then counts exactly startTick plus the whole ticks of
+// virtual time: its first tick begins at virtual time 0.
+int64_t timeOfDayNanoseconds() {
+    using namespace headless;
+    return nanosecondsOf(startTick * UnitsPerTick) + nanosecondsOf(virtualClock);
 }
 
 uint32_t calendarSeconds() {
     return headless::startSeconds + static_cast<uint32_t>(headless::virtualClock / headless::UnitsPerSecond);
 }
 
-void pollInput() { headless::inputPoll(); }
+// Every poll costs virtual time and may meet a script line, so it counts as
+// input: the machine's polling loops never back off into a sleep here.
+bool pumpEvents() {
+    headless::inputPoll();
+    return true;
+}
 
-// Blocked for input: jump to the next thing that can happen.
-void waitForInput() {
+bool sleepUntil(int64_t deadline) {
     using namespace headless;
+    if (deadline != UntilInput) {
+        advanceTo(std::max(virtualClock, unitsAt(deadline)));
+        return false;
+    }
+    // Blocked for input: jump to the next thing that can happen.
     if (usedUp()) endReplay();
     int64_t target = script.end > virtualClock ? script.end : virtualClock + PollCost;
     if (nextEvent < script.events.size()) target = std::min(target, script.events[nextEvent].time);
     if (heldKey != 0) target = std::min(target, nextRepeat);
     if (target <= virtualClock) target = virtualClock + PollCost;
     advanceTo(target);
+    return true;
 }
 
-void waitForTickChange(uint32_t) {
-    using namespace headless;
-    int64_t nextEdge = (virtualClock / UnitsPerTick + 1) * UnitsPerTick;
-    advanceTo(nextEdge);
-}
+bool closeRequested() { return false; } // no window to close
+
+void videoModeChanged(int16_t) {}
+int64_t showFrame() { return 0; } // snaps read the framebuffer itself
+void setTitleText(const char*) {}  // no window to name
 
 bool consoleKeyWaiting() {
     headless::inputPoll();
@@ -177,12 +207,5 @@ bool consoleKeyWaiting() {
 }
 
 void flushConsole() {}
-void shutdown() {}
 
 } // namespace backend
-
-namespace platform {
-
-void setWindowTitle(const char*) {} // no window to name
-
-} // namespace platform

@@ -4,6 +4,7 @@
 
 #include "platform/backend.h"
 #include "platform/machine/process.h"
+#include "platform/machine/waits.h"
 #include "platform/platform.h"
 
 namespace {
@@ -49,24 +50,19 @@ void resetKeyboard() {
 namespace platform {
 
 uint16_t keyboardRead() {
-    while (machine::keyBufferEmpty()) {
-        backend::waitForInput();
-        machine::exitOnPendingSignal();
-    }
+    while (machine::keyBufferEmpty()) machine::waitForHostInput();
     uint16_t keyWord = buffer[head];
     head = (head + 1) % BufferSlots;
     return keyWord;
 }
 
 uint16_t keyboardPeek() {
-    backend::pollInput();
-    machine::exitOnPendingSignal();
+    machine::pollHost();
     return machine::keyBufferEmpty() ? 0 : buffer[head];
 }
 
 uint8_t keyboardControllerData() {
-    backend::pollInput();
-    machine::exitOnPendingSignal();
+    machine::pollHost();
     return controllerByte;
 }
 

@@ -4,8 +4,7 @@
 
 #include "platform/machine/mouse.h"
 
-#include "platform/backend.h"
-#include "platform/machine/process.h"
+#include "platform/machine/waits.h"
 #include "platform/platform.h"
 
 namespace {
@@ -215,8 +214,7 @@ void mouseDriverShowPointer() {}
 void mouseDriverHidePointer() {}
 
 void mouseDriverGetState(int16_t* buttons, int16_t* x, int16_t* y) {
-    backend::pollInput();
-    machine::exitOnPendingSignal();
+    machine::pollHost();
     *buttons = driver.buttons;
     *x = driver.x;
     *y = driver.y;
@@ -256,8 +254,7 @@ void mouseDriverSetGraphicsPointer(const uint16_t*, int16_t, int16_t) {}
 void mouseDriverSetTextPointer(int16_t, int16_t, int16_t) {}
 
 void mouseDriverReadMotion(int16_t* mickeysX, int16_t* mickeysY) {
-    backend::pollInput();
-    machine::exitOnPendingSignal();
+    machine::pollHost();
     *mickeysX = saturate(driver.motionX);
     *mickeysY = saturate(driver.motionY);
     driver.motionX = driver.motionY = 0;

@@ -5,19 +5,24 @@
 // through exitProcess: terminal restored, window closed, status 128 + signal.
 // A second signal before that point ends the process from the handler
 // itself, with the terminal put back as it was at start. SIGPIPE is ignored.
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include "platform/machine/process.h"
 
 #include "platform/backend.h"
+#include "platform/machine/clock.h"
+#include "platform/machine/frame.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/memory.h"
 #include "platform/machine/mouse.h"
 #include "platform/machine/video.h"
+#include "platform/machine/waits.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,6 +32,7 @@ volatile std::sig_atomic_t pendingSignal = 0;
 bool exiting = false;
 termios startTerminal = {};
 bool haveStartTerminal = false;
+int wake[2] = {-1, -1}; // a signal writes a byte, so a sleep on it ends
 
 // Only async-signal-safe calls here.
 void onSignal(int number) {
@@ -35,6 +41,12 @@ void onSignal(int number) {
         _exit(128 + number);
     }
     pendingSignal = number;
+    if (wake[1] >= 0) {
+        int saved = errno;
+        ssize_t written = write(wake[1], "", 1);
+        (void)written; // a full pipe already wakes
+        errno = saved;
+    }
 }
 
 } // namespace
@@ -46,12 +58,17 @@ void resetMachine() {
     resetKeyboard();
     resetMouse();
     refuseAllocation(0);
+    resetClock();
+    resetWaits();
+    forgetFrameShown();
     closeHandler = nullptr;
 }
 
 void exitOnPendingSignal() {
     if (pendingSignal != 0 && !exiting) platform::exitProcess(128 + pendingSignal);
 }
+
+int signalWakeDescriptor() { return wake[0]; }
 
 void requestClose() {
     if (closeHandler == nullptr) platform::exitProcess(0);
@@ -67,6 +84,7 @@ namespace platform {
 void startUp() {
     machine::resetMachine();
     haveStartTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &startTerminal) == 0;
+    if (wake[0] < 0 && pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
     struct sigaction action = {};
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);

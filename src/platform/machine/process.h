@@ -13,5 +13,9 @@ void resetMachine();
 void exitOnPendingSignal();
 // The user closed the window: the program quits as ESC would, once.
 void requestClose();
+// Readable once an interrupt signal has come (the machine then ends the
+// program): a backend's sleep on host descriptors waits on it too. -1 when
+// the host has no signals.
+int signalWakeDescriptor();
 
 } // namespace machine

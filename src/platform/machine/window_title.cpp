@@ -2,6 +2,9 @@
 // take UTF-8, so a byte beyond plain ASCII shows as '?'.
 #include "platform/machine/window_title.h"
 
+#include "platform/backend.h"
+#include "platform/platform.h"
+
 namespace machine {
 
 std::string windowTitleFor(const char* quizTitle) {
@@ -15,3 +18,9 @@ std::string windowTitleFor(const char* quizTitle) {
 }
 
 } // namespace machine
+
+namespace platform {
+
+void setWindowTitle(const char* quizTitle) { backend::setTitleText(machine::windowTitleFor(quizTitle).c_str()); }
+
+} // namespace platform

@@ -27,10 +27,6 @@ void shutdown() {
     sdlwindow::closeWindow();
 }
 
+void setTitleText(const char* text) { sdlwindow::setTitle(text); }
+
 } // namespace backend
-
-namespace platform {
-
-void setWindowTitle(const char* quizTitle) { sdlwindow::setTitle(quizTitle); }
-
-} // namespace platform

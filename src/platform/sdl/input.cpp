@@ -1,31 +1,30 @@
-// The event pump, the keys, and the three ways the program waits on it.
-// Every wait presents a changed picture first, then sleeps until an event or
-// the next tick edge; a polling loop that keeps finding nothing sleeps the
-// same way, so a program that only waits for the player costs next to no CPU.
+// The event pump, the keys, and the window's sleep: until an event, a
+// deadline or a signal. On X a sleep for input alone waits on the display's
+// connection and the machine's signal descriptor together, so a program that
+// only waits for the player costs nothing until the player acts.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 
 #include <algorithm>
 #include <ctime>
 
 #include "platform/backend.h"
 #include "platform/machine/keyboard.h"
-#include "platform/machine/mouse.h"
 #include "platform/machine/process.h"
 #include "platform/platform.h"
 #include "platform/sdl/keys.h"
 #include "platform/sdl/mouse.h"
 #include "platform/sdl/present.h"
-#include "platform/sdl/timing.h"
 #include "platform/sdl/window.h"
 
 namespace {
 
-constexpr int EmptyPollsBeforeSleep = 8;
-constexpr int64_t LongestSleep = 100000000; // a signal is acted on within this
+// Elsewhere a sleep wakes this often to look for a signal.
+constexpr int64_t LongestSleep = 100000000;
 
-int emptyPolls = 0;
-bool closeRequested = false;
-bool closeDelivered = false;
+bool closeAsked = false;
 bool swallowed[SDL_NUM_SCANCODES] = {}; // keys kept for the window itself
 
 bool togglesFullscreen(SDL_Scancode key, int modifiers) {
@@ -64,7 +63,7 @@ void keyUp(const SDL_KeyboardEvent& event) {
 
 void windowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
-    case SDL_WINDOWEVENT_CLOSE: closeRequested = true; break;
+    case SDL_WINDOWEVENT_CLOSE: closeAsked = true; break;
     case SDL_WINDOWEVENT_LEAVE: sdlwindow::pointerLeft(); break;
     case SDL_WINDOWEVENT_EXPOSED:
     case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -86,87 +85,102 @@ void handle(const SDL_Event& event) {
                                event.type == SDL_MOUSEBUTTONDOWN);
         break;
     case SDL_WINDOWEVENT: windowEvent(event.window); break;
-    case SDL_QUIT: closeRequested = true; break;
+    case SDL_QUIT: closeAsked = true; break;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET: sdlwindow::forgetPresented(); break;
     default: break;
     }
 }
 
-// Handles what is waiting; with a timeout, first sleeps until an event comes
-// or the time is up. True when an event came.
-bool pump(int64_t sleepNanoseconds) {
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
-        int64_t nanoseconds = std::min(sleepNanoseconds, LongestSleep);
-        timespec rest = {static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
-        if (nanoseconds > 0) nanosleep(&rest, nullptr); // a signal cuts it short
-        return false;
-    }
-    bool released = sdlwindow::releaseHeldBack();
-    if (released) sleepNanoseconds = 0;
+// Handles every event waiting; true when any was.
+bool handleWaiting() {
     SDL_Event event;
     bool got = false;
-    if (sleepNanoseconds >= 1000000) {
-        // Whole milliseconds only, so a tick edge is never overslept by one.
-        int milliseconds = static_cast<int>(std::min(sleepNanoseconds, LongestSleep) / 1000000);
-        got = SDL_WaitEventTimeout(&event, milliseconds) != 0;
-    } else {
-        if (sleepNanoseconds > 0) {
-            timespec rest = {0, static_cast<long>(sleepNanoseconds)};
-            nanosleep(&rest, nullptr);
-        }
-        got = SDL_PollEvent(&event) != 0;
+    while (SDL_PollEvent(&event) != 0) {
+        handle(event);
+        got = true;
     }
-    if (got) handle(event);
-    while (got && SDL_PollEvent(&event) != 0) handle(event);
-    return got || released;
+    return got;
 }
 
-// Presents what changed, then sleeps until an event, `limit` or the moment a
-// held-back present may go out, whichever comes first.
-bool presentAndSleep(int64_t limit) {
-    int64_t heldBack = sdlwindow::presentIfChanged();
-    if (heldBack > 0) limit = std::min(limit, heldBack);
-    if (int64_t due = sdlwindow::releaseDue(); due > 0) limit = std::min(limit, due);
-    return pump(limit);
+// Sleeps on `descriptor` (when there is one) and the signal descriptor, at
+// most `nanoseconds` (UntilInput: no limit).
+void sleepOn(int descriptor, int64_t nanoseconds) {
+    pollfd waits[2] = {};
+    nfds_t count = 0;
+    if (int signal = machine::signalWakeDescriptor(); signal >= 0) {
+        waits[count++] = {signal, POLLIN, 0};
+    } else {
+        nanoseconds = std::min(nanoseconds, LongestSleep);
+    }
+    if (descriptor >= 0) waits[count++] = {descriptor, POLLIN, 0};
+    timespec limit = {static_cast<time_t>(nanoseconds / 1000000000), static_cast<long>(nanoseconds % 1000000000)};
+    ppoll(waits, count, nanoseconds == backend::UntilInput ? nullptr : &limit, nullptr);
 }
 
-// Closing the window quits from here, a point where the program may stop.
-void deliverClose() {
-    if (!closeRequested || closeDelivered) return;
-    closeDelivered = true;
-    machine::requestClose();
+// The X display's connection when the window is on X, else nullptr.
+Display* xDisplay() {
+    SDL_Window* window = static_cast<SDL_Window*>(sdlwindow::windowHandle());
+    if (window == nullptr) return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+    return info.info.x11.display;
+}
+
+// Until an event or a signal: SDL has taken all it has read from the
+// display, and nothing waits for the server, before the sleep on its
+// connection.
+bool sleepForInput(Display* display) {
+    for (;;) {
+        SDL_PumpEvents();
+        if (handleWaiting()) return true;
+        XFlush(display);
+        if (XEventsQueued(display, QueuedAlready) > 0) continue;
+        sleepOn(ConnectionNumber(display), backend::UntilInput);
+        SDL_PumpEvents();
+        if (handleWaiting()) return true;
+        if (machine::signalWakeDescriptor() < 0) return false;
+        pollfd signal = {machine::signalWakeDescriptor(), POLLIN, 0};
+        if (poll(&signal, 1, 0) > 0) return false; // the machine acts on it
+    }
 }
 
 } // namespace
 
 namespace backend {
 
-void pollInput() {
-    bool got = false;
-    if (emptyPolls >= EmptyPollsBeforeSleep) {
-        // A loop that watches the clock wakes at its next edge; one that only
-        // waits for the player (the mouse picker) sleeps as a key read does.
-        bool clockWatched = sdlwindow::clockReadSinceLastAsked();
-        got = presentAndSleep(clockWatched ? sdlwindow::nanosecondsToNextTick() : LongestSleep);
-    } else {
-        got = pump(0);
-        sdlwindow::presentIfChanged();
+bool pumpEvents() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+    return handleWaiting();
+}
+
+bool sleepUntil(int64_t deadline) {
+    int64_t left = deadline == UntilInput ? UntilInput : deadline - monotonicNanoseconds();
+    if (left <= 0) return pumpEvents();
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        sleepOn(-1, left); // no window: nothing but a signal can come
+        return false;
     }
-    emptyPolls = got || machine::mouseInputWaiting() ? 0 : emptyPolls + 1;
-    deliverClose();
+    if (left == UntilInput) {
+        if (Display* display = xDisplay()) return sleepForInput(display);
+        left = LongestSleep;
+    }
+    SDL_Event event;
+    bool got = false;
+    if (left >= 1000000) {
+        // Whole milliseconds only, so a tick edge is never overslept by one.
+        int milliseconds = static_cast<int>(std::min(left, LongestSleep) / 1000000);
+        got = SDL_WaitEventTimeout(&event, milliseconds) != 0;
+    } else {
+        timespec rest = {0, static_cast<long>(left)};
+        nanosleep(&rest, nullptr);
+        got = SDL_PollEvent(&event) != 0;
+    }
+    if (got) handle(event);
+    return handleWaiting() || got;
 }
 
-void waitForInput() {
-    emptyPolls = 0;
-    presentAndSleep(LongestSleep);
-    deliverClose();
-}
-
-void waitForTickChange(uint32_t) {
-    emptyPolls = 0;
-    presentAndSleep(sdlwindow::nanosecondsToNextTick());
-    deliverClose();
-}
+bool closeRequested() { return closeAsked; }
 
 } // namespace backend

@@ -4,11 +4,11 @@
 
 #include "platform/sdl/mouse.h"
 
+#include "platform/backend.h"
 #include "platform/machine/mouse.h"
 #include "platform/machine/quick_click.h"
 #include "platform/platform.h"
 #include "platform/sdl/present.h"
-#include "platform/sdl/timing.h"
 
 namespace {
 
@@ -52,14 +52,10 @@ void mouseButton(int windowX, int windowY, uint8_t button, bool down) {
     int16_t bit = buttonBit(button);
     if (bit == 0) return;
     if (down) {
-        machine::hostButtonPressed(bit, monotonicNanoseconds());
+        machine::hostButtonPressed(bit, backend::monotonicNanoseconds());
     } else {
-        machine::hostButtonReleased(bit, monotonicNanoseconds());
+        machine::hostButtonReleased(bit, backend::monotonicNanoseconds());
     }
 }
-
-int64_t releaseDue() { return machine::heldReleaseDueIn(monotonicNanoseconds()); }
-
-bool releaseHeldBack() { return machine::letHeldReleasesGo(monotonicNanoseconds()); }
 
 } // namespace sdlwindow

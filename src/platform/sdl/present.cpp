@@ -4,15 +4,14 @@
 // then only the part of the window that changed is drawn and sent.
 //
 // The buffers: the machine's framebuffer (320 by 200 palette indices) and
-// DAC (256 registers of 6-bit components); `presented` and
-// `presentedColours`, copies of both as last sent, against which a change is
-// found; `colours`, the DAC widened (platform/colour.h) and mapped to the
-// window's pixel format; the X server's 320 by 200 picture
+// its frame (platform/machine/frame.h: the copies of the last frame shown,
+// against which a change is found, and the DAC widened); `colours`, that
+// widened DAC mapped to the window's pixel format; the X server's 320 by 200 picture
 // (sdlwindow::serverPixels), or else the window's own surface, or `staging`
 // when that surface is not 32-bit.
 //
-// The road of a frame: presentIfChanged (from every wait and poll of the
-// event pump) -> pictureChanged -> changedBox, the framebuffer rectangle that
+// The road of a frame: showFrame (from every wait and poll of the machine)
+// -> machine::frameChanged -> changedBox, the framebuffer rectangle that
 // looks different -> with server scaling, convertRow through `colours` into
 // the server's picture and serverPresent, where the X server scales it into
 // the window; without, fitPicture scales it through `colours` into the
@@ -24,11 +23,11 @@
 
 #include "platform/sdl/present.h"
 
-#include "platform/colour.h"
+#include "platform/backend.h"
+#include "platform/machine/frame.h"
 #include "platform/machine/video.h"
 #include "platform/platform.h"
 #include "platform/sdl/scale.h"
-#include "platform/sdl/timing.h"
 #include "platform/sdl/window.h"
 #include "platform/sdl/xscale.h"
 
@@ -37,10 +36,6 @@ namespace {
 constexpr int Width = platform::FramebufferWidth;
 constexpr int Height = platform::FramebufferHeight;
 
-uint8_t presented[platform::FramebufferBytes];
-uint8_t presentedColours[768]; // the DAC as last sent
-bool presentedValid = false;
-uint32_t presentedDac = 0, presentedDisplay = 0;
 bool redraw = true;
 
 SDL_Surface* staging = nullptr; // a 32-bit copy when the window's own pixels are not 32-bit
@@ -57,19 +52,12 @@ SDL_Rect target = {0, 0, 0, 0}; // the picture in the window
 SDL_Window* theWindow() { return static_cast<SDL_Window*>(sdlwindow::windowHandle()); }
 
 void buildColours(const SDL_PixelFormat* format) {
-    if (coloursValid && coloursDac == machine::dacVersion() && coloursFormat == format->format) return;
-    const uint8_t* dac = machine::dacRegisters();
-    for (int i = 0; i < 256; ++i)
-        colours[i] = SDL_MapRGB(format, platform::widenComponent(dac[3 * i]), platform::widenComponent(dac[3 * i + 1]), platform::widenComponent(dac[3 * i + 2]));
-    coloursDac = machine::dacVersion();
+    if (coloursValid && coloursDac == machine::frameColoursVersion() && coloursFormat == format->format) return;
+    const uint8_t* rgb = machine::frameColours();
+    for (int i = 0; i < 256; ++i) colours[i] = SDL_MapRGB(format, rgb[3 * i], rgb[3 * i + 1], rgb[3 * i + 2]);
+    coloursDac = machine::frameColoursVersion();
     coloursFormat = format->format;
     coloursValid = true;
-}
-
-bool pictureChanged() {
-    if (!presentedValid || presentedDac != machine::dacVersion() || presentedDisplay != machine::displayVersion())
-        return true;
-    return machine::displayRefreshOn() && std::memcmp(presented, platform::framebuffer(), sizeof presented) != 0;
 }
 
 SDL_Rect layOut(int outputWidth, int outputHeight) {
@@ -77,67 +65,10 @@ SDL_Rect layOut(int outputWidth, int outputHeight) {
     return {place.x, place.y, place.w, place.h};
 }
 
-// Marks the registers whose colour differs from the last frame sent; true when any does.
-bool changedRegisters(bool changed[256]) {
-    const uint8_t* dac = machine::dacRegisters();
-    bool any = false;
-    for (int i = 0; i < 256; ++i) {
-        changed[i] = std::memcmp(dac + 3 * i, presentedColours + 3 * i, 3) != 0;
-        any |= changed[i];
-    }
-    return any;
-}
-
-// The framebuffer pixels that look different from the last frame sent: a new
-// palette index, or an index whose colour changed.
+// The framebuffer pixels that look different from the last frame sent.
 sdlwindow::Box changedBox() {
-    bool recoloured[256];
-    bool anyRecoloured = changedRegisters(recoloured);
-    int fewRegisters[4], few = 0;
-    for (int i = 0; i < 256 && few >= 0; ++i) {
-        if (!recoloured[i]) continue;
-        if (few == 4) few = -1;
-        else fewRegisters[few++] = i;
-    }
-    if (few < 0) few = 0;
-    const uint8_t* now = platform::framebuffer();
-    sdlwindow::Box box = {Width, Height, -1, -1};
-    for (int y = 0; y < Height; ++y) {
-        const uint8_t* a = now + y * Width;
-        const uint8_t* b = presented + y * Width;
-        if (!anyRecoloured && std::memcmp(a, b, Width) == 0) continue;
-        if (few > 0 && std::memcmp(a, b, Width) == 0) {
-            // Only a few registers changed colour: find them with the library's fast search.
-            int left = Width, right = -1;
-            for (int i = 0; i < few; ++i) {
-                const void* first = std::memchr(a, fewRegisters[i], Width);
-                if (first == nullptr) continue;
-                const void* last = memrchr(a, fewRegisters[i], Width);
-                left = std::min(left, static_cast<int>(static_cast<const uint8_t*>(first) - a));
-                right = std::max(right, static_cast<int>(static_cast<const uint8_t*>(last) - a));
-            }
-            if (right >= 0) box = {std::min(box.x0, left), std::min(box.y0, y), std::max(box.x1, right), y};
-            continue;
-        }
-        // From each end to the first pixel that looks different: quick when all of a row does.
-        auto differs = [&](int x) { return a[x] != b[x] || recoloured[a[x]]; };
-        // Eight pixels at once where they are one unchanged colour, as backgrounds are.
-        auto plainRun = [&](int x) {
-            uint64_t here, before;
-            std::memcpy(&here, a + x, 8);
-            std::memcpy(&before, b + x, 8);
-            return here == before && here == a[x] * 0x0101010101010101ull && !recoloured[a[x]];
-        };
-        int left = 0;
-        while (left + 8 <= Width && plainRun(left)) left += 8;
-        while (left < Width && !differs(left)) ++left;
-        if (left == Width) continue;
-        int right = Width - 1;
-        while (right - 7 > left && plainRun(right - 7)) right -= 8;
-        while (!differs(right)) --right;
-        box = {std::min(box.x0, left), std::min(box.y0, y), std::max(box.x1, right), y};
-    }
-    return box;
+    machine::FrameBox box = machine::changedSinceShown();
+    return {box.x0, box.y0, box.x1, box.y1};
 }
 
 // The surface to draw in: the window's own when it has 32-bit pixels.
@@ -194,8 +125,7 @@ void presentScaledByServer() {
     SDL_GetWindowSizeInPixels(theWindow(), &windowWidth, &windowHeight);
     SDL_Rect fitted = layOut(windowWidth, windowHeight);
     bool blank = !machine::displayRefreshOn();
-    bool full = redraw || !presentedValid || presentedDisplay != machine::displayVersion() ||
-                std::memcmp(&fitted, &target, sizeof target) != 0;
+    bool full = redraw || machine::frameWhole() || std::memcmp(&fitted, &target, sizeof target) != 0;
     target = fitted;
     if (blank) {
         if (full) sdlwindow::blackWindow(windowWidth, windowHeight);
@@ -227,8 +157,7 @@ void present() {
     if (surface == nullptr) return;
     SDL_Rect fitted = layOut(surface->w, surface->h);
     bool blank = !machine::displayRefreshOn();
-    bool full = redraw || !presentedValid || presentedDisplay != machine::displayVersion() ||
-                std::memcmp(&fitted, &target, sizeof target) != 0;
+    bool full = redraw || machine::frameWhole() || std::memcmp(&fitted, &target, sizeof target) != 0;
     target = fitted;
     SDL_Rect drawn = {0, 0, surface->w, surface->h};
     if (full) {
@@ -247,27 +176,28 @@ void present() {
 }
 
 void notePresented() {
-    std::memcpy(presented, platform::framebuffer(), sizeof presented);
-    std::memcpy(presentedColours, machine::dacRegisters(), sizeof presentedColours);
-    presentedDac = machine::dacVersion();
-    presentedDisplay = machine::displayVersion();
-    presentedValid = true;
+    machine::frameShown();
     redraw = false;
-    lastPresent = sdlwindow::monotonicNanoseconds();
+    lastPresent = backend::monotonicNanoseconds();
 }
 
 } // namespace
 
-namespace sdlwindow {
+namespace backend {
 
-int64_t presentIfChanged() {
-    if (!windowShown()) return 0;
-    if (!redraw && !pictureChanged()) return 0;
+// At most once a display refresh.
+int64_t showFrame() {
+    if (!sdlwindow::windowShown()) return 0;
+    if (!redraw && !machine::frameChanged()) return 0;
     int64_t wait = lastPresent + refreshInterval - monotonicNanoseconds();
     if (wait > 0) return wait;
     present();
     return 0;
 }
+
+} // namespace backend
+
+namespace sdlwindow {
 
 void requestRedraw() { redraw = true; }
 
@@ -275,7 +205,7 @@ void forgetPresented() {
     forgetServerScaling();
     if (staging != nullptr) SDL_FreeSurface(staging);
     staging = nullptr;
-    presentedValid = false;
+    machine::forgetFrameShown();
     coloursValid = false;
     redraw = true;
 }

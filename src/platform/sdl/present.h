@@ -6,10 +6,7 @@
 
 namespace sdlwindow {
 
-// Presents when the picture or palette changed (or the window needs a redraw),
-// at most once per display refresh. Returns the nanoseconds until a held-back
-// present may go out, or 0 when nothing waits.
-int64_t presentIfChanged();
+// The frame goes out through backend::showFrame (platform/backend.h).
 void requestRedraw();    // the window was exposed or resized
 void forgetPresented();  // the renderer is new: everything must be drawn again
 // Where the 4:3 picture lies in the window, in window pixels.

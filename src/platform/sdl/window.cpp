@@ -15,7 +15,6 @@
 
 #include "platform/sdl/window.h"
 
-#include "platform/machine/window_title.h"
 #include "platform/platform.h"
 #include "platform/sdl/mouse.h"
 #include "platform/sdl/present.h"
@@ -191,8 +190,8 @@ void toggleFullscreen() {
     requestRedraw();
 }
 
-void setTitle(const char* quizTitle) {
-    title = machine::windowTitleFor(quizTitle);
+void setTitle(const char* text) {
+    title = text;
     if (window != nullptr) SDL_SetWindowTitle(window, title.c_str());
 }
 

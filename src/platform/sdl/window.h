@@ -11,7 +11,7 @@ void hideWindow();
 void closeWindow();      // destroys it and quits SDL
 bool windowShown();      // shown and not minimised: worth presenting to
 void toggleFullscreen();
-void setTitle(const char* quizTitle);
+void setTitle(const char* text);
 void* windowHandle();    // the host window, opaque outside the window's own files
 
 } // namespace sdlwindow

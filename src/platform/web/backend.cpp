@@ -1,28 +1,16 @@
 // The browser backend's entry points for the machine. The program runs on
-// the page's one thread: each wait puts the picture on the canvas if it
-// changed and then sleeps until the next input or the next tick edge (see
-// sleep.h). A polling loop that keeps finding nothing sleeps the same way.
+// the page's one thread: each sleep awaits the next input or its deadline
+// (see sleep.h), and the page's events come in meanwhile.
 #include <emscripten.h>
 
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "platform/machine/mouse.h"
-#include "platform/machine/window_title.h"
+#include "platform/machine/clock.h"
 #include "platform/platform.h"
-#include "platform/web/clock.h"
 #include "platform/web/input.h"
 #include "platform/web/picture.h"
 #include "platform/web/sleep.h"
-
-namespace {
-
-constexpr int EmptyPollsBeforeSleep = 8;
-constexpr double LongestSleep = 1000; // milliseconds; the wait then looks again
-
-int emptyPolls = 0;
-
-} // namespace
 
 EM_JS(void, showGraphics, (int graphics), {
     const canvas = Module.canvas || document.getElementById('screen');
@@ -36,16 +24,8 @@ EM_JS(void, setPageTitle, (const char* title), {
 
 namespace {
 
-// Presents what changed, then sleeps until input, `limit` or the moment
-// held-back input is due. True when input came meanwhile.
-bool presentAndSleep(double limit) {
-    uint32_t before = web::inputSerial();
-    web::presentIfChanged();
-    if (double due = web::inputDueIn(); due > 0) limit = std::min(limit, due);
-    web::sleepUntilWoken(limit);
-    web::applyDueInput();
-    return web::inputSerial() != before;
-}
+// Input came since `before`: the page's events arrive only while the program sleeps.
+bool inputSince(uint32_t before) { return web::inputSerial() != before; }
 
 } // namespace
 
@@ -54,50 +34,58 @@ namespace backend {
 // A mouse (or a touch screen) is always there; the page's input comes in from now on.
 void startUp() { web::listenToPage(); }
 
-void videoModeChanged(int16_t mode) {
-    showGraphics(mode == platform::GraphicsMode);
+void shutdown() {
+    showFrame();
+    web::stopListening();
 }
 
-void pollInput() {
-    bool got = false;
-    if (emptyPolls >= EmptyPollsBeforeSleep) {
-        got = presentAndSleep(web::millisecondsToNextTick());
+int64_t monotonicNanoseconds() { return static_cast<int64_t>(emscripten_get_now() * 1e6); }
+
+int64_t timeOfDayNanoseconds() { return machine::hostTimeOfDay(); }
+
+uint32_t calendarSeconds() { return machine::hostCalendarSeconds(); }
+
+bool pumpEvents() {
+    uint32_t before = web::inputSerial();
+    web::applyDueInput();
+    return inputSince(before);
+}
+
+// A page has no signals to wake for: only input, the deadline, or a tap's
+// press that falls due.
+bool sleepUntil(int64_t deadline) {
+    uint32_t before = web::inputSerial();
+    if (int64_t due = web::inputDueAt(); due > 0) deadline = std::min(deadline, due);
+    if (deadline == UntilInput) {
+        web::sleepUntilWoken(-1);
     } else {
-        uint32_t before = web::inputSerial();
-        web::applyDueInput();
-        got = web::inputSerial() != before;
+        // Even a deadline already past yields to the page for a moment.
+        int64_t left = std::max<int64_t>(deadline - monotonicNanoseconds(), 0);
+        web::sleepUntilWoken(static_cast<double>(left) / 1e6);
     }
-    emptyPolls = got || machine::mouseInputWaiting() ? 0 : emptyPolls + 1;
+    web::applyDueInput();
+    return inputSince(before);
 }
 
-void waitForInput() {
-    emptyPolls = 0;
-    presentAndSleep(LongestSleep);
+bool closeRequested() { return false; } // the page ends with its tab
+
+void videoModeChanged(int16_t mode) { showGraphics(mode == platform::GraphicsMode); }
+
+int64_t showFrame() {
+    web::presentIfChanged();
+    return 0;
 }
 
-void waitForTickChange(uint32_t) {
-    emptyPolls = 0;
-    presentAndSleep(web::millisecondsToNextTick());
-}
+void setTitleText(const char* text) { setPageTitle(text); }
 
 // The console is the page: a key typed there while it shows.
 bool consoleKeyWaiting() {
     if (web::takeConsoleKey()) return true;
-    presentAndSleep(web::millisecondsToNextTick());
+    showFrame();
+    sleepUntil(machine::nextTickEdge());
     return web::takeConsoleKey();
 }
 
 void flushConsole() { web::dropConsoleKeys(); }
 
-void shutdown() {
-    web::presentIfChanged();
-    web::stopListening();
-}
-
 } // namespace backend
-
-namespace platform {
-
-void setWindowTitle(const char* quizTitle) { setPageTitle(machine::windowTitleFor(quizTitle).c_str()); }
-
-} // namespace platform

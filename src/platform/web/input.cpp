@@ -5,16 +5,15 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "platform/backend.h"
 #include "platform/machine/keyboard.h"
 #include "platform/machine/mouse.h"
 #include "platform/machine/quick_click.h"
 #include "platform/pc_keys.h"
 #include "platform/platform.h"
-#include "platform/web/clock.h"
 #include "platform/web/input.h"
 #include "platform/web/sleep.h"
 
@@ -23,12 +22,12 @@ namespace {
 constexpr const char* Canvas = "#screen";
 // A tap moves the arrow first and presses a moment later, as a hand on a
 // mouse would.
-constexpr double TapPressDelay = 55; // milliseconds, about one clock tick
+constexpr int64_t TapPressDelay = 55000000; // about one clock tick
 
 uint32_t serial = 0;
 bool consoleKey = false;
 bool leftDown = false;        // as the page last gave it
-double tapPressAt = 0;        // when a tap's press is due, 0 when none
+int64_t tapPressAt = 0;       // when a tap's press is due, 0 when none
 bool tapReleased = false;     // the finger came up before its press was due
 
 void taken() {
@@ -103,7 +102,7 @@ int16_t buttonBit(unsigned short domButton) {
     return 0;
 }
 
-int64_t nanosecondsNow() { return static_cast<int64_t>(web::nowMilliseconds() * 1e6); }
+int64_t nanosecondsNow() { return backend::monotonicNanoseconds(); }
 
 void press(int16_t bit) {
     if (bit == 1) leftDown = true;
@@ -146,7 +145,7 @@ EM_BOOL touchStart(int, const EmscriptenTouchEvent* event, void*) {
     if (touch == nullptr) return EM_TRUE;
     moveTo(touch->targetX, touch->targetY);
     if (!consoleShows() && !leftDown && tapPressAt == 0) {
-        tapPressAt = web::nowMilliseconds() + TapPressDelay;
+        tapPressAt = nanosecondsNow() + TapPressDelay;
         tapReleased = false;
     }
     taken();
@@ -197,24 +196,15 @@ bool takeConsoleKey() {
 
 void dropConsoleKeys() { consoleKey = false; }
 
-double inputDueIn() {
-    double now = nowMilliseconds();
-    double due = static_cast<double>(machine::heldReleaseDueIn(nanosecondsNow())) / 1e6;
-    if (tapPressAt != 0) {
-        double left = std::max(tapPressAt - now, 0.001);
-        due = due == 0 ? left : std::min(due, left);
-    }
-    return due;
-}
+int64_t inputDueAt() { return tapPressAt; }
 
 void applyDueInput() {
-    if (tapPressAt != 0 && nowMilliseconds() >= tapPressAt) {
+    if (tapPressAt != 0 && nanosecondsNow() >= tapPressAt) {
         tapPressAt = 0;
         press(1);
         if (tapReleased) release(1); // held back until the press has shown a tick
         ++serial;
     }
-    if (machine::letHeldReleasesGo(nanosecondsNow())) ++serial;
 }
 
 } // namespace web

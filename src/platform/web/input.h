@@ -10,7 +10,7 @@ void stopListening();
 uint32_t inputSerial();     // grows with every piece of input taken
 bool takeConsoleKey();      // a key typed while the console shows; taken once
 void dropConsoleKeys();
-double inputDueIn();        // milliseconds until held-back input is due, 0 when none
-void applyDueInput();       // lets held-back presses and releases through when due
+int64_t inputDueAt();       // when a tap's held-back press is due (monotonic), 0 when none
+void applyDueInput();       // lets a tap's press through when due
 
 } // namespace web

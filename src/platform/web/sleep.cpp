@@ -14,7 +14,7 @@ EM_ASYNC_JS(void, awaitWakeOrTimeout, (double milliseconds), {
             Module.lumoraWake = null;
             resolve();
         };
-        const timer = setTimeout(done, Math.max(1, Math.ceil(milliseconds)));
+        const timer = milliseconds < 0 ? null : setTimeout(done, Math.max(1, Math.ceil(milliseconds)));
         Module.lumoraWake = done;
     });
 });
