@@ -216,12 +216,13 @@ TEST(SlidesMake, FitModesPadCropAndStretch) {
         // 3.2:1 on screen is 160 wide and 160 / 3.2 / 1.2 = 42 rows: 29 to 70.
         {{"--fit", "pad"}, {{{60, 28}, black}, {{60, 30}, green}, {{150, 70}, white}, {{150, 71}, black}}},
         {{"--fit", "crop"}, {{{10, 2}, green}, {{60, 98}, green}, {{100, 2}, blue}, {{150, 98}, blue}}},
+        {{"--fit=crop"}, {{{10, 2}, green}, {{60, 98}, green}, {{100, 2}, blue}, {{150, 98}, blue}}},
         {{"--fit", "stretch"}, {{{10, 2}, red}, {{60, 98}, green}, {{100, 2}, blue}, {{150, 98}, white}}},
     };
     std::string dir = scratchDirectory("SlidesFit");
     writeFile(dir + "/stripes.png", png(320, 100, 3, stripes));
     for (const FitCase& fit : cases) {
-        std::string what = fit.options.empty() ? "default" : fit.options[1];
+        std::string what = fit.options.empty() ? "default" : fit.options.back();
         RunResult made = makeQuiz(dir, manifestFor({"stripes.png"}), fit.options);
         ASSERT_EQ(made.status, 0) << what << ": " << made.err;
         Bytes file = readFileBytes(dir + "/QUIZ.LUM");

@@ -147,10 +147,13 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     std::string bmp = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30) +
                       std::string(24, '\0') + std::string(16, '\x7F');
     for (int i = 1; i <= 20; ++i) writeFile(dir + "/p" + std::to_string(i) + ".png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
-    std::filesystem::remove(dir + "/p3.png");
+    std::filesystem::rename(dir + "/p3.png", dir + "/P3.png"); // as a camera names it
+    std::filesystem::create_directories(dir + "/sub");
+    std::filesystem::rename(dir + "/p4.png", dir + "/sub/p4.png");
     writeFile(dir + "/p7.png", {'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
     Lines lines = goodLines();
     lines[5] = "name Name 1";          // line 6, slide 2
+    lines[10] = "slide SUB/P4.png";     // line 11
     lines[29] = "name Z\xC3\xBCrich";  // line 30, slide 10
     lines[34] = "slide p12.png ";       // line 35
     writeManifest(dir, joined(lines));
@@ -158,14 +161,15 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
-              "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file\n"
+              "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file; did you mean P3.png?\n"
+              "lumora-slides: manifest.txt:11: \"SUB/P4.png\": no such picture file; did you mean sub/p4.png?\n"
               "lumora-slides: manifest.txt:20: \"p7.png\": not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF or PNM)\n"
               "lumora-slides: manifest.txt:30: name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\"\n"
               "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
 
     // Mended, the same manifest makes the quiz; with a byte-order mark too.
-    lines[5] = "name Name 2", lines[29] = "name Zurich", lines[34] = "slide p12.png";
+    lines[5] = "name Name 2", lines[29] = "name Zurich", lines[34] = "slide p12.png", lines[10] = "slide sub/p4.png";
     writeFile(dir + "/p3.png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
     writeFile(dir + "/p7.png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
     writeManifest(dir, "\xEF\xBB\xBF" + joined(lines));
@@ -175,6 +179,122 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     run = runProgram(buildPath("lumora-slides"), {"make", "missing.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "lumora-slides: missing.txt: no such manifest\n");
+}
+
+std::string asUtf16(const std::string& text, bool bigEndian, bool mark) {
+    std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+    for (char c : text) out += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+}
+
+struct Encoded {
+    const char* what;
+    std::string text;
+    std::string message; // the one line of standard error
+};
+
+TEST(SlidesManifest, AFileNotInUtf8IsOneMistakeThatSaysWhatItSeemsToBe) {
+    const std::string good = joined(goodLines());
+    const std::string utf16 = "lumora-slides: manifest.txt: the manifest is UTF-16 (";
+    const std::string notepad = "), as Notepad saves \"Unicode\": save it as UTF-8 (in Notepad: Save as, Encoding UTF-8)";
+    const std::vector<Encoded> cases = {
+        {"UTF-16 with its mark", asUtf16(good, false, true), utf16 + "little-endian" + notepad},
+        {"UTF-16 without it", asUtf16(good, false, false), utf16 + "little-endian" + notepad},
+        {"big-endian UTF-16", asUtf16(good, true, true), utf16 + "big-endian" + notepad},
+        {"Windows-1252 quotes", "title Quiz\nslide p1.png\nname \x93Kite\x94\n" + good.substr(good.find("info")),
+         "lumora-slides: manifest.txt:3: the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte "
+         "0x93 at position 6 is \"\xE2\x80\x9C\": save it as UTF-8 (\"\xE2\x80\x9C\" and \"\xE2\x80\x9D\" are not in the "
+         "font; write \"\"Kite\"\")"},
+        {"Latin-1 in a comment", "# Caf\xE9\n" + good,
+         "lumora-slides: manifest.txt:1: the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte "
+         "0xE9 at position 6 is \"\xC3\xA9\": save it as UTF-8"},
+        {"neither", "title Quiz \x81\n" + good.substr(good.find('\n') + 1),
+         "lumora-slides: manifest.txt:1: byte 0x81 at position 12 is not UTF-8, nor a character of Windows-1252: save the "
+         "manifest as UTF-8"},
+    };
+    std::string dir = scratchDirectory("SlidesManifestEncodings");
+    for (const Encoded& encoded : cases) {
+        writeManifest(dir, encoded.text);
+        RunResult run = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
+        EXPECT_EQ(run.status, 1) << encoded.what;
+        EXPECT_EQ(run.err, encoded.message + "\n") << encoded.what;
+    }
+}
+
+TEST(SlidesManifest, TheFirstFiftyMistakesThenHowManyMore) {
+    Lines lines = goodLines();
+    for (int i = 0; i < 120; ++i) lines.insert(lines.begin() + 1, "nam Name");
+    std::string dir = scratchDirectory("SlidesManifestMany");
+    writeManifest(dir, joined(lines));
+    RunResult run = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
+    EXPECT_EQ(run.status, 1);
+    Lines err;
+    for (size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
+        err.push_back(run.err.substr(at, end - at));
+    ASSERT_EQ(err.size(), 51u) << run.err;
+    EXPECT_EQ(err[0], "lumora-slides: manifest.txt:2: unknown keyword \"nam\" (expected title, slide, name, info or fit)");
+    EXPECT_EQ(err[49].rfind("lumora-slides: manifest.txt:51: ", 0), 0u) << err[49];
+    EXPECT_EQ(err[50], "lumora-slides: manifest.txt: 90 more mistakes after these"); // the 20 missing pictures too
+}
+
+// make and check warn of slides without info text among slides with some;
+// --strict makes the warning an error and make then writes nothing.
+TEST(SlidesManifest, SomeSlidesWithoutInfoTextAreAWarningAndStrictMakesItAnError) {
+    std::string dir = scratchDirectory("SlidesManifestWarnings");
+    std::string bmp = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30) +
+                      std::string(24, '\0') + std::string(16, '\x7F');
+    for (int i = 1; i <= 20; ++i) writeFile(dir + "/p" + std::to_string(i) + ".png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
+    Lines lines = goodLines();
+    lines[slideLine(9) + 1] = "info"; // an empty line is no text
+    lines.erase(lines.begin() + slideLine(4) + 1);
+    writeManifest(dir, joined(lines));
+    const std::string warning = "slides 4 and 9 have no info text while the other 18 have some: F1 on them shows an "
+                                "empty panel (give every slide info lines, or none)";
+    auto slides = [&](const std::vector<std::string>& arguments) { return runProgram(buildPath("lumora-slides"), arguments, dir); };
+
+    RunResult strict = slides({"make", "manifest.txt", "-o", "QUIZ.LUM", "--strict"});
+    EXPECT_EQ(strict.status, 1);
+    EXPECT_EQ(strict.err, "lumora-slides: manifest.txt: warning: " + warning +
+                              "\nlumora-slides: --strict: 1 warning, so nothing is written\n");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
+
+    RunResult made = slides({"make", "manifest.txt", "-o", "QUIZ.LUM"});
+    EXPECT_EQ(made.status, 0);
+    EXPECT_EQ(made.err, "lumora-slides: manifest.txt: warning: " + warning + "\n");
+    RunResult check = slides({"check", "QUIZ.LUM"});
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.out, "QUIZ.LUM: warning: " + warning + "\n");
+    check = slides({"check", "--strict", "QUIZ.LUM"});
+    EXPECT_EQ(check.status, 1);
+    EXPECT_EQ(check.out, "QUIZ.LUM: warning: " + warning + "\nQUIZ.LUM: --strict: 1 warning, so it is not sound\n");
+}
+
+struct CommandLineCase {
+    std::vector<std::string> arguments;
+    std::string message; // the first line of standard error
+};
+
+TEST(SlidesManifest, AWrongCommandLineNamesWhatIsWrong) {
+    const std::vector<CommandLineCase> cases = {
+        {{"make", "manifest.txt", "-o", "Q.LUM", "--fti", "crop"}, "lumora-slides: make: unknown option \"--fti\""},
+        {{"make", "manifest.txt", "-o", "Q.LUM", "--fit=zoom"}, "lumora-slides: make: --fit \"zoom\": expected pad, crop or stretch"},
+        {{"make", "manifest.txt", "-o"}, "lumora-slides: make: -o needs a value"},
+        {{"make", "manifest.txt"}, "lumora-slides: make: -o OUT names the quiz to write"},
+        {{"make", "manifest.txt", "other.txt", "-o", "Q.LUM"}, "lumora-slides: make: unexpected \"other.txt\""},
+        {{"make", "manifest.txt", "-o", "Q.LUM", "--force=yes"}, "lumora-slides: make: unknown option \"--force=yes\""},
+        {{"check", "Q.LUM", "--fit", "crop"}, "lumora-slides: check: unknown option \"--fit\""},
+        {{"export", "Q.LUM"}, "lumora-slides: export: too few arguments"},
+        {{"page", "Q.LUM", "--player=web"}, "lumora-slides: page: -o OUT.html names the page to write"},
+        {{"new", "photos", "--title"}, "lumora-slides: new: --title needs a value"},
+        {{"mke", "manifest.txt"}, "lumora-slides: unknown command \"mke\""},
+    };
+    std::string dir = scratchDirectory("SlidesCommandLine");
+    for (const CommandLineCase& c : cases) {
+        RunResult run = runProgram(buildPath("lumora-slides"), c.arguments, dir);
+        EXPECT_EQ(run.status, 2) << c.message;
+        EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.message);
+        EXPECT_NE(run.err.find("\nusage: lumora-slides make"), std::string::npos) << run.err;
+    }
 }
 
 } // namespace
