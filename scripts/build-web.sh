@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the browser page into build-web/: index.html, its script, the
-# program's WebAssembly and the sample quiz. Installs what is missing first:
+# Builds the browser page into build-web/: index.html, its stylesheet, script
+# and icon, the program's WebAssembly and the sample quiz (the build tree
+# itself is build-emscripten/). Installs what is missing first:
 # emscripten and chromium (the browser tests use it), node and npm only when
 # there are none, and what the native build needs for the fonts and the
 # sample quiz (scripts/install-deps.sh). Run as root or with sudo.
@@ -28,6 +29,16 @@ cmake --build build -j"$(nproc)" --target fontgen lumora-slides
 
 # emcc runs on node and needs Debian's acorn, also under a node of another origin.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-emcmake cmake -S . -B build-web -DLUMORA_WEB=ON -DLUMORA_WINDOW=OFF -DLUMORA_TESTS=OFF \
+emcmake cmake -S . -B build-emscripten -DLUMORA_WEB=ON -DLUMORA_WINDOW=OFF -DLUMORA_TESTS=OFF \
   -DCMAKE_BUILD_TYPE=Release -DLUMORA_HOST_BUILD="$PWD/build" >/dev/null
-cmake --build build-web -j"$(nproc)"
+cmake --build build-emscripten -j"$(nproc)"
+
+# build-web/ holds the page's files alone (the list the build writes), so
+# serving it serves nothing else; it is replaced whole.
+rm -rf build-web.new
+mkdir build-web.new
+while read -r file; do
+  [ -n "$file" ] && cp "build-emscripten/$file" build-web.new/
+done <build-emscripten/page-files.txt
+rm -rf build-web
+mv build-web.new build-web

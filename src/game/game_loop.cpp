@@ -5,13 +5,16 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/field_text.h"
 #include "data/quiz_format.h"
+#include "data/slide_file.h"
 #include "game/answer_judge.h"
 #include "game/answer_panels.h"
 #include "game/score_screen.h"
 #include "game/slide_choice.h"
 #include "gfx/text.h"
 #include "gfx/text_style.h"
+#include "platform/platform.h"
 #include "screens/board.h"
 #include "screens/colours.h"
 #include "screens/info_panel.h"
@@ -34,6 +37,17 @@ void showTurnNumber() {
     drawString(260, 12, number);
 }
 
+// The judged turn, for a host that lists the game's answers beside the screen.
+void reportTurn(bool right) {
+    char rightName[NameBytes + 1], chosen[NameBytes + 1];
+    copyFieldText(rightName, correctName, NameBytes);
+    copyFieldText(chosen, chosenName, NameBytes);
+    const uint8_t* record = slideRecord(currentSlide);
+    platform::JudgedTurn turn = {static_cast<int16_t>(turnIndex + 1), record + SlideImageOffset,
+                                 SlideImageWidth, SlideImageHeight, paletteBuffer, rightName, chosen, right, score};
+    platform::reportJudgedTurn(turn);
+}
+
 void playTurn() {
     inGame = 1;
     showTurnNumber();
@@ -43,8 +57,10 @@ void playTurn() {
         dispatchSelection();
     } while (selectionCode > TurnsPerGame);
     fillBox(PanelWhite, SidePanelLeft, 21, UpperPanelRight, UpperPanelBottom); // any info text
-    if (sameAnswerName(chosenName, correctName)) showCorrectAnswer();
+    bool right = sameAnswerName(chosenName, correctName);
+    if (right) showCorrectAnswer();
     else showWrongAnswer();
+    reportTurn(right);
     fillBox(PanelWhite, SidePanelLeft, 10, UpperPanelRight, UpperPanelBottom); // result and slide number
     ++turnIndex;
 }

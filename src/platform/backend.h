@@ -20,6 +20,8 @@
 
 #include <cstdint>
 
+#include "platform/platform.h"
+
 namespace backend {
 
 // ---- Start and end ----------------------------------------------------------
@@ -100,5 +102,12 @@ bool consoleKeyWaiting();
 
 // Discard keys typed at the console but not read. Returns at once.
 void flushConsole();
+
+// ---- Beside the screen -----------------------------------------------------------
+
+// The game judged a turn (platform::reportJudgedTurn): a host that lists the
+// game's answers beside the screen adds it there; the others do nothing. The
+// turn's pointers hold only during the call. Returns at once.
+void showJudgedTurn(const platform::JudgedTurn& turn);
 
 } // namespace backend

@@ -110,6 +110,20 @@ void memoryRelease(void* block);
 // Names the loaded quiz in the window's title (a zero-terminated text).
 void setWindowTitle(const char* quizTitle);
 
+// A turn the game has judged, for a host that lists the game's answers
+// beside the screen (the page does; the window and the replay do not).
+struct JudgedTurn {
+    int16_t number;         // 1..20 in its game; 1 begins a new game
+    const uint8_t* image;   // the slide, `width` by `height` palette indices, top row first
+    int width, height;
+    const uint8_t* palette; // 256 entries of 6-bit red, green, blue
+    const char* rightName;  // zero-terminated, the quiz's own bytes
+    const char* chosenName;
+    bool right;
+    int16_t score;          // right answers so far in this game
+};
+void reportJudgedTurn(const JudgedTurn& turn);
+
 // Called (once) at a safe point when the user closes the window.
 void setCloseHandler(void (*handler)());
 

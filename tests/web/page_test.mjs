@@ -20,13 +20,12 @@ const SlideBytes = 16800, NameOffset = 35 + 768 + 16000;
 
 let chromium, browser, server, site, scratch;
 
-// A served folder: the page from the web build, and a copy of the sample quiz
+// A served folder: the page from the web build (its files alone), and a copy of the sample quiz
 // under another name and title.
 function makeSite() {
   const dir = path.join(scratch, 'site');
   fs.mkdirSync(path.join(dir, 'quizzes'), { recursive: true });
-  for (const file of ['index.html', 'page.js', 'lumora.js', 'lumora.wasm', 'SAMPLE.LUM', 'SAMPLE.LUM.INF'])
-    fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
+  for (const file of fs.readdirSync(webBuild)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
   const quiz = Buffer.from(fs.readFileSync(sampleFiles['SAMPLE.LUM']));
   quiz.fill(0, 5, 35);
   quiz.write('Flags Once More', 5, 'latin1');
@@ -171,7 +170,7 @@ test('a quiz opened with the file picker replaces the one playing', async () => 
 
   const { page, problems } = await openPage(browser, server.url + 'index.html');
   await page.waitForFunction(() => document.title === 'Lumora - Flags of the World');
-  const picker = await page.$('#open');
+  const picker = await page.$('#open-file');
   await picker.uploadFile(quizFiles['Once More.LUM'], quizFiles['Once More.LUM.INF']);
   await page.waitForFunction(() => document.title === 'Lumora - Flags Once More', { timeout: 30000 });
   await playSteps(page, plan, expected.snaps);
@@ -196,13 +195,14 @@ test('a broken slide file gives the program\'s own message and the page stays us
       const expected = replay(plan.script, { 'BROKEN.LUM': file });
 
       const { page, problems } = await openPage(browser, server.url + 'index.html');
-      await (await page.$('#open')).uploadFile(file);
+      await page.waitForFunction(() => window.lumoraFrames.length > 0); // the sample has loaded
+      await (await page.$('#open-file')).uploadFile(file);
       if (broken.ends) {
         await page.waitForFunction((text) => document.getElementById('console').textContent === text,
                                    { timeout: 30000 }, programText(expected.console));
         await waitForEnd(page);
-        // The page plays the next quiz it is given.
-        await (await page.$('#open')).uploadFile(sampleFiles['SAMPLE.LUM']);
+        // Play again plays the quiz that loaded, not the broken one.
+        await page.click('#again');
         await page.waitForFunction(() => document.title === 'Lumora - Flags of the World', { timeout: 30000 });
         assert.equal(await page.$eval('#again', (button) => button.hidden), true);
       } else {

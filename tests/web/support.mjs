@@ -279,9 +279,14 @@ export async function canvasPoint(page, x, y) {
   return { x: box.x + ((x / 2 + 0.5) * box.width) / 320, y: box.y + ((y + 0.5) * box.height) / 200 };
 }
 
+// The on-screen ESC asks first and sends ESC on a second tap.
 export async function onScreenKey(page, code) {
   const button = await page.$(`#keys button[data-code="${code}"]`);
   await button.tap();
+  if (code === 'Escape' && await page.$eval('#stage', (stage) => stage.classList.contains('graphics'))) {
+    await page.waitForFunction(() => document.getElementById('escape-ask').textContent === 'Tap ESC again to quit');
+    await button.tap();
+  }
 }
 
 // Waits until the page has put the picture on its canvas (and, for a picture

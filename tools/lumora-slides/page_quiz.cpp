@@ -10,12 +10,15 @@
 #include "data/quiz_format.h"
 #include "file_bytes.h"
 #include "output_guard.h"
+#include "sha256.h"
 
 namespace {
 
 constexpr size_t PlayerFileLimit = 16u << 20;
 constexpr const char* ProgramTag = "<script src=\"lumora.js\"></script>";
 constexpr const char* PageTag = "<script src=\"page.js\"></script>";
+constexpr const char* StyleTag = "<link rel=\"stylesheet\" href=\"page.css\">";
+constexpr const char* IconTag = "<link rel=\"icon\" href=\"favicon.svg\" type=\"image/svg+xml\">";
 
 int fail(const std::string& what) {
     std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
@@ -56,10 +59,10 @@ std::string scriptString(const std::string& text) {
     return out + "\"";
 }
 
-// A script's text inline: "</script" inside it would end the element early.
-std::string inlineScript(const std::vector<uint8_t>& bytes) {
+// A script's text to go inline: "</script" inside it would end the element early.
+std::string scriptText(const std::vector<uint8_t>& bytes) {
     std::string text(bytes.begin(), bytes.end());
-    std::string out = "<script>";
+    std::string out;
     for (size_t at = 0;;) {
         size_t found = text.find("</script", at);
         out.append(text, at, found == std::string::npos ? std::string::npos : found - at);
@@ -67,7 +70,27 @@ std::string inlineScript(const std::vector<uint8_t>& bytes) {
         out += "<\\/script";
         at = found + 8;
     }
-    return out + "</script>";
+    return out;
+}
+
+// The page allows its own inline parts alone, each named by its digest.
+struct InlineParts {
+    std::string scripts, styles; // CSP sources: 'sha256-...' each
+};
+
+std::string digestSource(const std::string& text) {
+    std::array<uint8_t, 32> digest = sha256(text);
+    return " 'sha256-" + base64(std::vector<uint8_t>(digest.begin(), digest.end())) + "'";
+}
+
+std::string inlineScript(const std::string& text, InlineParts& parts) {
+    parts.scripts += digestSource(text);
+    return "<script>" + text + "</script>";
+}
+
+std::string policyTag(const InlineParts& parts) {
+    return "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; script-src" + parts.scripts +
+           " 'wasm-unsafe-eval'; style-src" + parts.styles + "; img-src data:\">\n";
 }
 
 bool readWhole(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
@@ -106,7 +129,7 @@ bool isQuizPage(const std::string& path) {
 
 int pageQuiz(const std::string& quizPath, const std::string& outPath, std::string playerDir, bool force) {
     if (playerDir.empty()) playerDir = defaultPlayer();
-    std::vector<uint8_t> quiz, info, html, program, page, wasm;
+    std::vector<uint8_t> quiz, info, html, program, page, wasm, style, icon;
     if (!fileExists(quizPath)) return fail(quizPath + ": no such file");
     // The files go in as they are, so the page plays what the program would.
     if (!readWhole(quizPath, PlayerFileLimit, quiz)) return fail(quizPath + ": cannot read the file (or over 16 MiB)");
@@ -126,15 +149,40 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
         if (!readWhole(path, PlayerFileLimit, *part.bytes))
             return fail(path + ": cannot read the player (scripts/build-web.sh builds it; --player DIR names another)");
     }
+    // The stylesheet and the icon go inline too, when the player's page names them.
+    const std::string playerPage(html.begin(), html.end());
+    const struct {
+        const char* tag;
+        const char* name;
+        std::vector<uint8_t>* bytes;
+    } named[] = {{StyleTag, "page.css", &style}, {IconTag, "favicon.svg", &icon}};
+    for (const auto& part : named) {
+        std::string path = (player / part.name).string();
+        if (playerPage.find(part.tag) != std::string::npos && !readWhole(path, PlayerFileLimit, *part.bytes))
+            return fail(path + ": cannot read the player (scripts/build-web.sh builds it; --player DIR names another)");
+    }
 
     std::string text(html.begin(), html.end());
     std::string name = std::filesystem::path(quizPath).filename().string();
-    std::string embedded = "<script>window.lumoraEmbedded = {name: " + scriptString(name) + ", wasm: \"" +
-                           base64(wasm) + "\", quiz: \"" + base64(quiz) + "\", info: " +
-                           (haveInfo ? "\"" + base64(info) + "\"" : std::string("null")) + "};</script>\n";
-    if (!replaceOnce(text, ProgramTag, embedded + inlineScript(program)) ||
-        !replaceOnce(text, PageTag, inlineScript(page)))
+    InlineParts inlined;
+    std::string embedded = inlineScript("window.lumoraEmbedded = {name: " + scriptString(name) + ", wasm: \"" +
+                                            base64(wasm) + "\", quiz: \"" + base64(quiz) + "\", info: " +
+                                            (haveInfo ? "\"" + base64(info) + "\"" : std::string("null")) + "};",
+                                        inlined) +
+                           "\n";
+    if (!replaceOnce(text, ProgramTag, embedded + inlineScript(scriptText(program), inlined)) ||
+        !replaceOnce(text, PageTag, inlineScript(scriptText(page), inlined)))
         return fail((player / "index.html").string() + ": not a Lumora player page");
+    if (!style.empty()) {
+        std::string css(style.begin(), style.end());
+        inlined.styles += digestSource(css);
+        replaceOnce(text, StyleTag, "<style>" + css + "</style>");
+    }
+    if (!icon.empty())
+        replaceOnce(text, IconTag, "<link rel=\"icon\" href=\"data:image/svg+xml;base64," + base64(icon) + "\">");
+    if (inlined.styles.empty()) inlined.styles = " 'none'";
+    size_t head = text.find("<head>");
+    text.insert(head == std::string::npos ? 0 : head + 6, (head == std::string::npos ? "" : "\n") + policyTag(inlined));
 
     InputFiles inputs;
     inputs.add(quizPath, "the quiz the page plays");

@@ -207,5 +207,6 @@ bool consoleKeyWaiting() {
 }
 
 void flushConsole() {}
+void showJudgedTurn(const platform::JudgedTurn&) {} // a replay lists nothing beside its snaps
 
 } // namespace backend

@@ -22,6 +22,9 @@ void videoModeChanged(int16_t mode) {
     }
 }
 
+// The window shows the game's screens alone.
+void showJudgedTurn(const platform::JudgedTurn&) {}
+
 void shutdown() {
     sdlwindow::restoreTerminal();
     sdlwindow::closeWindow();

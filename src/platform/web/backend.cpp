@@ -16,6 +16,8 @@ EM_JS(void, showGraphics, (int graphics), {
     const canvas = Module.canvas || document.getElementById('screen');
     // The game draws its own arrow over the picture.
     if (canvas) canvas.style.cursor = graphics ? "none" : "";
+    // The page shows the picture or, in text mode, the console in its place.
+    if (Module.lumoraVideoMode) Module.lumoraVideoMode(graphics !== 0);
 });
 
 EM_JS(void, setPageTitle, (const char* title), {

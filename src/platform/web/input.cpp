@@ -20,6 +20,9 @@
 namespace {
 
 constexpr const char* Canvas = "#screen";
+// The game hears the keyboard while the page's stage (the picture's box) has
+// the focus; elsewhere the keys are the page's.
+constexpr const char* KeyTarget = "#stage";
 // A tap moves the arrow first and presses a moment later, as a hand on a
 // mouse would.
 constexpr int64_t TapPressDelay = 55000000; // about one clock tick
@@ -37,8 +40,13 @@ void taken() {
 
 bool consoleShows() { return platform::videoMode() != platform::GraphicsMode; }
 
+// Tab moves the focus on to the page's buttons; at the closing text it is
+// also the key that text waits for.
+bool isTab(const EmscriptenKeyboardEvent& event) { return std::strcmp(event.code, "Tab") == 0; }
+
 bool browserKeeps(const EmscriptenKeyboardEvent& event) {
     if (event.ctrlKey || event.altKey || event.metaKey) return true;
+    if (isTab(event)) return true;
     return std::strcmp(event.code, "F5") == 0 || std::strcmp(event.code, "F11") == 0 ||
            std::strcmp(event.code, "F12") == 0;
 }
@@ -56,6 +64,10 @@ pc::Modifiers modifiersOf(const EmscriptenKeyboardEvent& event) {
 }
 
 EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (isTab(*event) && consoleShows() && !event->ctrlKey && !event->altKey && !event->metaKey) {
+        consoleKey = true;
+        taken();
+    }
     if (browserKeeps(*event)) return EM_FALSE;
     uint8_t scan = 0;
     uint16_t keyWord = pc::keyWordForCode(event->code, modifiersOf(*event), &scan);
@@ -74,6 +86,7 @@ EM_BOOL keyDown(int, const EmscriptenKeyboardEvent* event, void*) {
 }
 
 EM_BOOL keyUp(int, const EmscriptenKeyboardEvent* event, void*) {
+    if (isTab(*event)) return EM_FALSE;
     uint8_t scan = 0;
     pc::keyWordForCode(event->code, modifiersOf(*event), &scan);
     if (scan == 0) return EM_FALSE;
@@ -173,8 +186,8 @@ EM_BOOL touchEnd(int, const EmscriptenTouchEvent*, void*) {
 namespace web {
 
 void listenToPage() {
-    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyDown);
-    emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, keyUp);
+    emscripten_set_keydown_callback(KeyTarget, nullptr, EM_FALSE, keyDown);
+    emscripten_set_keyup_callback(KeyTarget, nullptr, EM_FALSE, keyUp);
     emscripten_set_mousemove_callback(Canvas, nullptr, EM_FALSE, mouseMove);
     emscripten_set_mousedown_callback(Canvas, nullptr, EM_FALSE, mouseDown);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, mouseUp);
