@@ -13,7 +13,7 @@ EM_JS(void, giveTurnToPage, (int number, const uint8_t* pixels, int width, int h
                              const char* chosenName, int right, int score), {
     if (!Module.lumoraJudgedTurn) return;
     const text = (at) => {
-        let out = '';
+        let out = "";
         for (let i = at; HEAPU8[i] !== 0; ++i) out += String.fromCharCode(HEAPU8[i]);
         return out;
     };
