@@ -13,6 +13,7 @@ play=(
   libx11-dev libxext-dev libxrender-dev       # the window: the X server scales the picture
   libstb-dev libwebp-dev zlib1g-dev           # picture files for lumora-slides (zlib: TIFF)
   libspng-dev libturbojpeg0-dev libgif-dev    # ... PNG, JPEG and GIF
+  liblcms2-dev libavif-dev                    # ... colour profiles, AVIF
   librsvg2-bin                                # the icon's pictures, drawn from its SVG source
 )
 package=(
@@ -20,6 +21,7 @@ package=(
 )
 test=(
   googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
+  libjpeg62-turbo-dev                         # ... CMYK JPEGs written by the tests
   clang libclang-rt-14-dev                    # fuzzing and sanitizer runtimes
   xvfb xauth xdotool x11-apps x11-utils       # the real-window test under a virtual display
   imagemagick

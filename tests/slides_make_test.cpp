@@ -152,7 +152,10 @@ TEST(SlidesMake, ExportThenMakeGivesTheSameFiles) {
     std::string flag = "canvas 3 2\nrect 0 0 1 2 #0055A4\nrect 1 0 1 2 #FFFFFF\nstar 2.5 1 0.5 #EF4135\n";
     writeFile(dir + "/flag.shapes", Bytes(flag.begin(), flag.end()));
 
-    RunResult made = makeQuiz(dir, manifestFor({"photo.png", "exact.png", "photo.jpg", "photo.bmp", "small.webp", "flag.shapes", "blocks.gif"}));
+    // exact.png holds slide pixels, as its manifest line says.
+    std::string manifest = manifestFor({"photo.png", "exact.png", "photo.jpg", "photo.bmp", "small.webp", "flag.shapes", "blocks.gif"});
+    manifest.insert(manifest.find("name Slide 2\n"), "fit raw\n");
+    RunResult made = makeQuiz(dir, manifest);
     ASSERT_EQ(made.status, 0) << made.err;
     Bytes first = readFileBytes(dir + "/QUIZ.LUM"), firstInfo = readFileBytes(dir + "/QUIZ.LUM.INF");
     expectWellFormed(first);
@@ -187,7 +190,9 @@ TEST(SlidesMake, QuantisedPhotoStaysCloseToTheOriginal) {
     Bytes original = photo(160, 100);
     std::string dir = scratchDirectory("SlidesQuantised");
     writeFile(dir + "/photo.png", png(160, 100, 3, original));
-    ASSERT_EQ(makeQuiz(dir, manifestFor({"photo.png"})).status, 0);
+    std::string manifest = manifestFor({"photo.png"});
+    for (size_t at = 0; (at = manifest.find("name ", at)) != std::string::npos; at += 13) manifest.insert(at, "fit raw\n");
+    ASSERT_EQ(makeQuiz(dir, manifest).status, 0);
     Bytes file = readFileBytes(dir + "/QUIZ.LUM");
     double squares = 0;
     for (int y = 0; y < 100; ++y)
@@ -413,7 +418,7 @@ TEST(SlidesMake, OddAndBrokenPictures) {
         {"cut.jpg", Bytes(photoJpeg.begin(), photoJpeg.begin() + 100), "not a readable JPEG picture", {}, {}},
         {"grey.pgm", [] { std::string h = "P5\n# grey\n16 10\n255\n"; Bytes b(h.begin(), h.end()); b.resize(b.size() + 160, 200); return b; }(),
          "", {80, 50}, {200, 200, 200}},
-        {"old.tga", Bytes(100, 0), "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF or PNM)", {}, {}},
+        {"old.tga", Bytes(100, 0), "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or AVIF)", {}, {}},
         {"grey-alpha.png", png(16, 10, 2, pixels(16, 10, 2, [](int, int, uint8_t* p) { p[0] = 200, p[1] = 0; })), "", {80, 50}, {0, 0, 0}},
         {"clear.png", png(160, 100, 4, transparent), "", {40, 50}, {0, 0, 0}}, // transparency lies on black
         {"half.png", png(160, 100, 4, transparent), "", {100, 50}, {128, 64, 0}},

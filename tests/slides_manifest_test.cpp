@@ -91,7 +91,7 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"title too wide for the menu", at(1, "title " + std::string(21, 'T')), 1, "is too wide for the title box of the menu and the score screen: \"" + std::string(20, 'T') + "\" fits (168 pixels wide, 162 fit; 21 bytes long, at most 29)"},
         {"title too wide for the title screen", at(1, "title " + std::string(28, 'T')), 1,
          "does not fit: where the screen puts it (x 48 to 271) it runs past the right of the title screen's box (x 45 to 270): \"" + std::string(20, 'T') + "\" fits (224 pixels wide; 28 bytes long, at most 29)"},
-        {"unknown fit", insert(slideLine(12) + 1, "fit zoom"), slideLine(12) + 1, "fit \"zoom\": expected pad, crop or stretch"},
+        {"unknown fit", insert(slideLine(12) + 1, "fit zoom"), slideLine(12) + 1, "fit \"zoom\": expected pad, crop, stretch or raw"},
         {"second fit", insert(slideLine(12) + 1, "fit crop\nfit pad"), slideLine(12) + 2, "a second fit for slide 12 (the first is on line 36)"},
     };
     std::string dir = scratchDirectory("SlidesManifestMistakes");
@@ -163,7 +163,7 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
               "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
               "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file; did you mean P3.png?\n"
               "lumora-slides: manifest.txt:11: \"SUB/P4.png\": no such picture file; did you mean sub/p4.png?\n"
-              "lumora-slides: manifest.txt:20: \"p7.png\": not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF or PNM)\n"
+              "lumora-slides: manifest.txt:20: \"p7.png\": not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or AVIF)\n"
               "lumora-slides: manifest.txt:30: name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\"\n"
               "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));

@@ -160,7 +160,7 @@ std::vector<uint8_t> makeTiff(const TiffShape& s, const std::vector<uint16_t>& s
             }
     if (file.size() % 2) file.push_back(0);
 
-    // Tags in ascending order: type 3 SHORT or 4 LONG, and their values.
+    // Tags in ascending order: type 3 SHORT, 4 LONG or 7 UNDEFINED (bytes), and their values.
     std::map<uint16_t, std::pair<uint16_t, std::vector<uint32_t>>> tags;
     tags[256] = {4, {s.width}};
     tags[257] = {4, {s.height}};
@@ -175,6 +175,7 @@ std::vector<uint8_t> makeTiff(const TiffShape& s, const std::vector<uint16_t>& s
     if (s.reversedBits) tags[266] = {3, {2}};
     if (s.sampleFormat) tags[339] = {3, std::vector<uint32_t>(s.samples, s.sampleFormat)};
     if (!s.colourMap.empty()) tags[320] = {3, std::vector<uint32_t>(s.colourMap.begin(), s.colourMap.end())};
+    if (!s.iccProfile.empty()) tags[34675] = {7, std::vector<uint32_t>(s.iccProfile.begin(), s.iccProfile.end())};
     if (tiled) {
         tags[322] = {4, {s.tileWidth}};
         tags[323] = {4, {s.tileLength}};
@@ -192,7 +193,7 @@ std::vector<uint8_t> makeTiff(const TiffShape& s, const std::vector<uint16_t>& s
     put(file, static_cast<uint32_t>(tags.size()), 2, s.bigEndian);
     for (const auto& [tag, typed] : tags) {
         const auto& [type, list] = typed;
-        int size = type == 3 ? 2 : 4;
+        int size = type == 3 ? 2 : type == 7 ? 1 : 4;
         put(file, tag, 2, s.bigEndian);
         put(file, type, 2, s.bigEndian);
         put(file, static_cast<uint32_t>(list.size()), 4, s.bigEndian);

@@ -20,6 +20,7 @@ struct TiffShape {
     uint16_t sampleFormat = 0;              // the tag written when not 0
     bool reversedBits = false;              // bits stored least significant first (fill order 2)
     std::vector<uint16_t> colourMap;        // the palette's reds, then greens, then blues
+    std::vector<uint8_t> iccProfile;        // an embedded colour profile when not empty
 };
 
 // A TIFF of one image from its samples: width * height * samples values, row

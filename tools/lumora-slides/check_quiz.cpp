@@ -1,5 +1,7 @@
 // check: whether a slide file, and its info file if there is one, will be
-// loaded whole and shown as meant. One line per finding.
+// loaded whole and shown as meant. One line per finding. Given a manifest,
+// it says what make would say of it, without writing anything.
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -97,6 +99,21 @@ void checkInfo(Findings& findings, const std::string& path) {
     if (!warning.empty()) findings.warn(warning);
 }
 
+// A manifest rather than a slide file: its first line that is not blank or a
+// comment starts with title or slide.
+bool looksLikeManifest(const std::vector<uint8_t>& file) {
+    std::string text(file.begin(), file.end());
+    size_t at = text.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0;
+    while (at < text.size()) {
+        size_t end = std::min(text.find('\n', at), text.size());
+        size_t start = text.find_first_not_of(" \t\r", at);
+        if (start < end && text[start] != '#')
+            return text.compare(start, 6, "title ") == 0 || text.compare(start, 6, "slide ") == 0;
+        at = end + 1;
+    }
+    return false;
+}
+
 } // namespace
 
 int checkQuiz(const std::string& path, bool strict) {
@@ -108,6 +125,7 @@ int checkQuiz(const std::string& path, bool strict) {
         return 1;
     }
     if (file.size() < MagicBytes || !std::equal(SlideMagic, SlideMagic + MagicBytes, file.begin())) {
+        if (looksLikeManifest(file)) return checkManifest(path, strict);
         findings.add("not a slide file: it does not begin with \"LOAR\" and a zero byte");
         return 1;
     }

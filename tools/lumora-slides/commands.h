@@ -13,6 +13,9 @@ struct MakeOptions {
 
 int makeQuiz(const std::string& manifestPath, const std::string& outPath, const MakeOptions& options);
 int checkQuiz(const std::string& path, bool strict = false);
+// check of a manifest: every mistake make would find, and which slides are
+// taken as slide pixels; nothing is written.
+int checkManifest(const std::string& manifestPath, bool strict = false);
 int exportQuiz(const std::string& path, const std::string& directory, bool force = false);
 // One HTML file that plays the quiz; an empty `playerDir` is the web build's.
 int pageQuiz(const std::string& quizPath, const std::string& outPath, std::string playerDir, bool force = false);

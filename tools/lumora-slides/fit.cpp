@@ -26,14 +26,14 @@ void resample(const Picture& picture, float s0, float t0, float s1, float t1, in
 
 void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb) {
     rgb.assign(Width * Height * 3, 0);
-    if (picture.width == Width && picture.height == Height) {
+    if (takenAsSlidePixels(picture, mode) && fitModeProblem(picture, mode).empty()) {
         rgb = picture.rgb;
         return;
     }
     // Scales from picture pixels to the window's square units (160 by 120).
     const double seenHeight = Height * SlidePixelAspect;
     double sx = Width / static_cast<double>(picture.width), sy = seenHeight / picture.height;
-    if (mode == FitMode::Stretch) {
+    if (mode == FitMode::Stretch || mode == FitMode::Raw) {
         resample(picture, 0, 0, 1, 1, 0, 0, Width, Height, rgb);
     } else if (mode == FitMode::Crop) {
         double scale = std::max(sx, sy);
@@ -47,8 +47,19 @@ void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb)
     }
 }
 
-bool fitModeNamed(const std::string& word, FitMode& mode) {
-    if (word == "pad") mode = FitMode::Pad;
+bool takenAsSlidePixels(const Picture& picture, FitMode mode) {
+    return mode == FitMode::Raw || picture.slidePixelShape;
+}
+
+std::string fitModeProblem(const Picture& picture, FitMode mode) {
+    if (mode != FitMode::Raw || (picture.width == Width && picture.height == Height)) return "";
+    return "fit raw takes a picture of exactly 160 by 100 slide pixels; this one is " + std::to_string(picture.width) +
+           " by " + std::to_string(picture.height) + " (pad, crop or stretch fit it)";
+}
+
+bool fitModeNamed(const std::string& word, FitMode& mode, bool rawToo) {
+    if (word == "raw" && rawToo) mode = FitMode::Raw;
+    else if (word == "pad") mode = FitMode::Pad;
     else if (word == "crop") mode = FitMode::Crop;
     else if (word == "stretch") mode = FitMode::Stretch;
     else return false;

@@ -11,7 +11,8 @@
 
 #include "picture.h"
 
-enum class FitMode { Pad, Crop, Stretch };
+// Raw: the picture is already slide pixels, 160 by 100, and goes in unchanged.
+enum class FitMode { Pad, Crop, Stretch, Raw };
 
 // How much taller than wide a slide pixel is seen on screen.
 constexpr double SlidePixelAspect = 1.2;
@@ -19,9 +20,18 @@ constexpr double SlidePixelAspect = 1.2;
 // pad: all of the picture at its true shape on screen, black bars where the
 // shapes differ; crop: the middle of the picture fills the window at its
 // true shape; stretch: all of it fills the window, out of shape. A picture
-// of exactly 160 by 100 pixels is taken as slide pixels, unchanged. `rgb`
-// receives 160 * 100 pixels.
+// taken as slide pixels goes in unchanged. `rgb` receives 160 * 100 pixels.
 void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb);
 
-// "pad", "crop" or "stretch"; false for any other word.
-bool fitModeNamed(const std::string& word, FitMode& mode);
+// Whether the picture is taken as slide pixels: asked for with raw, or a
+// picture of 160 by 100 that says its pixels have the slide's shape. Any
+// other picture of that size has square pixels, like every photograph, and
+// is fitted.
+bool takenAsSlidePixels(const Picture& picture, FitMode mode);
+// "" when the mode can take the picture; why not when raw meets a picture
+// that is not 160 by 100.
+std::string fitModeProblem(const Picture& picture, FitMode mode);
+
+// "pad", "crop" or "stretch" (and "raw" where `rawToo`, as for one slide of
+// a manifest); false for any other word.
+bool fitModeNamed(const std::string& word, FitMode& mode, bool rawToo = false);

@@ -1,4 +1,7 @@
-// JPEG pictures, decoded by libjpeg-turbo from memory.
+// JPEG pictures, decoded by libjpeg-turbo from memory: grey, RGB, CMYK and
+// YCCK (Adobe's inverted ones too), turned upright by their EXIF Orientation
+// and converted to sRGB from their ICC profile. The markers that say so are
+// read by a walker of the tool's own, checked against the end of the file.
 #pragma once
 
 #include <cstdint>

@@ -21,25 +21,33 @@ void putText(std::vector<uint8_t>& bytes, size_t at, const std::string& text) {
 }
 
 // Reads the slide's picture; while the manifest has no mistake, it also goes
-// into the slide file (there is no use fitting it otherwise).
-void addSlide(Manifest& manifest, size_t index, FitMode fit, std::vector<uint8_t>& file) {
+// into the slide file (there is no use fitting it otherwise). `raw` gets a
+// note when the picture is taken as slide pixels.
+void addSlide(Manifest& manifest, size_t index, FitMode fit, std::vector<uint8_t>* file, std::vector<std::string>& raw) {
     const ManifestSlide& slide = manifest.slides[index];
     if (!slide.pictureUsable) return;
     Picture picture;
     std::string error;
-    if (!loadPicture(picturePath(manifest, slide), picture, error)) {
+    FitMode mode = slide.fit.value_or(fit);
+    if (!loadPicture(picturePath(manifest, slide), picture, error) ||
+        !(error = fitModeProblem(picture, mode)).empty()) {
         addMistake(manifest, slide.line, pictureMistake(manifest, slide, error));
         return;
     }
-    if (!manifest.mistakes.empty()) return;
+    if (takenAsSlidePixels(picture, mode))
+        raw.push_back(mistakeText(manifest, {slide.line, "slide " + std::to_string(index + 1) + " (" + inQuotes(slide.picture) +
+                                                             ") is taken as slide pixels, unchanged: " +
+                                                             (mode == FitMode::Raw ? "fit raw"
+                                                                                   : "160 by 100 pixels of the slide's shape")}));
+    if (!manifest.mistakes.empty() || !file) return;
     std::vector<uint8_t> rgb;
-    fitPicture(picture, slide.fit.value_or(fit), rgb);
+    fitPicture(picture, mode, rgb);
     SlideImage image;
     makeSlideImage(rgb, image);
     size_t record = recordOffset(index);
-    std::memcpy(file.data() + record, image.palette, sizeof image.palette);
-    std::memcpy(file.data() + record + SlideImageOffset, image.image, sizeof image.image);
-    putText(file, record + SlideNameOffset, slide.name);
+    std::memcpy(file->data() + record, image.palette, sizeof image.palette);
+    std::memcpy(file->data() + record + SlideImageOffset, image.image, sizeof image.image);
+    putText(*file, record + SlideNameOffset, slide.name);
 }
 
 // The rules for make's two files; the info file is refused when it is an
@@ -97,8 +105,9 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     Manifest manifest;
     readManifest(manifestPath, manifest);
     std::vector<uint8_t> file(SlideFileBytes, 0);
+    std::vector<std::string> raw;
     if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
-        for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) addSlide(manifest, i, options.fit, file);
+        for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) addSlide(manifest, i, options.fit, &file, raw);
     if (!manifest.mistakes.empty()) {
         printMistakes(manifest);
         return 1;
@@ -115,5 +124,23 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     for (size_t i = 0; i < SlideCount; ++i)
         for (size_t line = 0; line < manifest.slides[i].info.size(); ++line)
             putText(info, infoLineOffset(i, line), manifest.slides[i].info[line]);
-    return writeQuiz(manifest, outPath, file, info, options.force);
+    int status = writeQuiz(manifest, outPath, file, info, options.force);
+    if (status == 0)
+        for (const std::string& note : raw) std::printf("lumora-slides: %s\n", note.c_str());
+    return status;
+}
+
+int checkManifest(const std::string& manifestPath, bool strict) {
+    Manifest manifest;
+    readManifest(manifestPath, manifest);
+    std::vector<std::string> raw;
+    if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
+        for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) addSlide(manifest, i, FitMode::Pad, nullptr, raw);
+    for (const ManifestMistake& mistake : manifest.mistakes) std::printf("%s\n", mistakeText(manifest, mistake).c_str());
+    std::vector<std::string> warnings = manifest.mistakes.empty() ? manifestWarnings(manifest) : std::vector<std::string>{};
+    for (const std::string& warning : warnings) std::printf("%s: warning: %s\n", manifestPath.c_str(), warning.c_str());
+    for (const std::string& note : raw) std::printf("%s\n", note.c_str());
+    bool sound = manifest.mistakes.empty() && (warnings.empty() || !strict);
+    if (sound) std::printf("%s: sound; make it with lumora-slides make\n", manifestPath.c_str());
+    return sound ? 0 : 1;
 }

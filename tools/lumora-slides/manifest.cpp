@@ -81,7 +81,7 @@ void Reader::keyword(const std::string& word, const std::string& text) {
                             std::to_string(fitLines[index]) + ")");
             fitLines[index] = line;
             FitMode mode;
-            if (!fitModeNamed(text, mode)) return fail("fit \"" + text + "\": expected pad, crop or stretch");
+            if (!fitModeNamed(text, mode, true)) return fail("fit \"" + text + "\": expected pad, crop, stretch or raw");
             slide->fit = mode;
             return;
         }

@@ -5,7 +5,8 @@
 //   name TEXT       the slide's answer name, once per slide
 //   info [TEXT]     an info line of the slide (up to six; bare "info" is empty)
 //   fit MODE        pad, crop or stretch: how this slide's picture is fitted,
-//                   whatever the command line says
+//                   whatever the command line says; raw: it is 160 by 100
+//                   slide pixels, taken unchanged
 // A single space follows the keyword and the rest of the line is the text,
 // as it stands. Blank lines and lines starting with '#' are skipped; a UTF-8
 // byte-order mark before the first line is too.

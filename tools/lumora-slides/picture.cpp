@@ -1,12 +1,13 @@
 #include "picture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
 #include <stb/stb_image.h>
-#include <webp/decode.h>
 
+#include "avif_picture.h"
 #include "file_bytes.h"
 #include "gif_picture.h"
 #include "jpeg_picture.h"
@@ -14,6 +15,7 @@
 #include "pnm_picture.h"
 #include "shapes.h"
 #include "tiff_picture.h"
+#include "webp_picture.h"
 
 std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimits& limits) {
     if (width < 1 || height < 1) return "the picture has no pixels";
@@ -36,40 +38,48 @@ void layOnBlack(const uint8_t* pixels, int channels, Picture& picture) {
     }
 }
 
+void turnUpright(Picture& picture, int orientation) {
+    if (orientation < 2 || orientation > 8) return;
+    size_t w = static_cast<size_t>(picture.width), h = static_cast<size_t>(picture.height);
+    bool turned = orientation >= 5;
+    size_t outW = turned ? h : w;
+    std::vector<uint8_t> upright(picture.rgb.size());
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x) {
+            // Where the stored pixel (x, y) stands once the picture is upright.
+            size_t toX = x, toY = y;
+            switch (orientation) {
+            case 2: toX = w - 1 - x; break;
+            case 3: toX = w - 1 - x, toY = h - 1 - y; break;
+            case 4: toY = h - 1 - y; break;
+            case 5: toX = y, toY = x; break;
+            case 6: toX = h - 1 - y, toY = x; break;
+            case 7: toX = h - 1 - y, toY = w - 1 - x; break;
+            default: toX = y, toY = w - 1 - x; break; // 8
+            }
+            std::memcpy(&upright[(toY * outW + toX) * 3], &picture.rgb[(y * w + x) * 3], 3);
+        }
+    picture.rgb = std::move(upright);
+    if (turned) std::swap(picture.width, picture.height);
+}
+
 namespace {
+
+// What a phone or a drawing program may save that is not taken, said as such
+// rather than as an unknown file: HEIF (iPhones' HEIC) and SVG.
+std::string refusedKind(const std::vector<uint8_t>& bytes) {
+    if (hasIsoBrand(bytes, {"heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs", "mif1", "msf1"}))
+        return "HEIC pictures are not supported; save the picture as JPEG or PNG (on an iPhone: Settings, "
+               "Camera, Formats, Most Compatible)";
+    std::string start(bytes.begin(), bytes.begin() + static_cast<long>(std::min<size_t>(bytes.size(), 4096)));
+    size_t first = start.find_first_not_of(" \t\r\n", start.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
+    if (first != std::string::npos && start.compare(first, 1, "<") == 0 && start.find("<svg") != std::string::npos)
+        return "SVG drawings are not supported; save the picture as JPEG or PNG";
+    return "";
+}
 
 bool readWhole(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& error) {
     return readWholeFile(path, limit, bytes, error, "picture file");
-}
-
-bool isWebp(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= 12 && std::memcmp(bytes.data(), "RIFF", 4) == 0 &&
-           std::memcmp(bytes.data() + 8, "WEBP", 4) == 0;
-}
-
-bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
-    WebPBitstreamFeatures features;
-    if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) {
-        error = "not a readable WebP picture";
-        return false;
-    }
-    if (features.has_animation) {
-        error = "animated WebP pictures are not supported";
-        return false;
-    }
-    error = pictureSizeProblem(features.width, features.height, limits);
-    if (!error.empty()) return false;
-    int width = 0, height = 0;
-    uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
-    if (!rgba) {
-        error = "the WebP picture is damaged";
-        return false;
-    }
-    picture.width = width;
-    picture.height = height;
-    layOnBlack(rgba, 4, picture);
-    WebPFree(rgba);
-    return true;
 }
 
 bool isBmp(const std::vector<uint8_t>& bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
@@ -117,7 +127,9 @@ bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& pict
     if (isTiff(bytes)) return loadTiff(bytes, picture, error, limits);
     if (isBmp(bytes)) return loadBmp(bytes, picture, error, limits);
     if (isPnm(bytes)) return loadPnm(bytes, picture, error, limits);
-    error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF or PNM)";
+    if (isAvif(bytes)) return loadAvif(bytes, picture, error, limits);
+    error = refusedKind(bytes);
+    if (error.empty()) error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or AVIF)";
     return false;
 }
 

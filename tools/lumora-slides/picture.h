@@ -1,6 +1,8 @@
-// Pictures read from files: PNG, JPEG, GIF (first frame), BMP, WebP, TIFF, PNM
-// and ".shapes" drawings, each format told by its first bytes and read by a
-// decoder made for untrusted files. Transparent parts are laid on black.
+// Pictures read from files: PNG, JPEG, GIF (first frame), BMP, WebP, TIFF, PNM,
+// AVIF and ".shapes" drawings, each format told by its first bytes and read by
+// a decoder made for untrusted files. Every picture comes out as a photograph
+// is meant to be seen: upright, in sRGB colours, transparent parts laid on
+// black.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +13,9 @@ struct Picture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgb; // width * height pixels of red, green, blue
+    // A PNG of exactly a slide's 160 by 100 pixels that says its pixels have
+    // the slide's shape (6 across as wide as 5 down), as export writes them.
+    bool slidePixelShape = false;
 };
 
 // Pictures larger than this are refused before they are decoded.
@@ -26,6 +31,10 @@ std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimit
 // Fills the picture's colours from `channels` bytes a pixel (grey, grey and
 // alpha, RGB or RGBA), transparent parts laid on black.
 void layOnBlack(const uint8_t* pixels, int channels, Picture& picture);
+
+// Turns the picture as an EXIF or TIFF Orientation (1 to 8) says the camera
+// stored it, so that it stands upright; any other value leaves it as it is.
+void turnUpright(Picture& picture, int orientation);
 
 // On failure `error` says why, without the file name.
 bool loadPicture(const std::string& path, Picture& picture, std::string& error);

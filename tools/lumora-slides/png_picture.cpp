@@ -4,6 +4,10 @@
 
 #include <spng.h>
 
+#include "colour_profile.h"
+#include "data/quiz_format.h"
+#include "exif.h"
+
 namespace {
 
 const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
@@ -16,6 +20,33 @@ std::string declaredSizeProblem(const std::vector<uint8_t>& bytes, const Picture
         return int64_t{bytes[at]} << 24 | int64_t{bytes[at + 1]} << 16 | int64_t{bytes[at + 2]} << 8 | bytes[at + 3];
     };
     return pictureSizeProblem(word(16), word(20), limits);
+}
+
+// The colour chunks, in the order of precedence: iCCP, then sRGB, then gAMA
+// and cHRM.
+void applyColourChunks(spng_ctx* png, Picture& picture) {
+    spng_iccp iccp{};
+    if (spng_get_iccp(png, &iccp) == 0 && iccp.profile && iccp.profile_len > 0) {
+        const auto* profile = reinterpret_cast<const uint8_t*>(iccp.profile);
+        return applyIccProfile(std::vector<uint8_t>(profile, profile + iccp.profile_len), picture);
+    }
+    uint8_t intent = 0;
+    if (spng_get_srgb(png, &intent) == 0) return;
+    uint32_t gamma = 0;
+    if (spng_get_gama_int(png, &gamma) != 0) gamma = 0;
+    spng_chrm chrm{};
+    bool hasChrm = spng_get_chrm(png, &chrm) == 0;
+    const double chromaticities[8] = {chrm.white_point_x, chrm.white_point_y, chrm.red_x,  chrm.red_y,
+                                      chrm.green_x,       chrm.green_y,       chrm.blue_x, chrm.blue_y};
+    applyPngColours(gamma, hasChrm ? chromaticities : nullptr, picture);
+}
+
+// Whether a picture of exactly a slide's size says its pixels are a slide's
+// shape: 6 across as wide as 5 down.
+bool hasSlidePixelShape(spng_ctx* png, const Picture& picture) {
+    spng_phys phys{};
+    return picture.width == static_cast<int>(SlideImageWidth) && picture.height == static_cast<int>(SlideImageHeight) && spng_get_phys(png, &phys) == 0 &&
+           phys.ppu_x > 0 && uint64_t{phys.ppu_x} * 5 == uint64_t{phys.ppu_y} * 6;
 }
 
 } // namespace
@@ -42,11 +73,16 @@ bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
         rgba.resize(size);
         status = spng_decode_image(png, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
     }
-    spng_ctx_free(png);
     if (status != 0) error = std::string("the picture is damaged (") + spng_strerror(status) + ")";
-    if (!error.empty()) return false;
+    if (!error.empty()) return spng_ctx_free(png), false;
     picture.width = static_cast<int>(header.width);
     picture.height = static_cast<int>(header.height);
     layOnBlack(rgba.data(), 4, picture);
+    applyColourChunks(png, picture);
+    picture.slidePixelShape = hasSlidePixelShape(png, picture);
+    spng_exif exif{};
+    if (spng_get_exif(png, &exif) == 0 && exif.data)
+        turnUpright(picture, exifOrientation(reinterpret_cast<const uint8_t*>(exif.data), exif.length));
+    spng_ctx_free(png);
     return true;
 }

@@ -1,4 +1,6 @@
-// PNG pictures, decoded by libspng from memory.
+// PNG pictures, decoded by libspng from memory, converted to sRGB by their
+// iCCP, sRGB, gAMA and cHRM chunks and turned upright by their eXIf chunk;
+// pHYs tells a picture of slide pixels.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,8 @@
 
 #include <zlib.h>
 
+#include "colour_profile.h"
+
 namespace {
 
 constexpr char SaveAs[] = "; save the picture as PNG or uncompressed TIFF";
@@ -31,6 +33,7 @@ enum Tag : uint16_t {
     TileByteCounts = 325,
     ExtraSamples = 338,
     SampleFormat = 339,
+    IccProfile = 34675,
 };
 
 enum Method : uint32_t { NoCompression = 1, Lzw = 5, Deflate = 8, PackBits = 32773, OldDeflate = 32946 };
@@ -474,18 +477,14 @@ struct Reading {
     }
 };
 
-// The place of stored pixel (x, y) once the picture is turned upright.
-void uprightPlace(uint32_t orientation, uint32_t w, uint32_t h, uint32_t x, uint32_t y, uint32_t& toX, uint32_t& toY) {
-    switch (orientation) {
-    case 2: toX = w - 1 - x, toY = y; break;
-    case 3: toX = w - 1 - x, toY = h - 1 - y; break;
-    case 4: toX = x, toY = h - 1 - y; break;
-    case 5: toX = y, toY = x; break;
-    case 6: toX = h - 1 - y, toY = x; break;
-    case 7: toX = h - 1 - y, toY = w - 1 - x; break;
-    case 8: toX = y, toY = w - 1 - x; break;
-    default: toX = x, toY = y; break;
-    }
+// The embedded ICC profile's bytes; none when absent or outside the file.
+std::vector<uint8_t> iccProfile(const File& file, const Directory& dir) {
+    const Entry* entry = dir.find(IccProfile);
+    if (!entry || (entry->type != 7 && entry->type != 1)) return {};
+    size_t at = entry->count > 4 ? file.u32(entry->at) : entry->at;
+    if (!file.has(at, entry->count)) return {};
+    return std::vector<uint8_t>(file.bytes.begin() + static_cast<long>(at),
+                                file.bytes.begin() + static_cast<long>(at + entry->count));
 }
 
 } // namespace
@@ -520,22 +519,19 @@ bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
         return false;
 
     const Layout& l = reading.at;
-    bool turned = l.orientation >= 5;
-    picture.width = static_cast<int>(turned ? l.height : l.width);
-    picture.height = static_cast<int>(turned ? l.width : l.height);
+    picture.width = static_cast<int>(l.width);
+    picture.height = static_cast<int>(l.height);
     picture.rgb.assign(samples.size() / l.used * 3, 0);
-    for (uint32_t y = 0; y < l.height; ++y)
-        for (uint32_t x = 0; x < l.width; ++x) {
-            const uint8_t* p = &samples[(size_t{y} * l.width + x) * l.used];
-            uint8_t rgb[3];
-            if (l.colours == Palette) std::memcpy(rgb, &palette[3 * size_t{p[0]}], 3);
-            else if (l.colours == Rgb) std::memcpy(rgb, p, 3);
-            else rgb[0] = rgb[1] = rgb[2] = l.colours == WhiteIsZero ? static_cast<uint8_t>(255 - p[0]) : p[0];
-            if (l.used > l.base && !l.associated) // laid on black
-                for (uint8_t& c : rgb) c = static_cast<uint8_t>((c * unsigned{p[l.base]} + 127) / 255);
-            uint32_t toX = 0, toY = 0;
-            uprightPlace(l.orientation, l.width, l.height, x, y, toX, toY);
-            std::memcpy(&picture.rgb[(size_t{toY} * static_cast<size_t>(picture.width) + toX) * 3], rgb, 3);
-        }
+    for (size_t i = 0; i < size_t{l.width} * l.height; ++i) {
+        const uint8_t* p = &samples[i * l.used];
+        uint8_t* rgb = &picture.rgb[i * 3];
+        if (l.colours == Palette) std::memcpy(rgb, &palette[3 * size_t{p[0]}], 3);
+        else if (l.colours == Rgb) std::memcpy(rgb, p, 3);
+        else rgb[0] = rgb[1] = rgb[2] = l.colours == WhiteIsZero ? static_cast<uint8_t>(255 - p[0]) : p[0];
+        if (l.used > l.base && !l.associated) // laid on black
+            for (size_t c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>((rgb[c] * unsigned{p[l.base]} + 127) / 255);
+    }
+    applyIccProfile(iccProfile(file, dir), picture);
+    turnUpright(picture, static_cast<int>(l.orientation));
     return true;
 }

@@ -2,7 +2,8 @@
 // of a classic TIFF file, little- or big-endian, in strips or tiles, chunky or
 // planar; uncompressed, PackBits, LZW (with or without the horizontal
 // predictor) or Deflate; bilevel, grey, palette, RGB, each with or without
-// alpha; any orientation. Anything else is refused with a reason.
+// alpha; any orientation; an embedded ICC profile converts its colours to
+// sRGB. Anything else is refused with a reason.
 #pragma once
 
 #include <cstdint>
