@@ -208,9 +208,11 @@ Bytes avifOf(const Rgb& rgb, int rotation = -1, int mirror = -1, avifColorPrimar
     return file;
 }
 
-// A CMYK JPEG written by libjpeg itself, its four samples a pixel stored as
-// they are, with or without Adobe's marker; YCCK when asked.
-Bytes cmykJpegOf(int w, int h, const Bytes& samples, bool adobe, bool ycck) {
+// A JPEG written by libjpeg itself: CMYK, its four samples a pixel stored as
+// they are, with or without Adobe's marker, YCCK when asked; or RGB with
+// each component's sampling factors as given.
+Bytes libjpegOf(int w, int h, const Bytes& samples, bool adobe, bool ycck, const std::vector<std::array<int, 2>>& sampling = {}) {
+    int components = sampling.empty() ? 4 : 3;
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
     info.err = jpeg_std_error(&errors);
@@ -219,15 +221,18 @@ Bytes cmykJpegOf(int w, int h, const Bytes& samples, bool adobe, bool ycck) {
     unsigned long size = 0;
     jpeg_mem_dest(&info, &out, &size);
     info.image_width = static_cast<JDIMENSION>(w), info.image_height = static_cast<JDIMENSION>(h);
-    info.input_components = 4, info.in_color_space = JCS_CMYK;
+    info.input_components = components, info.in_color_space = sampling.empty() ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
+    if (sampling.empty()) jpeg_set_colorspace(&info, ycck ? JCS_YCCK : JCS_CMYK);
     info.write_Adobe_marker = adobe ? TRUE : FALSE;
     jpeg_set_quality(&info, 98, TRUE);
-    for (int c = 0; c < 4; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+    for (size_t c = 0; c < static_cast<size_t>(components); ++c) {
+        info.comp_info[c].h_samp_factor = sampling.empty() ? 1 : sampling[c][0];
+        info.comp_info[c].v_samp_factor = sampling.empty() ? 1 : sampling[c][1];
+    }
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + static_cast<size_t>(info.next_scanline) * static_cast<size_t>(w) * 4);
+        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + static_cast<size_t>(info.next_scanline) * static_cast<size_t>(w * components));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -238,6 +243,51 @@ Bytes cmykJpegOf(int w, int h, const Bytes& samples, bool adobe, bool ycck) {
 }
 
 // --- Colour spaces -----------------------------------------------------------
+
+// A CMYK printer's profile of an odd press, so that it cannot be mistaken for
+// the plain formula: each ink takes away another colour than its own (cyan
+// takes green, magenta blue, yellow red), black as usual.
+Colour oddPress(const std::array<double, 4>& ink) {
+    auto left = [&](double i) { return static_cast<int>(std::lround(255 * (1 - i) * (1 - ink[3]))); };
+    return {left(ink[2]), left(ink[0]), left(ink[1])};
+}
+
+int oddPressSample(const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab) {
+    Colour rgb = oddPress({in[0] / 65535.0, in[1] / 65535.0, in[2] / 65535.0, in[3] / 65535.0});
+    uint8_t bytes[3] = {static_cast<uint8_t>(rgb[0]), static_cast<uint8_t>(rgb[1]), static_cast<uint8_t>(rgb[2])};
+    cmsCIELab lab;
+    cmsDoTransform(static_cast<cmsHTRANSFORM>(toLab), bytes, &lab, 1);
+    cmsFloat2LabEncoded(out, &lab);
+    return 1;
+}
+
+Bytes oddPressProfile() {
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile(), lab = cmsCreateLab4Profile(nullptr);
+    cmsHTRANSFORM toLab = cmsCreateTransform(srgb, TYPE_RGB_8, lab, TYPE_Lab_DBL, INTENT_RELATIVE_COLORIMETRIC, 0);
+    cmsHPROFILE press = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(press, 4.3);
+    cmsSetDeviceClass(press, cmsSigOutputClass);
+    cmsSetColorSpace(press, cmsSigCmykData);
+    cmsSetPCS(press, cmsSigLabData);
+    cmsPipeline* lut = cmsPipelineAlloc(nullptr, 4, 3);
+    cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+    cmsStageSampleCLut16bit(grid, oddPressSample, toLab, 0);
+    // Curves on both sides of the grid, as the profile's form has them.
+    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+    cmsPipelineInsertStage(lut, cmsAT_END, grid);
+    cmsPipelineInsertStage(lut, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+    cmsWriteTag(press, cmsSigAToB0Tag, lut);
+    cmsUInt32Number size = 0;
+    cmsSaveProfileToMem(press, nullptr, &size);
+    Bytes icc(size);
+    cmsSaveProfileToMem(press, icc.data(), &size);
+    cmsPipelineFree(lut);
+    cmsCloseProfile(press);
+    cmsDeleteTransform(toLab);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(lab);
+    return icc;
+}
 
 struct Space {
     const char* name;
@@ -426,10 +476,14 @@ TEST(SlidesPhotos, CmykAndYcckJpegsComeOutInRgb) {
     };
     struct Kind {
         const char* name;
-        bool adobe, ycck;
+        bool adobe, ycck, profile;
     };
-    // Adobe's programs store ink inverted (0 is full ink), marked by their marker.
-    for (const Kind& kind : {Kind{"plain CMYK", false, false}, Kind{"Adobe CMYK", true, false}, Kind{"Adobe YCCK", true, true}}) {
+    // Adobe's programs store ink inverted (0 is full ink), marked by their
+    // marker, and embed their press's profile.
+    const Bytes press = oddPressProfile();
+    for (const Kind& kind : {Kind{"plain CMYK", false, false, false}, Kind{"Adobe CMYK", true, false, false},
+                             Kind{"Adobe YCCK", true, true, false}, Kind{"plain CMYK with a profile", false, false, true},
+                             Kind{"Adobe YCCK with a profile", true, true, true}}) {
         int w = static_cast<int>(inks.size()) * 16;
         Bytes samples(static_cast<size_t>(w * 16 * 4));
         for (size_t p = 0; p < samples.size() / 4; ++p)
@@ -437,11 +491,19 @@ TEST(SlidesPhotos, CmykAndYcckJpegsComeOutInRgb) {
                 int ink = inks[(p % static_cast<size_t>(w)) / 16].first[k];
                 samples[4 * p + k] = static_cast<uint8_t>(kind.adobe ? 255 - ink : ink);
             }
-        Picture picture = decoded(cmykJpegOf(w, 16, samples, kind.adobe, kind.ycck), kind.name);
+        Bytes jpeg = libjpegOf(w, 16, samples, kind.adobe, kind.ycck);
+        if (kind.profile) {
+            Bytes app2 = text(std::string("ICC_PROFILE\0\x01\x01", 14));
+            app2.insert(app2.end(), press.begin(), press.end());
+            jpeg = withSegment(jpeg, 0xE2, app2);
+        }
+        Picture picture = decoded(jpeg, kind.name);
         ASSERT_EQ(picture.width, w) << kind.name;
-        for (size_t i = 0; i < inks.size(); ++i)
-            expectNear(colourAt(picture, static_cast<int>(i) * 16 + 8, 8), inks[i].second, 6,
-                       std::string(kind.name) + " patch " + std::to_string(i));
+        for (size_t i = 0; i < inks.size(); ++i) {
+            const auto& ink = inks[i].first;
+            Colour seen = kind.profile ? oddPress({ink[0] / 255.0, ink[1] / 255.0, ink[2] / 255.0, ink[3] / 255.0}) : inks[i].second;
+            expectNear(colourAt(picture, static_cast<int>(i) * 16 + 8, 8), seen, 8, std::string(kind.name) + " patch " + std::to_string(i));
+        }
     }
 }
 
@@ -459,6 +521,8 @@ TEST(SlidesPhotos, JpegKindsNotTakenSayWhatToDo) {
         {changed(frame + 1, 0xC3), "lossless JPEG pictures are not supported; save it as an RGB JPEG or PNG"},
         {changed(frame + 1, 0xC5), "hierarchical JPEG pictures are not supported; save it as an RGB JPEG or PNG"},
         {changed(frame + 9, 2), "JPEG pictures of 2 colour components are not supported; save it as an RGB JPEG or PNG"},
+        {libjpegOf(32, 32, Bytes(32 * 32 * 3, 100), false, false, {{1, 2}, {2, 1}, {1, 1}}),
+         "JPEG pictures whose colours are sampled as 1x2 2x1 1x1 are not supported; save it as an RGB JPEG or PNG"},
     };
     for (const auto& [file, message] : cases) {
         Picture picture;
@@ -531,6 +595,20 @@ TEST(SlidesPhotos, PngColourChunksAreHonoured) {
     std::vector<Colour> linearSeen;
     for (const Colour& c : levels) linearSeen.push_back({srgbOfLinear(c[0]), srgbOfLinear(c[1]), srgbOfLinear(c[2])});
 
+    // A grey profile of linear light: for grey pictures only.
+    cmsToneCurve* linear = cmsBuildGamma(nullptr, 1.0);
+    cmsHPROFILE greyProfile = cmsCreateGrayProfile(cmsD50_xyY(), linear);
+    cmsFreeToneCurve(linear);
+    cmsUInt32Number greySize = 0;
+    cmsSaveProfileToMem(greyProfile, nullptr, &greySize);
+    Bytes greyIcc(greySize);
+    cmsSaveProfileToMem(greyProfile, greyIcc.data(), &greySize);
+    cmsCloseProfile(greyProfile);
+    std::vector<Colour> greys = {{10, 10, 10}, {128, 128, 128}}, greysSeen;
+    for (const Colour& c : greys) greysSeen.push_back({srgbOfLinear(c[0]), srgbOfLinear(c[0]), srgbOfLinear(c[0])});
+    PngChunks greyChunks;
+    greyChunks.icc = greyIcc;
+
     struct Case {
         const char* what;
         PngChunks chunks;
@@ -547,6 +625,8 @@ TEST(SlidesPhotos, PngColourChunksAreHonoured) {
         {"sRGB over an odd gAMA", chunks(1.0, nullptr, true), KnownColours, KnownColours},
         {"linear gAMA", chunks(1.0, nullptr, false), levels, linearSeen},
         {"gAMA and cHRM of P3", chunks(1 / 2.2, p3, false), p3Stored, KnownColours},
+        {"a grey profile on grey", greyChunks, greys, greysSeen},
+        {"a grey profile on colours", greyChunks, KnownColours, KnownColours},
     };
     for (const Case& c : cases) {
         Picture picture = decoded(pngOf(patches(c.stored), c.chunks), c.what);

@@ -8,16 +8,22 @@ namespace {
 
 constexpr double SrgbPrimaries[8] = {0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
 
-// Converts the picture's pixels in place from `source` (RGB or grey) to sRGB;
-// takes ownership of the profile.
+bool allGrey(const Picture& picture) {
+    for (size_t i = 0; i + 2 < picture.rgb.size(); i += 3)
+        if (picture.rgb[i] != picture.rgb[i + 1] || picture.rgb[i] != picture.rgb[i + 2]) return false;
+    return true;
+}
+
+// Converts the picture's pixels in place from `source` (RGB, or grey for a
+// grey picture) to sRGB; takes ownership of the profile.
 void convert(cmsHPROFILE source, Picture& picture) {
     if (!source) return;
     cmsColorSpaceSignature space = cmsGetColorSpace(source);
     bool grey = space == cmsSigGrayData;
-    if (!grey && space != cmsSigRgbData) return (void)cmsCloseProfile(source);
+    if ((!grey && space != cmsSigRgbData) || (grey && !allGrey(picture))) return (void)cmsCloseProfile(source);
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     cmsHTRANSFORM transform = srgb ? cmsCreateTransform(source, grey ? TYPE_GRAY_8 : TYPE_RGB_8, srgb, TYPE_RGB_8,
-                                                        INTENT_PERCEPTUAL, cmsFLAGS_HIGHRESPRECALC)
+                                                        INTENT_PERCEPTUAL, 0)
                                    : nullptr;
     cmsCloseProfile(source);
     if (srgb) cmsCloseProfile(srgb);

@@ -18,6 +18,7 @@ struct Markers {
     bool adobe = false; // Adobe's marker: CMYK is stored inverted
     int frame = -1;     // the SOF marker's kind, 0xC0 to 0xCF
     int precision = 8, components = 0;
+    std::string sampling; // each component's sampling factors, as "2x2 1x1 1x1"
 };
 
 Markers readMarkers(const std::vector<uint8_t>& bytes) {
@@ -51,6 +52,9 @@ Markers readMarkers(const std::vector<uint8_t>& bytes) {
             found.frame = marker;
             found.precision = data[0];
             found.components = data[5];
+            for (size_t c = 0; c < static_cast<size_t>(found.components) && 8 + 3 * c < size; ++c)
+                found.sampling += (c ? " " : "") + std::to_string(data[7 + 3 * c] >> 4) + "x" +
+                                  std::to_string(data[7 + 3 * c] & 15);
         }
         at += 2 + length;
     }
@@ -97,7 +101,11 @@ bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
         tjDecompressHeader3(jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
                             &colourSpace) != 0 ||
         width < 1 || height < 1) {
-        error = "not a readable JPEG picture (" + reason() + ")";
+        // libjpeg-turbo's whole-picture decoding takes only the usual ways
+        // of sampling colour; others come from odd writers, seldom cameras.
+        error = reason().find("subsampling") != std::string::npos && !markers.sampling.empty()
+                    ? "JPEG pictures whose colours are sampled as " + markers.sampling + " are not supported" + SaveAs
+                    : "not a readable JPEG picture (" + reason() + ")";
     } else {
         error = pictureSizeProblem(width, height, limits);
     }
