@@ -4,7 +4,8 @@
 # UndefinedBehaviorSanitizer) in build-fuzz/ and runs each target for
 # BUDGET_SECONDS, starting from its seed corpus in tests/fuzz/corpus/. New
 # inputs collect in build-fuzz/fuzz-corpus/, findings in build-fuzz/fuzz-findings/.
-# TARGETs: slide_file info_file font_file text program picture exif (default: all).
+# TARGETs: slide_file info_file font_file text program picture exif manifest
+# quiz_tools replay_script (default: all).
 # Exits non-zero when any target finds a crash, a leak or undefined behaviour.
 set -euo pipefail
 
@@ -13,7 +14,7 @@ shift
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${LUMORA_FUZZ_BUILD:-$root/build-fuzz}
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(slide_file info_file font_file text program picture exif)
+[ ${#targets[@]} -gt 0 ] || targets=(slide_file info_file font_file text program picture exif manifest quiz_tools replay_script)
 
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DLUMORA_FUZZ=ON -DLUMORA_SANITIZE=ON -DLUMORA_TESTS=OFF -DLUMORA_WINDOW=OFF -DLUMORA_WERROR=ON >/dev/null
@@ -26,8 +27,10 @@ max_len() {
     info_file) echo 3400 ;;
     font_file) echo 800 ;;
     program) echo 5000 ;;
-    picture) echo 8192 ;;
+    picture) echo 262145 ;; # a .shapes drawing of the largest size taken
     exif) echo 1024 ;;
+    manifest) echo 16384 ;;
+    quiz_tools) echo 340000 ;;
     *) echo 4096 ;;
   esac
 }

@@ -34,23 +34,110 @@ void bound(Shape& shape) {
     }
 }
 
-bool inside(const Shape& shape, double x, double y) {
-    if (x < shape.low.x || x > shape.high.x || y < shape.low.y || y > shape.high.y) return false;
+// The sample positions along one axis, in drawing units: three a pixel.
+constexpr int Samples = 3; // per axis, for smooth edges
+
+std::vector<double> samplePositions(int pixels, double scale) {
+    std::vector<double> at(static_cast<size_t>(pixels) * Samples);
+    for (int p = 0; p < pixels; ++p)
+        for (int k = 0; k < Samples; ++k) at[static_cast<size_t>(p * Samples + k)] = (p + (k + 0.5) / Samples) / scale;
+    return at;
+}
+
+// A run of samples [from, to) in a row.
+struct Span {
+    size_t from, to;
+};
+
+size_t firstAtLeast(const std::vector<double>& at, double value) {
+    return static_cast<size_t>(std::lower_bound(at.begin(), at.end(), value) - at.begin());
+}
+
+// The samples of the row at height `v` that the shape covers, as runs. A
+// sample covers the point at its centre: inside a rectangle's left and top
+// edges but not its right and bottom ones, strictly inside a circle, and
+// inside a polygon by the even-odd rule.
+void spansOf(const Shape& shape, double v, const std::vector<double>& us, std::vector<Span>& spans) {
+    spans.clear();
+    if (v < shape.low.y || v > shape.high.y) return;
+    size_t lo = firstAtLeast(us, shape.low.x);
+    size_t hi = static_cast<size_t>(std::upper_bound(us.begin(), us.end(), shape.high.x) - us.begin());
+    if (lo >= hi) return;
     switch (shape.kind) {
     case Shape::Rect:
-        return x >= shape.a && x < shape.c && y >= shape.b && y < shape.d;
-    case Shape::Circle:
-        return (x - shape.a) * (x - shape.a) + (y - shape.b) * (y - shape.b) < shape.c * shape.c;
+        if (v >= shape.b && v < shape.d) spans.push_back({std::max(lo, firstAtLeast(us, shape.a)), std::min(hi, firstAtLeast(us, shape.c))});
+        break;
+    case Shape::Circle: {
+        // Covered samples are one run around the centre: find its two ends.
+        auto covered = [&](size_t i) {
+            return (us[i] - shape.a) * (us[i] - shape.a) + (v - shape.b) * (v - shape.b) < shape.c * shape.c;
+        };
+        size_t middle = std::clamp(firstAtLeast(us, shape.a), lo, hi);
+        size_t from = lo, to = hi;
+        for (size_t count = middle - lo; count > 0;) { // the first covered one left of the centre
+            size_t half = count / 2;
+            if (!covered(from + half)) from += half + 1, count -= half + 1;
+            else count = half;
+        }
+        size_t end = middle;
+        for (size_t count = hi - middle; count > 0;) { // the first uncovered one right of it
+            size_t half = count / 2;
+            if (covered(end + half)) end += half + 1, count -= half + 1;
+            else count = half;
+        }
+        to = end;
+        if (from < to) spans.push_back({from, to});
+        break;
+    }
     case Shape::Polygon: {
-        bool in = false;
+        // Where each edge crosses the row; a sample left of a crossing counts it.
+        std::vector<size_t> crossings;
         const std::vector<Point>& p = shape.corners;
         for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
-            if ((p[i].y > y) != (p[j].y > y) && x < (p[j].x - p[i].x) * (y - p[i].y) / (p[j].y - p[i].y) + p[i].x)
-                in = !in;
-        return in;
+            if ((p[i].y > v) != (p[j].y > v))
+                crossings.push_back(firstAtLeast(us, (p[j].x - p[i].x) * (v - p[i].y) / (p[j].y - p[i].y) + p[i].x));
+        std::sort(crossings.begin(), crossings.end());
+        // Left of the t-th crossing (from 0) a sample counts n - t of them.
+        for (size_t t = 0; t + 1 < crossings.size(); ++t)
+            if ((crossings.size() - t - 1) % 2 == 1) {
+                size_t from = std::max(crossings[t], lo), to = std::min(crossings[t + 1], hi);
+                if (from < to) spans.push_back({from, to});
+            }
+        break;
     }
     }
-    return false;
+}
+
+// The next sample at or after `i` that no shape covers yet.
+size_t nextFree(std::vector<size_t>& next, size_t i) {
+    size_t root = i;
+    while (next[root] != root) root = next[root];
+    while (next[i] != root) {
+        size_t after = next[i];
+        next[i] = root;
+        i = after;
+    }
+    return root;
+}
+
+// Each sample takes the colour of the topmost shape that covers it: the
+// shapes are laid from the top down, each only on samples still free, so a
+// row costs its samples and its shapes' edges, whatever their number.
+void drawRow(const std::vector<Shape>& shapes, double v, const std::vector<double>& us, std::vector<int>& owner) {
+    std::vector<size_t> next(us.size() + 1);
+    for (size_t i = 0; i < next.size(); ++i) next[i] = i;
+    std::fill(owner.begin(), owner.end(), -1);
+    std::vector<Span> spans;
+    size_t free = us.size();
+    for (size_t s = shapes.size(); s-- > 0 && free > 0;) {
+        spansOf(shapes[s], v, us, spans);
+        for (const Span& span : spans)
+            for (size_t i = nextFree(next, span.from); i < span.to; i = nextFree(next, i + 1)) {
+                owner[i] = static_cast<int>(s);
+                next[i] = i + 1;
+                --free;
+            }
+    }
 }
 
 bool parseColour(const std::string& word, uint8_t out[3]) {
@@ -121,6 +208,9 @@ std::string parseLine(const std::vector<std::string>& w, bool haveCanvas, Point&
         return "wrong number of values for " + w[0];
     }
     if (shapes.size() == MaxShapes) return "more than " + std::to_string(MaxShapes) + " shapes";
+    size_t corners = shape.corners.size();
+    for (const Shape& other : shapes) corners += other.corners.size();
+    if (corners > MaxCorners) return "more than " + std::to_string(MaxCorners) + " corners in the drawing";
     bound(shape);
     shapes.push_back(shape);
     return "";
@@ -130,6 +220,10 @@ std::string parseLine(const std::vector<std::string>& w, bool haveCanvas, Point&
 
 bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::string& error,
                   const PictureLimits& limits) {
+    if (text.size() > MaxShapesFileBytes) {
+        error = "the drawing is larger than " + std::to_string(MaxShapesFileBytes / 1024) + " KiB";
+        return false;
+    }
     std::istringstream in(std::string(text.begin(), text.end()));
     std::string line;
     Point canvas{0, 0};
@@ -158,21 +252,20 @@ bool renderShapes(const std::vector<uint8_t>& text, Picture& picture, std::strin
     error = pictureSizeProblem(picture.width, picture.height, limits);
     if (!error.empty()) return false;
     picture.rgb.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3, 0);
-    constexpr int Samples = 3; // per axis, for smooth edges
-    for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) {
-            unsigned sum[3] = {0, 0, 0};
-            for (int sy = 0; sy < Samples; ++sy)
-                for (int sx = 0; sx < Samples; ++sx) {
-                    double u = (x + (sx + 0.5) / Samples) / scale, v = (y + (sy + 0.5) / Samples) / scale;
-                    for (size_t s = shapes.size(); s-- > 0;)
-                        if (inside(shapes[s], u, v)) {
-                            for (int c = 0; c < 3; ++c) sum[c] += shapes[s].colour[c];
-                            break;
-                        }
-                }
-            uint8_t* out = &picture.rgb[(static_cast<size_t>(y) * static_cast<size_t>(picture.width) + x) * 3];
-            for (int c = 0; c < 3; ++c) out[c] = static_cast<uint8_t>((sum[c] + Samples * Samples / 2) / (Samples * Samples));
+    const std::vector<double> us = samplePositions(picture.width, scale), vs = samplePositions(picture.height, scale);
+    std::vector<int> owner(us.size());
+    std::vector<unsigned> sums(static_cast<size_t>(picture.width) * 3);
+    for (int y = 0; y < picture.height; ++y) {
+        std::fill(sums.begin(), sums.end(), 0u);
+        for (int k = 0; k < Samples; ++k) {
+            drawRow(shapes, vs[static_cast<size_t>(y * Samples + k)], us, owner);
+            for (size_t i = 0; i < us.size(); ++i)
+                if (owner[i] >= 0)
+                    for (size_t c = 0; c < 3; ++c) sums[i / Samples * 3 + c] += shapes[static_cast<size_t>(owner[i])].colour[c];
         }
+        uint8_t* out = &picture.rgb[static_cast<size_t>(y) * static_cast<size_t>(picture.width) * 3];
+        for (size_t i = 0; i < sums.size(); ++i)
+            out[i] = static_cast<uint8_t>((sums[i] + Samples * Samples / 2) / (Samples * Samples));
+    }
     return true;
 }
