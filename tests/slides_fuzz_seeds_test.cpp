@@ -1,7 +1,7 @@
 // The picture fuzz target's seeds reach the decoders their names promise:
-// a seed named "tif_planar" holds a TIFF file that the TIFF reader takes (a
-// seed for an error path says so with "bad", "cut" or "broken" in its name
-// and is refused with a reason). The first byte is the target's own: the
+// a seed named "tif_planar" holds a TIFF file that the TIFF reader takes. A
+// seed for an error path says so with "bad", "cut" or "broken" in its name,
+// or is of a kind that is refused (HEIC, SVG), and is refused with a reason. The first byte is the target's own: the
 // drawing flag and the fit mode.
 #include <gtest/gtest.h>
 
@@ -31,13 +31,15 @@ bool looksLike(const std::string& kind, const Bytes& file) {
     if (kind == "tif" || kind == "tiff") return startsWith(file, 0, std::string("II*\0", 4)) || startsWith(file, 0, std::string("MM\0*", 4));
     if (kind == "pnm" || kind == "ppm" || kind == "pgm" || kind == "pbm")
         return file.size() >= 2 && file[0] == 'P' && file[1] >= '1' && file[1] <= '6';
-    if (kind == "avif") return startsWith(file, 4, "ftyp");
+    if (kind == "avif") return startsWith(file, 4, "ftypavif");
+    if (kind == "heic") return startsWith(file, 4, "ftypheic");
+    if (kind == "svg") return startsWith(file, 0, "<?xml") || startsWith(file, 0, "<svg");
     if (kind == "shapes") return startsWith(file, 0, "canvas") || startsWith(file, 0, "#");
     return false;
 }
 
 TEST(SlidesFuzzSeeds, EverySeedDecodesAsTheKindItsNameSays) {
-    const char* const kinds[] = {"png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "pnm", "ppm", "pgm", "pbm", "avif", "shapes"};
+    const char* const kinds[] = {"png", "jpg", "jpeg", "gif", "bmp", "webp", "tif", "tiff", "pnm", "ppm", "pgm", "pbm", "avif", "shapes", "heic", "svg"};
     const std::string folder = sourcePath("tests/fuzz/corpus/picture");
     ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -46,7 +48,7 @@ TEST(SlidesFuzzSeeds, EverySeedDecodesAsTheKindItsNameSays) {
         std::stringstream parts(name);
         for (std::string part; std::getline(parts, part, '_');) {
             for (const char* k : kinds) kind = kind.empty() && part == k ? part : kind;
-            refused = refused || part == "bad" || part == "cut" || part == "broken";
+            refused = refused || part == "bad" || part == "cut" || part == "broken" || part == "heic" || part == "svg";
         }
         ASSERT_FALSE(kind.empty()) << name << ": the name says no kind";
         Bytes seed = readFileBytes(entry.path().string());
