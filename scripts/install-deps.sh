@@ -29,6 +29,7 @@ test=(
   desktop-file-utils appstream mandoc         # the installed menu entries, catalogue entry, manual pages
   shared-mime-info                            # ... and the slide file type
   debootstrap                                 # a fresh Debian root to install the package in
+  devscripts                                  # hardening-check, on the package's programs
 )
 
 case "$purpose" in

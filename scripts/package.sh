@@ -5,11 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh package
-# Debian's own compiler and linker flags, with every hardening option.
+# Debian's own compiler and linker flags, with every hardening option, and
+# the stack-clash and control-flow protection that Debian 12's set lacks.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+protection="-fstack-clash-protection -fcf-protection"
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DLUMORA_TESTS=OFF \
-  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS) $protection" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) $protection" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" >/dev/null
 cmake --build build-package -j"$(nproc)"
 mkdir -p build

@@ -21,4 +21,5 @@ cmake --build build-sanitize -j"$(nproc)"
 # The Debian package, built and checked by lintian, then installed, played
 # and removed on a fresh Debian 12.
 scripts/package.sh
+tests/install/check_hardening.sh build-package
 tests/install/in_fresh_debian.sh

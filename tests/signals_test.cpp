@@ -1,9 +1,10 @@
-// SIGINT and SIGTERM end the program cleanly with status 128 + signal: every
-// wait of the machine acts on them at once, and a second signal ends the
-// program from anywhere. In-process on the headless machine, then the real
-// window program under a virtual X display on a pseudo-terminal, in the
-// window and at the closing text's raw key wait. A closed standard output
-// (SIGPIPE) ends nothing.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT end the program cleanly with status
+// 128 + signal: every wait of the machine acts on them at once, and a second
+// signal ends the program from anywhere. In-process on the headless machine,
+// then the real window program under a virtual X display on a
+// pseudo-terminal, in the window and at the closing text's raw key wait. A
+// closed standard output (SIGPIPE) ends nothing; nor does the display going
+// away leave the terminal raw.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -71,8 +72,10 @@ void startMachineWithInputLater() {
     headless::start(true, 0);
 }
 
+const int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
 TEST(SignalsDeathTest, EveryWaitEndsTheProgramWithTheSignalsStatus) {
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : EndingSignals) {
         for (const Wait& wait : Waits) {
             EXPECT_EXIT(
                 {
@@ -133,13 +136,13 @@ protected:
             return;
         std::string why;
         serverDir = scratchDirectory("signals-display");
-        if (!startDisplay(&x, serverDir, 1024, 768, false, &why)) x.name.clear();
+        if (!startDisplay(&suiteDisplay, serverDir, 1024, 768, false, &why)) suiteDisplay.name.clear();
     }
 
-    static void TearDownTestSuite() { stopDisplay(&x); }
+    static void TearDownTestSuite() { stopDisplay(&suiteDisplay); }
 
     void SetUp() override {
-        if (x.name.empty()) GTEST_SKIP() << "needs Xvfb, xdotool, import and the window program";
+        if (suiteDisplay.name.empty()) GTEST_SKIP() << "needs Xvfb, xdotool, import and the window program";
         dir = quizDirectory("signals");
         // A sanitized build: the desktop bus library keeps a block until exit, not ours to free.
         writeFile(dir + "/leaks.supp", {'l', 'e', 'a', 'k', ':', 'l', 'i', 'b', 'd', 'b', 'u', 's', '\n'});
@@ -151,7 +154,16 @@ protected:
             ::waitpid(game, nullptr, 0);
         }
         if (terminal >= 0) ::close(terminal);
+        stopDisplay(&own);
     }
+
+    // The test's own display, one it may end, instead of the suite's.
+    void useOwnDisplay() {
+        std::string why;
+        ASSERT_TRUE(startDisplay(&own, dir, 1024, 768, false, &why)) << why;
+    }
+
+    XDisplay& x() { return own.name.empty() ? suiteDisplay : own; }
 
     // Starts `lumora QUIZ.LUM` as the session leader of a new pseudo-terminal;
     // with `closedOutput`, its standard output is a pipe nobody reads.
@@ -165,7 +177,7 @@ protected:
                 ::dup2(out[1], STDOUT_FILENO);
             }
             if (::chdir(dir.c_str()) != 0) ::_exit(127);
-            ::setenv("DISPLAY", x.name.c_str(), 1);
+            ::setenv("DISPLAY", x().name.c_str(), 1);
             const char* leaks = std::getenv("LSAN_OPTIONS");
             std::string options = (leaks ? std::string(leaks) + ":" : std::string()) + "suppressions=leaks.supp";
             ::setenv("LSAN_OPTIONS", options.c_str(), 1);
@@ -176,9 +188,9 @@ protected:
         if (!closedOutput) {
             ASSERT_TRUE(outputShows("Now loading slides ....................", Hang)) << output;
         }
-        window = waitForWindow(x, "Lumora", Hang);
-        ASSERT_NE(window, 0u) << "no window" << (serverRunning(x) ? "" : " (the X server has ended)");
-        ASSERT_TRUE(focusWindow(x, window)) << "the window never got the focus";
+        window = waitForWindow(x(), "Lumora", Hang);
+        ASSERT_NE(window, 0u) << "no window" << (serverRunning(x()) ? "" : " (the X server has ended)");
+        ASSERT_TRUE(focusWindow(x(), window)) << "the window never got the focus";
     }
 
     // Reads what the program wrote on its terminal until `text` is there.
@@ -196,7 +208,7 @@ protected:
         return output.find(text) != std::string::npos;
     }
 
-    bool windowGone() { return xdotool(x, "search --name '^Lumora'").empty(); }
+    bool windowGone() { return xdotool(x(), "search --name '^Lumora'").empty(); }
 
     // Keyboard control, then ESC once the main menu waits for a pick, until
     // the closing text waits for a key with the terminal in raw mode.
@@ -206,10 +218,10 @@ protected:
         Snap menu;
         ASSERT_TRUE(readSnap(dir + "/menu.png", &menu)) << replay.err;
         ASSERT_NO_FATAL_FAILURE(startGame(closedOutput));
-        xdotool(x, "key F1");
-        ASSERT_EQ(windowSettlesOn(x, window, menu, dir + "/window.ppm", {}, Hang), 0);
-        ASSERT_TRUE(focusWindow(x, window));
-        xdotool(x, "key Escape");
+        xdotool(x(), "key F1");
+        ASSERT_EQ(windowSettlesOn(x(), window, menu, dir + "/window.ppm", {}, Hang), 0);
+        ASSERT_TRUE(focusWindow(x(), window));
+        xdotool(x(), "key Escape");
         ASSERT_TRUE(waitUntil([this] { return !echoing(); }, Hang, 10ms)) << "no raw key wait: " << output;
         if (!closedOutput) {
             EXPECT_TRUE(outputShows("Press any key for DOS", Hang)) << output;
@@ -238,7 +250,8 @@ protected:
         EXPECT_TRUE(waitUntil([this] { return windowGone(); }, Hang)) << "the window is still there";
     }
 
-    static inline XDisplay x;
+    static inline XDisplay suiteDisplay;
+    XDisplay own;
     static inline std::string serverDir;
     unsigned long window = 0;
     std::string dir, output;
@@ -248,7 +261,7 @@ protected:
 };
 
 TEST_F(RealWindow, SignalInTheWindowEndsWithItsStatus) {
-    for (int signal : {SIGINT, SIGTERM}) {
+    for (int signal : EndingSignals) {
         ASSERT_NO_FATAL_FAILURE(startGame());
         ::kill(game, signal);
         expectCleanEnd(128 + signal);
@@ -264,10 +277,43 @@ TEST_F(RealWindow, ControlCAtTheClosingTextRestoresTheTerminal) {
     expectCleanEnd(128 + SIGINT);
 }
 
+// Ctrl+\\ too, which a terminal turns into SIGQUIT.
 TEST_F(RealWindow, TermAtTheClosingTextRestoresTheTerminal) {
     ASSERT_NO_FATAL_FAILURE(reachClosingText());
     ::kill(game, SIGTERM);
     expectCleanEnd(128 + SIGTERM);
+}
+
+TEST_F(RealWindow, ControlBackslashAtTheClosingTextRestoresTheTerminal) {
+    ASSERT_NO_FATAL_FAILURE(reachClosingText());
+    ASSERT_EQ(::write(terminal, "\x1c", 1), 1);
+    expectCleanEnd(128 + SIGQUIT);
+}
+
+// SIGHUP is what a closed terminal window or a dropped session sends.
+TEST_F(RealWindow, HangUpOrQuitAtTheClosingTextRestoresTheTerminal) {
+    for (int signal : {SIGHUP, SIGQUIT}) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        ASSERT_NO_FATAL_FAILURE(reachClosingText());
+        ::kill(game, signal);
+        expectCleanEnd(128 + signal);
+        ::close(terminal);
+        terminal = -1;
+        output.clear();
+    }
+}
+
+// The X server ends while the closing text waits for its key: the key still
+// starts the scroll, the lost display ends it with one line, and the
+// terminal comes back from raw mode.
+TEST_F(RealWindow, LosingTheDisplayAtTheClosingTextRestoresTheTerminal) {
+    ASSERT_NO_FATAL_FAILURE(useOwnDisplay());
+    ASSERT_NO_FATAL_FAILURE(reachClosingText());
+    std::string lost = own.name;
+    stopDisplay(&own);
+    ASSERT_EQ(::write(terminal, "x", 1), 1);
+    EXPECT_TRUE(outputShows("lumora: lost the connection to the display " + lost + "\r\n", Hang)) << output;
+    expectCleanEnd(2);
 }
 
 // Both signals arrive before the program runs again: the second ends it from

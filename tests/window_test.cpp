@@ -94,11 +94,12 @@ protected:
 
     bool managed() const { return GetParam(); }
 
-    void startGame() {
+    // With the standard descriptors in `closed` left closed.
+    void startGame(const std::vector<int>& closed = {}) {
         std::string leaks = "suppressions=" + dir + "/leaks.supp";
         const char* options = std::getenv("LSAN_OPTIONS");
         ::setenv("LSAN_OPTIONS", options ? (std::string(options) + ":" + leaks).c_str() : leaks.c_str(), 1);
-        game = spawnProgram({buildPath("lumora"), "QUIZ.LUM"}, dir, x.name, dir + "/lumora.out");
+        game = spawnProgram({buildPath("lumora"), "QUIZ.LUM"}, dir, x.name, dir + "/lumora.out", closed);
         if (options != nullptr) {
             ::setenv("LSAN_OPTIONS", options, 1);
         } else {
@@ -312,6 +313,59 @@ TEST_P(Window, ClosingTheWindowQuitsWithTheClosingText) {
     EXPECT_NE(out.find("Bye for now !"), std::string::npos);
 }
 #endif
+
+// Wherever the game is when its X server ends, it says so in one line and
+// ends with its own status, instead of Xlib's message and the usage text's
+// status. (At the closing text, on a terminal: tests/signals_test.cpp.)
+TEST_P(Window, LosingTheDisplayEndsWithOneLineAndItsStatus) {
+    struct Phase {
+        const char* name;
+        const char* modeKey; // none: the control-mode screen, still sparkling
+    };
+    for (const Phase& phase : {Phase{"the control-mode screen", ""}, Phase{"the keyboard's menu", "F1"},
+                               Phase{"the mouse's menu", "F2"}}) {
+        SCOPED_TRACE(phase.name);
+        if (*phase.modeKey == 0) {
+            ASSERT_NO_FATAL_FAILURE(startGame());
+            ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
+        } else {
+            std::string toMenu = "wait 60\nkey " + std::string(phase.modeKey) + "\nwait 440\n";
+            ASSERT_NO_FATAL_FAILURE(openMenu(phase.modeKey, replaySnap(toMenu, "menu.png")));
+        }
+        std::string lost = x.name;
+        stopDisplay(&x);
+        int status = waitForExit(game, Hang);
+        game = -1;
+        EXPECT_EQ(status, 2);
+        // (A sanitized build's leak report may follow the message.)
+        std::string err = readText(dir + "/lumora.out.err");
+        EXPECT_EQ(err.substr(0, err.find('\n') + 1), "lumora: lost the connection to the display " + lost + "\n");
+        std::string why;
+        ASSERT_TRUE(startDisplay(&x, dir, 1280, 1024, managed(), &why)) << why;
+    }
+}
+
+// `lumora QUIZ.LUM >&-`: a descriptor left closed must not become the X
+// connection, or the closing text would be written into it and the program
+// would wait for the server for ever.
+TEST_P(Window, ClosedStandardDescriptorsStillEndAtTheClosingText) {
+    Snap menu = replaySnap(ToMenu, "menu.png");
+    for (const std::vector<int>& closed : {std::vector<int>{1}, {2}, {0, 1, 2}}) {
+        SCOPED_TRACE("closed: " + ::testing::PrintToString(closed));
+        ASSERT_NO_FATAL_FAILURE(startGame(closed));
+        ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
+        ASSERT_NO_FATAL_FAILURE(press("F1"));
+        ASSERT_EQ(settlesOn(menu), 0);
+        ASSERT_NO_FATAL_FAILURE(press("Escape"));
+        // Standard input is no terminal: the closing text scrolls away at once.
+        int status = waitForExit(game, Hang);
+        game = -1;
+        EXPECT_EQ(status, 0);
+        if (closed == std::vector<int>{2}) {
+            EXPECT_NE(readText(dir + "/lumora.out").find("Bye for now !"), std::string::npos);
+        }
+    }
+}
 
 std::string displayKind(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Managed" : "Bare"; }
 INSTANTIATE_TEST_SUITE_P(On, Window, ::testing::Values(false, true), displayKind);

@@ -37,7 +37,7 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
 namespace {
 
 pid_t spawnWith(const std::vector<std::string>& argv, const std::string& directory, const std::string& display,
-                const std::string& outPath, int fd3) {
+                const std::string& outPath, int fd3, const std::vector<int>& closed = {}) {
     pid_t child = ::fork();
     if (child != 0) return child;
     int in = ::open("/dev/null", O_RDONLY);
@@ -47,6 +47,7 @@ pid_t spawnWith(const std::vector<std::string>& argv, const std::string& directo
     ::dup2(out, 1);
     ::dup2(err, 2);
     if (fd3 >= 0) ::dup2(fd3, 3);
+    for (int descriptor : closed) ::close(descriptor);
     if (::chdir(directory.c_str()) != 0) ::_exit(127);
     if (!display.empty()) ::setenv("DISPLAY", display.c_str(), 1);
     std::vector<char*> args;
@@ -69,8 +70,8 @@ std::string shell(const std::string& command, int seconds) {
 } // namespace
 
 pid_t spawnProgram(const std::vector<std::string>& argv, const std::string& directory, const std::string& display,
-                   const std::string& outPath) {
-    return spawnWith(argv, directory, display, outPath, -1);
+                   const std::string& outPath, const std::vector<int>& closed) {
+    return spawnWith(argv, directory, display, outPath, -1, closed);
 }
 
 bool waitForEnd(pid_t pid, std::chrono::milliseconds limit, int* status) {
@@ -144,6 +145,7 @@ bool startDisplay(XDisplay* display, const std::string& directory, int width, in
     // Windows mapped while it starts up may stay hidden for good: it is ready
     // once it runs its start-up command, after its own start-up.
     std::string readyFile = directory + "/openbox.ready";
+    ::unlink(readyFile.c_str()); // a display started again in the same folder
     display->manager = spawnProgram({"openbox", "--startup", "touch " + readyFile}, directory, display->name,
                                     directory + "/openbox.log");
     bool ready = waitUntil([&] { return ::access(readyFile.c_str(), F_OK) == 0; }, 60s);

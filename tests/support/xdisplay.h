@@ -22,9 +22,10 @@ bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
                std::chrono::milliseconds interval = std::chrono::milliseconds(50));
 
 // Starts `argv` in `directory`, its output to `outPath` (and `outPath`.err),
-// with DISPLAY set when `display` is not empty.
+// with DISPLAY set when `display` is not empty, and the standard descriptors
+// in `closed` (0, 1, 2) left closed.
 pid_t spawnProgram(const std::vector<std::string>& argv, const std::string& directory, const std::string& display,
-                   const std::string& outPath);
+                   const std::string& outPath, const std::vector<int>& closed = {});
 
 // Waits (asleep, until it ends or `limit` passes) for the child `pid` to end;
 // true, with its wait status in `status`, when it did.

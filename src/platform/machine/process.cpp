@@ -1,15 +1,17 @@
 // Process end, the window's close request and the interrupt signals.
 //
-// SIGINT and SIGTERM are only recorded by the handler; every wait of the
-// machine acts on them at once (exitOnPendingSignal), so the program leaves
-// through exitProcess: terminal restored, window closed, status 128 + signal.
-// A second signal before that point ends the process from the handler
-// itself, with the terminal put back as it was at start. SIGPIPE is ignored.
+// SIGINT, SIGTERM, SIGHUP and SIGQUIT are only recorded by the handler; every
+// wait of the machine acts on them at once (exitOnPendingSignal), so the
+// program leaves through exitProcess: terminal restored, window closed,
+// status 128 + signal. A second signal before that point ends the process
+// from the handler itself, with the terminal put back as it was at start.
+// SIGPIPE is ignored.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <initializer_list>
 #include <termios.h>
 #include <unistd.h>
 
@@ -49,6 +51,20 @@ void onSignal(int number) {
     }
 }
 
+// A standard descriptor the caller left closed (`lumora QUIZ.LUM >&-`) would
+// go to the next file opened, the X connection say, and the program's own
+// output into it: each one closed is given /dev/null instead.
+void fillClosedStandardDescriptors() {
+    for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {
+        if (fcntl(descriptor, F_GETFD) != -1 || errno != EBADF) continue;
+        int opened = open("/dev/null", descriptor == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != descriptor) {
+            dup2(opened, descriptor);
+            close(opened);
+        }
+    }
+}
+
 } // namespace
 
 namespace machine {
@@ -82,6 +98,7 @@ void requestClose() {
 namespace platform {
 
 void startUp() {
+    fillClosedStandardDescriptors();
     machine::resetMachine();
     haveStartTerminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &startTerminal) == 0;
     if (wake[0] < 0 && pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) wake[0] = wake[1] = -1;
@@ -92,8 +109,9 @@ void startUp() {
     // early and its wait acts on the signal at once. (No wait sleeps longer
     // than a tenth of a second either, should the signal land on another
     // thread.)
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // Every signal that ends the program by default from a terminal or a
+    // session: the terminal must come back from the closing text's raw mode.
+    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(number, &action, nullptr);
     // Output into a closed pipe is lost; the program plays on and leaves as
     // usual, terminal restored.
     action.sa_handler = SIG_IGN;

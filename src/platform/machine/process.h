@@ -8,7 +8,8 @@ namespace machine {
 
 // Puts the whole machine back to its power-on state.
 void resetMachine();
-// Ends the process with 128 + signal if SIGINT or SIGTERM arrived; backends
+// Ends the process with 128 + signal if SIGINT, SIGTERM, SIGHUP or SIGQUIT
+// arrived; backends
 // call it wherever they sleep.
 void exitOnPendingSignal();
 // The user closed the window: the program quits as ESC would, once.

@@ -28,6 +28,7 @@ bool shown = false;
 bool coveringScreen = false;
 SDL_Rect windowedPlace = {};
 std::string title = "Lumora";
+bool displayLost = false;
 
 bool driverChosenByUser() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
 
@@ -49,11 +50,25 @@ bool driverChosenByUser() { return std::getenv("SDL_VIDEODRIVER") != nullptr; }
 // Xlib's default handler would end the program on them.
 int ignoreXError(Display*, XErrorEvent*) { return 0; }
 
-void keepXErrorsQuiet() {
+// Once the connection to the X server breaks (the server ended, in any phase
+// of the game), nothing more can be asked of the display; Xlib's own handler
+// would end the process with its own message and status. The program leaves
+// by its own way out instead, without touching the display again.
+int leaveOnLostDisplay(Display* display) {
+    displayLost = true;
+    std::fflush(stdout); // what the console already shows comes before the message
+    const char* name = display != nullptr ? DisplayString(display) : nullptr;
+    std::fprintf(stderr, "lumora: lost the connection to the display %s\n", name != nullptr ? name : "");
+    platform::exitProcess(sdlwindow::LostDisplayStatus);
+}
+
+void takeXErrors() {
     void* x11 = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD); // as SDL loaded it
     if (x11 == nullptr) return;
     auto setHandler = reinterpret_cast<XErrorHandler (*)(XErrorHandler)>(dlsym(x11, "XSetErrorHandler"));
     if (setHandler != nullptr) setHandler(ignoreXError);
+    auto setIOHandler = reinterpret_cast<XIOErrorHandler (*)(XIOErrorHandler)>(dlsym(x11, "XSetIOErrorHandler"));
+    if (setIOHandler != nullptr) setIOHandler(leaveOnLostDisplay);
     dlclose(x11);
 }
 
@@ -70,7 +85,7 @@ void startVideo() {
     // 3-D driver is loaded, which keeps memory small.
     if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        keepXErrorsQuiet();
+        takeXErrors();
     }
 }
 
@@ -168,6 +183,10 @@ void hideWindow() {
 }
 
 void closeWindow() {
+    if (displayLost) {
+        window = nullptr; // SDL would ask the server that is gone
+        return;
+    }
     if (window != nullptr) {
         pointerLeft();
         forgetPresented();
