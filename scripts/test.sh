@@ -9,6 +9,7 @@ scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON
 
 # The page in headless Chromium, beside the replay.
 scripts/build-web.sh
+tests/install/check_release.sh build build-web
 tests/web/run.sh
 
 # Each fuzz target for a short, fixed budget (a long run: see docs/fuzzing.md).

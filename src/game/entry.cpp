@@ -45,10 +45,6 @@ constexpr InterfaceColour InterfacePalette[] = {
     platform::exitProcess(1);
 }
 
-#ifndef LUMORA_VERSION
-#define LUMORA_VERSION "unknown"
-#endif
-
 const char* const HelpText =
     "Usage: lumora SLIDEFILE\n"
     "       lumora --help | --version\n"

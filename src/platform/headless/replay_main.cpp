@@ -16,10 +16,6 @@ namespace {
 
 constexpr int ReplayUsageError = 4;
 
-#ifndef LUMORA_VERSION
-#define LUMORA_VERSION "unknown"
-#endif
-
 constexpr const char* Usage = "usage: lumora-replay [--no-mouse] [--clock SECONDS] SCRIPT [ARG ...]\n";
 
 [[noreturn]] void help() {
