@@ -76,7 +76,7 @@ void checkInfo(Findings& findings, const std::string& path) {
     std::vector<uint8_t> info;
     uintmax_t size = 0;
     if (!readFileStart(path, InfoSetBytes, info, size)) {
-        findings.add("cannot read the info file " + path);
+        findings.add("cannot read the info file " + inQuotes(path));
         return;
     }
     if (size < InfoSetBytes)

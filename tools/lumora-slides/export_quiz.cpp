@@ -91,8 +91,8 @@ void readInfo(Export& ex, const std::string& path, Manifest& manifest) {
     std::vector<uint8_t> info;
     uintmax_t size = 0;
     if (!fileExists(path)) return;
-    if (!readFileStart(path, InfoSetBytes, info, size)) return ex.warn("cannot read " + path);
-    if (size != InfoSetBytes) ex.warn(path + " is " + std::to_string(size) + " bytes, not " + std::to_string(InfoSetBytes));
+    if (!readFileStart(path, InfoSetBytes, info, size)) return ex.warn("cannot read " + inQuotes(path));
+    if (size != InfoSetBytes) ex.warn(inQuotes(path) + " is " + std::to_string(size) + " bytes, not " + std::to_string(InfoSetBytes));
     info.resize(InfoSetBytes, 0);
     manifest.hasInfo = true;
     for (size_t i = 0; i < SlideCount; ++i)

@@ -95,6 +95,14 @@ void put(std::string& text, const Entry& entry) {
     text += entry.line + "\n";
 }
 
+// A path as a shell takes it in the command the manifest suggests.
+std::string shellWord(const std::string& path) {
+    if (path.find_first_of(" \t'\"\\$`!*?[]{}()<>|&;#~") == std::string::npos) return path;
+    std::string out = "'";
+    for (char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
 int fail(const std::string& what) {
     std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
     return 1;
@@ -137,7 +145,7 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
     std::string text = "# Lumora quiz manifest from the pictures in " + inQuotes(folder) +
                        ": check every name (the answer a player\n"
                        "# picks), add up to six \"info\" lines to a slide if you like, then make the quiz:\n"
-                       "#   lumora-slides make " + outPath + " -o QUIZ.LUM\n";
+                       "#   lumora-slides make " + shellWord(outPath) + " -o QUIZ.LUM\n";
     size_t count = pictures.size();
     if (count != SlideCount)
         text += "# A quiz has exactly 20 slides: " +
@@ -176,7 +184,7 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
     if (refused)
         done += "; " + std::to_string(refused) + (refused == 1 ? " line needs" : " lines need") +
                 " changing first (see the comment above " + (refused == 1 ? "it)" : "each)");
-    if (count == SlideCount && !refused) done += "; ready for lumora-slides make " + outPath + " -o QUIZ.LUM";
+    if (count == SlideCount && !refused) done += "; ready for lumora-slides make " + shellWord(outPath) + " -o QUIZ.LUM";
     std::printf("%s\n", done.c_str());
     return 0;
 }
