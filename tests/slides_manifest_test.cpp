@@ -218,6 +218,10 @@ TEST(SlidesManifest, AFileNotInUtf8IsOneMistakeThatSaysWhatItSeemsToBe) {
         RunResult run = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
         EXPECT_EQ(run.status, 1) << encoded.what;
         EXPECT_EQ(run.err, encoded.message + "\n") << encoded.what;
+        // check takes it as the manifest it is meant to be, and says the same.
+        RunResult check = runProgram(buildPath("lumora-slides"), {"check", "manifest.txt"}, dir);
+        EXPECT_EQ(check.status, 1) << encoded.what;
+        EXPECT_EQ("lumora-slides: " + check.out, encoded.message + "\n") << encoded.what;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "data/quiz_format.h"
 #include "file_bytes.h"
 #include "manifest.h"
+#include "text_encoding.h"
 #include "text_fit.h"
 #include "text_rules.h"
 
@@ -125,7 +126,7 @@ int checkQuiz(const std::string& path, bool strict) {
         return 1;
     }
     if (file.size() < MagicBytes || !std::equal(SlideMagic, SlideMagic + MagicBytes, file.begin())) {
-        if (looksLikeManifest(file)) return checkManifest(path, strict);
+        if (looksLikeManifest(file) || looksLikeUtf16(file)) return checkManifest(path, strict); // Notepad's "Unicode"
         findings.add("not a slide file: it does not begin with \"LOAR\" and a zero byte");
         return 1;
     }

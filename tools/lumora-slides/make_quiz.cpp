@@ -68,15 +68,23 @@ int fail(const std::string& what) {
     return 1;
 }
 
+// "" when both files may be written (the info file also when an old one is
+// to be removed), else the first refusal.
+std::string outputsProblem(const Manifest& manifest, const std::string& outPath, bool force) {
+    std::string infoPath = infoFileName(outPath);
+    InputFiles inputs = inputsOf(manifest);
+    std::string problem = outputProblem(outPath, QuizRule, inputs, force);
+    if (problem.empty() && (manifest.hasInfo || fileExists(infoPath))) problem = outputProblem(infoPath, InfoRule, inputs, force);
+    return problem;
+}
+
 // Both files are written in full before either takes its place; the slide
 // file goes first, and when the info file cannot follow it is put back.
 int writeQuiz(const Manifest& manifest, const std::string& outPath, const std::vector<uint8_t>& file,
               const std::vector<uint8_t>& info, bool force) {
     std::string infoPath = infoFileName(outPath);
-    InputFiles inputs = inputsOf(manifest);
     bool oldInfo = fileExists(infoPath);
-    std::string problem = outputProblem(outPath, QuizRule, inputs, force);
-    if (problem.empty() && (manifest.hasInfo || oldInfo)) problem = outputProblem(infoPath, InfoRule, inputs, force);
+    std::string problem = outputsProblem(manifest, outPath, force); // again: the files may have changed meanwhile
     if (!problem.empty()) return fail(problem);
     PendingFile quiz, infoFile;
     std::string error;
@@ -106,7 +114,11 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     readManifest(manifestPath, manifest);
     std::vector<uint8_t> file(SlideFileBytes, 0);
     std::vector<std::string> raw;
-    if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
+    bool readable = manifest.mistakes.empty() || manifest.mistakes.front().line != 0;
+    // Refused before the pictures are read, so the user need not wait for it.
+    if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force) : ""; !problem.empty())
+        return fail(problem);
+    if (readable)
         for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) addSlide(manifest, i, options.fit, &file, raw);
     if (!manifest.mistakes.empty()) {
         printMistakes(manifest);

@@ -32,6 +32,13 @@ const char* utf16Without(const std::vector<uint8_t>& bytes) {
     return nullptr;
 }
 
+// "little-endian" or "big-endian" when the bytes seem to be UTF-16.
+const char* utf16Order(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) return "little-endian";
+    if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) return "big-endian";
+    return utf16Without(bytes);
+}
+
 } // namespace
 
 std::string utf8(uint32_t c) {
@@ -50,11 +57,10 @@ std::string utf8(uint32_t c) {
     return out;
 }
 
+bool looksLikeUtf16(const std::vector<uint8_t>& bytes) { return utf16Order(bytes) != nullptr; }
+
 bool encodingMistake(const std::vector<uint8_t>& bytes, EncodingMistake& mistake) {
-    const char* order = nullptr;
-    if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) order = "little-endian";
-    else if (bytes.size() >= 2 && bytes[0] == 0xFE && bytes[1] == 0xFF) order = "big-endian";
-    else order = utf16Without(bytes);
+    const char* order = utf16Order(bytes);
     if (order) {
         mistake = {0, std::string("the manifest is UTF-16 (") + order +
                           "), as Notepad saves \"Unicode\": save it as UTF-8 (in Notepad: Save as, Encoding UTF-8)"};

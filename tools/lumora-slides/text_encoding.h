@@ -17,5 +17,8 @@ struct EncodingMistake {
 // with the text's ASCII spelling.
 bool encodingMistake(const std::vector<uint8_t>& bytes, EncodingMistake& mistake);
 
+// Whether the bytes seem to be UTF-16 text, with or without a byte-order mark.
+bool looksLikeUtf16(const std::vector<uint8_t>& bytes);
+
 // The UTF-8 bytes of a code point.
 std::string utf8(uint32_t codePoint);
