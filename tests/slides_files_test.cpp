@@ -27,12 +27,6 @@ RunResult tool(const std::vector<std::string>& arguments, const std::string& dir
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
-// A 2 by 2 grey BMP.
-Bytes bmp() {
-    std::string header("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30);
-    return bytesOf(header + std::string(24, '\0') + std::string(16, '\x7F'));
-}
-
 std::string manifest(bool info = true) {
     std::string text = "title Files\n";
     for (int i = 1; i <= 20; ++i)
@@ -46,7 +40,7 @@ std::string manifest(bool info = true) {
 std::string workFolder(const std::string& name) {
     std::string dir = scratchDirectory(name);
     fs::create_directories(dir + "/photos");
-    for (int i = 1; i <= 20; ++i) writeFile(dir + "/photos/p" + std::to_string(i) + ".bmp", bmp());
+    for (int i = 1; i <= 20; ++i) writeFile(dir + "/photos/p" + std::to_string(i) + ".bmp", greyBmp());
     writeFile(dir + "/manifest.txt", bytesOf(manifest()));
     writeFile(dir + "/letter.txt", bytesOf("Dear parents,\n"));
     fs::create_directories(dir + "/player");
@@ -120,7 +114,7 @@ TEST(SlidesFiles, RefusalsLeaveEveryFileAsItWas) {
         {"an earlier export", [](const std::string& d) {
              fs::create_directories(d + "/out");
              writeFile(d + "/out/manifest.txt", bytesOf("title Mine\n"));
-             writeFile(d + "/out/02-name-2.png", bmp());
+             writeFile(d + "/out/02-name-2.png", greyBmp());
          },
          {"export", "QUIZ.LUM", "out"},
          "cannot export into \"out\": it already holds manifest.txt and 02-name-2.png; export into another folder, or use --force to replace them"},

@@ -143,10 +143,8 @@ TEST(SlidesManifest, LimitsCommentsAndLineEndsAreAccepted) {
 
 TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     std::string dir = scratchDirectory("SlidesManifestTool");
-    // A 2 by 2 grey BMP: file header, information header, two rows of 8 bytes.
-    std::string bmp = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30) +
-                      std::string(24, '\0') + std::string(16, '\x7F');
-    for (int i = 1; i <= 20; ++i) writeFile(dir + "/p" + std::to_string(i) + ".png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
+    const std::vector<uint8_t> bmp = greyBmp();
+    for (int i = 1; i <= 20; ++i) writeFile(dir + "/p" + std::to_string(i) + ".png", bmp);
     std::filesystem::rename(dir + "/p3.png", dir + "/P3.png"); // as a camera names it
     std::filesystem::create_directories(dir + "/sub");
     std::filesystem::rename(dir + "/p4.png", dir + "/sub/p4.png");
@@ -170,8 +168,8 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
 
     // Mended, the same manifest makes the quiz; with a byte-order mark too.
     lines[5] = "name Name 2", lines[29] = "name Zurich", lines[34] = "slide p12.png", lines[10] = "slide sub/p4.png";
-    writeFile(dir + "/p3.png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
-    writeFile(dir + "/p7.png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
+    writeFile(dir + "/p3.png", bmp);
+    writeFile(dir + "/p7.png", bmp);
     writeManifest(dir, "\xEF\xBB\xBF" + joined(lines));
     run = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 0) << run.err;
@@ -245,9 +243,8 @@ TEST(SlidesManifest, TheFirstFiftyMistakesThenHowManyMore) {
 // --strict makes the warning an error and make then writes nothing.
 TEST(SlidesManifest, SomeSlidesWithoutInfoTextAreAWarningAndStrictMakesItAnError) {
     std::string dir = scratchDirectory("SlidesManifestWarnings");
-    std::string bmp = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30) +
-                      std::string(24, '\0') + std::string(16, '\x7F');
-    for (int i = 1; i <= 20; ++i) writeFile(dir + "/p" + std::to_string(i) + ".png", std::vector<uint8_t>(bmp.begin(), bmp.end()));
+    const std::vector<uint8_t> bmp = greyBmp();
+    for (int i = 1; i <= 20; ++i) writeFile(dir + "/p" + std::to_string(i) + ".png", bmp);
     Lines lines = goodLines();
     lines[slideLine(9) + 1] = "info"; // an empty line is no text
     lines.erase(lines.begin() + slideLine(4) + 1);

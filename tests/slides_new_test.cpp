@@ -16,13 +16,6 @@ RunResult tool(const std::vector<std::string>& arguments, const std::string& dir
     return runProgram(buildPath("lumora-slides"), arguments, dir);
 }
 
-// A 2 by 2 grey BMP.
-Bytes bmp() {
-    std::string text = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30) +
-                       std::string(24, '\0') + std::string(16, '\x7F');
-    return Bytes(text.begin(), text.end());
-}
-
 std::string textOf(const std::string& path) {
     Bytes bytes = readFileBytes(path);
     return std::string(bytes.begin(), bytes.end());
@@ -30,14 +23,14 @@ std::string textOf(const std::string& path) {
 
 void picturesIn(const std::string& folder, const std::vector<std::string>& names) {
     fs::create_directories(folder);
-    for (const std::string& name : names) writeFile(folder + "/" + name, bmp());
+    for (const std::string& name : names) writeFile(folder + "/" + name, greyBmp());
 }
 
 TEST(SlidesNew, NamesComeFromTheFileNamesInNameOrder) {
     std::string dir = scratchDirectory("SlidesNewNames");
     picturesIn(dir + "/My_Holiday-2024", {"kite 10.png", "kite 2.JPG", "Z\xC3\xBCrich_lake--view.bmp",
                                           "Old_wooden_pier_at_golden_hour.gif", "Kite_2.webp", ".hidden.png", "notes.txt"});
-    writeFile(dir + "/My_Holiday-2024/IMG_0001.HEIC", bmp());
+    writeFile(dir + "/My_Holiday-2024/IMG_0001.HEIC", greyBmp());
     RunResult run = tool({"new", "My_Holiday-2024", "-o", "manifest.txt"}, dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "lumora-slides: left out \"My_Holiday-2024/IMG_0001.HEIC\": lumora-slides cannot read it; save it "

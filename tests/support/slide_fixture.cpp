@@ -47,6 +47,13 @@ std::vector<uint8_t> readFileBytes(const std::string& path) {
     return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+std::vector<uint8_t> greyBmp() {
+    // The file header, the information header, then two rows of 8 bytes.
+    std::string file = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30) +
+                       std::string(24, '\0') + std::string(16, '\x7F');
+    return std::vector<uint8_t>(file.begin(), file.end());
+}
+
 std::vector<uint8_t> infoFixtureBytes() {
     std::vector<uint8_t> info(InfoSetBytes, 0);
     for (size_t i = 0; i < SlideCount; ++i) {

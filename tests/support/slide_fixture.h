@@ -19,6 +19,10 @@ void fixturePaletteEntry(int slide, int entry, uint8_t rgb[3]);
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readFileBytes(const std::string& path);
 
+// A 2 by 2 grey BMP: the smallest picture lumora-slides takes, for tests
+// where the picture does not matter.
+std::vector<uint8_t> greyBmp();
+
 // An info file whose line k of slide i reads "Slide I line K".
 std::vector<uint8_t> infoFixtureBytes();
 
