@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Checks the folder layering from the #include lines:
+# Checks the folder layering from the #include lines and, given a build,
+# from the link:
 #
 #   shared < platform < gfx < data < input < screens < game
 #
@@ -11,10 +12,23 @@
 # (tools/) use from src/ only the quiz format, the palette PNG writer, the
 # colour widening and the screens' text metrics and layout.
 #
-#   scripts/check-layering.sh [ROOT]   (ROOT: the tree to check, default this one)
+# The link: every symbol a folder's libraries (BUILD/src/FOLDER/*.a) leave
+# undefined is defined in that folder, in a folder below it, or in a system
+# library (those the programs in BUILD load, the compiler's own, and what the
+# programs carry linked in). In platform/ each backend's libraries (the
+# machine in them) lie in BUILD/src/platform/BACKEND/ and are checked, each
+# with the platform's own, as one; the folders above may count only on what
+# every backend defines.
+#
+#   scripts/check-layering.sh [--build BUILD] [ROOT]   (ROOT: the tree to check, default this one)
 #
 # Prints each violation as FILE:LINE: reason; exit status 1 when there is any.
 set -euo pipefail
+build=""
+if [[ ${1:-} == --build ]]; then
+    build=$2
+    shift 2
+fi
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 order=(shared platform gfx data input screens game)
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h)$'
@@ -37,7 +51,8 @@ part_of() { # path below src/ -> "folder sub" (sub only for platform)
 
 problems=0
 edges=$(mktemp)
-trap 'rm -f "$edges"' EXIT
+symbols=$(mktemp -d)
+trap 'rm -f "$edges"; rm -rf "$symbols"' EXIT
 report() { echo "$1"; problems=$((problems + 1)); }
 
 while IFS= read -r -d '' file; do
@@ -88,8 +103,112 @@ if [[ -s $edges ]] && ! sort -u "$edges" | tsort >/dev/null 2>&1; then
     report "folders include each other in a circle: ${loop% }"
 fi
 
+# ---- The link -------------------------------------------------------------------
+
+defined() { # nm -P lines -> the names defined (without a version), one a line, sorted
+    awk 'NF >= 2 && $2 !~ /^[Uwv]$/ && $2 ~ /^[A-Za-z]$/ { sub(/@.*/, "", $1); print $1 }' | sort -u
+}
+undefined() {
+    awk 'NF >= 2 && $2 == "U" { print $1 }' | sort -u
+}
+symbols_of() { # archives... -> nm -P lines of their global symbols
+    local archive
+    for archive in "$@"; do nm -P -g "$archive" 2>/dev/null || true; done
+}
+pretty() { c++filt 2>/dev/null || cat; }
+
+# The units to check: "rank|name|archives..." (a backend is one with the platform's own).
+link_units() {
+    local rank folder dir part
+    for rank in "${!order[@]}"; do
+        folder=${order[$rank]}
+        dir=$build/src/$folder
+        [[ -d $dir ]] || continue
+        mapfile -t own < <(find "$dir" -maxdepth 1 -name '*.a' | sort)
+        mapfile -t parts < <(find "$dir" -mindepth 2 -maxdepth 2 -name '*.a' -printf '%h\n' | sort -u)
+        if ((${#parts[@]} == 0)); then
+            ((${#own[@]} > 0)) && echo "$rank|src/$folder/|${own[*]}"
+        else
+            for part in "${parts[@]}"; do
+                echo "$rank|src/$folder/${part#"$dir"/}/|${own[*]} $(find "$part" -maxdepth 1 -name '*.a' | sort | tr '\n' ' ')"
+            done
+        fi
+    done
+}
+
+check_link() {
+    local programs library file units rank name archives
+    # The system: shared libraries the programs load, the compiler's start
+    # files and helpers, and whatever the programs themselves define.
+    mapfile -t programs < <(find "$build" -maxdepth 1 -type f -executable | sort)
+    {
+        for file in "${programs[@]}"; do
+            ldd "$file" 2>/dev/null | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }'
+        done | sort -u | while read -r library; do nm -P -D --defined-only "$library" 2>/dev/null || true; done
+        for file in crt1.o Scrt1.o crti.o crtn.o crtbegin.o crtbeginS.o crtend.o crtendS.o libgcc.a libgcc_eh.a; do
+            file=$("${CXX:-c++}" -print-file-name="$file" 2>/dev/null) || continue
+            [[ -e $file ]] && { nm -P -g "$file" 2>/dev/null || true; }
+        done
+        for file in "${programs[@]}"; do nm -P "$file" 2>/dev/null || true; done
+    } | defined >"$symbols/system"
+    units=$(link_units)
+    if [[ -z $units ]]; then
+        report "$build: no libraries under src/ to check the link of"
+        return
+    fi
+    # What each unit defines; a folder offers the folders above what all its units define.
+    while IFS='|' read -r rank name archives; do
+        # shellcheck disable=SC2086
+        symbols_of $archives >"$symbols/$rank.${name//\//_}.nm"
+    done <<<"$units"
+    for rank in "${!order[@]}"; do
+        local first=1
+        : >"$symbols/offers.$rank"
+        for file in "$symbols/$rank".*.nm; do
+            [[ -e $file ]] || continue
+            if ((first)); then
+                defined <"$file" >"$symbols/offers.$rank"
+                first=0
+            else
+                comm -12 "$symbols/offers.$rank" <(defined <"$file") >"$symbols/common" && mv "$symbols/common" "$symbols/offers.$rank"
+            fi
+        done
+    done
+    while IFS='|' read -r rank name archives; do
+        defined <"$symbols/$rank.${name//\//_}.nm" >"$symbols/$rank.${name//\//_}.defs"
+    done <<<"$units"
+    while IFS='|' read -r rank name archives; do
+        local unit=$symbols/$rank.${name//\//_} other symbol
+        { cat "$unit.defs"; for ((below = 0; below < rank; ++below)); do cat "$symbols/offers.$below"; done; } |
+            sort -u >"$symbols/reach"
+        undefined <"$unit.nm" | comm -23 - "$symbols/reach" >"$symbols/left"
+        # Whatever a folder above (or another backend) defines is a reach up.
+        while IFS='|' read -r other_rank other_name _; do
+            ((other_rank >= rank)) && [[ $other_name != "$name" ]] || continue
+            other=$symbols/$other_rank.${other_name//\//_}.defs
+            while IFS= read -r symbol; do
+                report "$name: uses $(pretty <<<"$symbol"), defined in $other_name, not below $name (order: ${order[*]})"
+            done < <(comm -12 "$symbols/left" "$other")
+            comm -23 "$symbols/left" "$other" >"$symbols/rest" && mv "$symbols/rest" "$symbols/left"
+        done <<<"$units"
+        # Below, but not in every backend: the program would link with one only.
+        while IFS='|' read -r other_rank other_name _; do
+            ((other_rank < rank)) || continue
+            other=$symbols/$other_rank.${other_name//\//_}.defs
+            while IFS= read -r symbol; do
+                report "$name: uses $(pretty <<<"$symbol"), defined only in $other_name, not in every backend"
+            done < <(comm -12 "$symbols/left" "$other")
+            comm -23 "$symbols/left" "$other" >"$symbols/rest" && mv "$symbols/rest" "$symbols/left"
+        done <<<"$units"
+        while IFS= read -r symbol; do
+            report "$name: uses $(pretty <<<"$symbol"), defined in no folder below and in no system library"
+        done < <(comm -23 "$symbols/left" "$symbols/system")
+    done <<<"$units"
+}
+[[ -n $build ]] && check_link
+
 if ((problems > 0)); then
     echo "layering: $problems problem(s)"
     exit 1
 fi
-echo "layering: sound (${order[*]})"
+echo "layering: sound (${order[*]})${build:+, includes and link}"

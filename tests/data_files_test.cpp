@@ -10,6 +10,7 @@
 #include "data/quiz_format.h"
 #include "data/slide_file.h"
 #include "game/buffers.h"
+#include "game/quit.h"
 #include "platform/headless/headless.h"
 #include "platform/machine/memory.h"
 #include "shared/game_state.h"
@@ -91,6 +92,7 @@ TEST(FieldText, StopsAtTheFieldsEnd) {
 TEST(Buffers, RefusedBufferEndsTheProgram) {
     headless::start(true, 0);
     machine::refuseAllocation(4); // the 336 000-byte slide set
+    setQuitHandler(leaveProgram); // as the program does at start-up
     EXPECT_EXIT(
         {
             ::dup2(2, 1);

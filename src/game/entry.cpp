@@ -9,6 +9,7 @@
 #include "data/slide_file.h"
 #include "game/buffers.h"
 #include "game/game_loop.h"
+#include "game/quit.h"
 #include "gfx/video.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -90,6 +91,7 @@ void quitOnClose() { quit(UserQuit); }
 } // namespace
 
 [[noreturn]] void runLumora(int argc, char** argv) {
+    setQuitHandler(leaveProgram);
     if (argc == 2) answerInformationOption(argv[1]);
     platform::setVideoMode(platform::TextMode);
     if (argc != 2) showUsage();

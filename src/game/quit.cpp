@@ -1,6 +1,6 @@
-// The one way out of the program once start-up has begun: `quit`, declared
-// below every subsystem (shared/quit.h) and defined here, on top.
-#include "shared/quit.h"
+// The one way out of the program once start-up has begun: what `quit`
+// (shared/quit.h) does, registered as its handler at start-up.
+#include "game/quit.h"
 
 #include "game/buffers.h"
 #include "game/exit_text.h"
@@ -16,7 +16,7 @@ int exitStatusFor(ExitReason reason) { return reason == UserQuit ? 0 : 2; }
 
 } // namespace
 
-[[noreturn]] void quit(ExitReason reason) {
+[[noreturn]] void leaveProgram(ExitReason reason) {
     if (reason == BufferRefused) platform::consoleWrite("Failed to allocate memory\n");
     releaseBuffers();
     if (reason == UserQuit) {

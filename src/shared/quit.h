@@ -1,7 +1,7 @@
 // Leaving the program. Code that meets a fatal condition prints its message
-// and calls `quit`; so does the picker on ESC. It is declared here, below
-// every subsystem, and defined by the game on top (game/quit.cpp): each
-// program links it as it links its platform.
+// and calls `quit`; so does the picker on ESC. It is defined here, below
+// every subsystem, and ends the program through the handler that the game
+// registers at start-up (game/quit.h), so no folder calls up into the game.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +13,10 @@ enum ExitReason : int16_t {
     UserQuit = 3,       // ESC in the answer picker, or the window closed
 };
 
-// Buffers released, the display back in text mode after a user quit, the
-// closing text, the keyboard flushed; then the process ends.
+// The game's way out: buffers released, the display back in text mode after a
+// user quit, the closing text, the keyboard flushed; then the process ends.
+using QuitHandler = void (*)(ExitReason reason);
+void setQuitHandler(QuitHandler handler);
+
+// Ends the program through the handler; never returns.
 [[noreturn]] void quit(ExitReason reason);

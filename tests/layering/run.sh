@@ -78,6 +78,70 @@ t=$work/unknown_folder
 put "$t/src/extras/thing.cpp"
 expect unknown_folder 1 "src/extras has no place in the layer order"
 
+# ---- The link: small C libraries in a planted build, each folder's in
+# BUILD/src/FOLDER/ (a backend's in BUILD/src/platform/BACKEND/), beside a
+# program whose libraries are the system's.
+cc=${CC:-cc}
+# lib CASE FOLDER NAME CODE: CODE compiled into CASE/build/src/FOLDER/libNAME.a
+lib() {
+    local dir=$work/$1/build/src/$2
+    mkdir -p "$dir" "$work/$1/src"
+    printf '%s\n' "$4" >"$dir/$3.c"
+    "$cc" -c -o "$dir/$3.o" "$dir/$3.c"
+    ar rcs "$dir/lib$3.a" "$dir/$3.o"
+    rm "$dir/$3.c" "$dir/$3.o"
+    if [[ ! -e $work/$1/build/program ]]; then
+        printf 'int main(void) { return 0; }\n' >"$work/$1/program.c"
+        "$cc" -o "$work/$1/build/program" "$work/$1/program.c"
+    fi
+}
+expect_link() {
+    local name=$1 want=$2 text=$3 got=0 out
+    out=$("$check" --build "$work/$name/build" "$work/$name" 2>&1) || got=$?
+    if [[ $got -ne $want ]] || [[ -n $text && $out != *"$text"* ]]; then
+        echo "FAIL $name: wanted status $want and \"$text\", got status $got:"
+        echo "$out" | sed 's/^/    /'
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+# A sound build: quit below everything, each backend defining what the
+# folders above call, the C library for the rest.
+sound_link() {
+    lib "$1" shared quit '#include <stdlib.h>
+void quit(int reason) { (void)reason; abort(); }'
+    lib "$1" platform platform 'int pcFact(void) { return 18; }'
+    lib "$1" platform/headless headless 'int pcFact(void); int readTicks(void) { return pcFact(); }'
+    lib "$1" platform/sdl sdl 'int pcFact(void); int readTicks(void) { return 2 * pcFact(); }'
+    lib "$1" gfx gfx 'int readTicks(void); int draw(void) { return readTicks(); }'
+    lib "$1" game game 'int draw(void); int play(void) { return draw(); }'
+}
+
+sound_link link_sound
+lib link_sound data data '#include <string.h>
+void quit(int); void load(char* to, const char* from) { strcpy(to, from); quit(2); }'
+expect_link link_sound 0 "includes and link"
+
+sound_link link_reach_up
+lib link_reach_up data data 'void endGame(int); void load(void) { endGame(2); }'
+lib link_reach_up game ending 'void endGame(int reason) { (void)reason; }'
+expect_link link_reach_up 1 "src/data/: uses endGame, defined in src/game/, not below src/data/"
+
+sound_link link_nowhere
+lib link_nowhere data data 'void missingThing(void); void load(void) { missingThing(); }'
+expect_link link_nowhere 1 "src/data/: uses missingThing, defined in no folder below and in no system library"
+
+sound_link link_backend_to_backend
+lib link_backend_to_backend platform/sdl keys 'int headlessOnly(void); int key(void) { return headlessOnly(); }'
+lib link_backend_to_backend platform/headless script 'int headlessOnly(void) { return 1; }'
+expect_link link_backend_to_backend 1 "src/platform/sdl/: uses headlessOnly, defined in src/platform/headless/"
+
+sound_link link_one_backend
+lib link_one_backend platform/sdl window 'void showWindow(void) {}'
+lib link_one_backend data data 'void showWindow(void); void load(void) { showWindow(); }'
+expect_link link_one_backend 1 "src/data/: uses showWindow, defined only in src/platform/sdl/, not in every backend"
+
 if [[ $failures -ne 0 ]]; then
     echo "$failures case(s) failed"
     exit 1
