@@ -106,9 +106,9 @@ void startUp() {
     action.sa_handler = onSignal;
     sigemptyset(&action.sa_mask);
     // No restart: a read, sleep or poll that the signal interrupts returns
-    // early and its wait acts on the signal at once. (No wait sleeps longer
-    // than a tenth of a second either, should the signal land on another
-    // thread.)
+    // early and its wait acts on the signal at once. (Should the signal land
+    // on another thread, the byte it writes still ends a sleep: every sleep
+    // waits on the wake descriptor or lasts a tenth of a second at most.)
     // Every signal that ends the program by default from a terminal or a
     // session: the terminal must come back from the closing text's raw mode.
     for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(number, &action, nullptr);
