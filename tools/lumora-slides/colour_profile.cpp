@@ -18,6 +18,8 @@ bool allGrey(const Picture& picture) {
 // grey picture) to sRGB; takes ownership of the profile.
 void convert(cmsHPROFILE source, Picture& picture) {
     if (!source) return;
+    if (picture.width < 1 || picture.rgb.size() != static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3)
+        return (void)cmsCloseProfile(source);
     cmsColorSpaceSignature space = cmsGetColorSpace(source);
     bool grey = space == cmsSigGrayData;
     if ((!grey && space != cmsSigRgbData) || (grey && !allGrey(picture))) return (void)cmsCloseProfile(source);
@@ -105,6 +107,7 @@ void applyCodedPrimaries(int primaries, int transfer, Picture& picture) {
 void cmykToRgb(const uint8_t* cmyk, bool inverted, const std::vector<uint8_t>& icc, Picture& picture) {
     size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
     picture.rgb.resize(pixels * 3);
+    if (pixels == 0) return;
     cmsHPROFILE source = icc.empty() || icc.size() > UINT32_MAX
                              ? nullptr
                              : cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size()));

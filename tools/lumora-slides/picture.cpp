@@ -39,8 +39,8 @@ void layOnBlack(const uint8_t* pixels, int channels, Picture& picture) {
 }
 
 void turnUpright(Picture& picture, int orientation) {
-    if (orientation < 2 || orientation > 8) return;
     size_t w = static_cast<size_t>(picture.width), h = static_cast<size_t>(picture.height);
+    if (orientation < 2 || orientation > 8 || picture.rgb.size() != w * h * 3) return;
     bool turned = orientation >= 5;
     size_t outW = turned ? h : w;
     std::vector<uint8_t> upright(picture.rgb.size());
