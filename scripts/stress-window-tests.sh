@@ -13,8 +13,12 @@ tests='Window|Signals'
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
-cmake -S . -B "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON >/dev/null
-cmake --build "$sanitize" -j"$(nproc)" >/dev/null
+if [ "$sanitize" = build-sanitize ]; then
+  scripts/build-sanitize.sh >/dev/null
+else
+  cmake -S . -B "$sanitize" -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON >/dev/null
+  cmake --build "$sanitize" -j"$(nproc)" >/dev/null
+fi
 
 log=$(mktemp -d)
 hogs=()

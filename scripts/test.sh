@@ -12,11 +12,10 @@ scripts/build-web.sh
 tests/install/check_release.sh build build-web
 tests/web/run.sh
 
-# Each fuzz target for a short, fixed budget (a long run: see docs/fuzzing.md).
-tests/fuzz/run.sh 20
-
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DLUMORA_SANITIZE=ON -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON >/dev/null
-cmake --build build-sanitize -j"$(nproc)"
+# One sanitizer tree: each fuzz target for a short, fixed budget (a long run:
+# see docs/fuzzing.md), then every test.
+scripts/build-sanitize.sh -DLUMORA_WERROR=ON
+LUMORA_FUZZ_BUILD=build-sanitize tests/fuzz/run.sh 20
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
 
 # The Debian package, built and checked by lintian, then installed, played
