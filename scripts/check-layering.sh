@@ -10,7 +10,7 @@
 # another. A program's main (a file named *main.cpp) may also include
 # game/entry.h. Folders must not include each other in a circle. Tools
 # (tools/) use from src/ only the quiz format, the palette PNG writer, the
-# colour widening and the screens' text metrics and layout.
+# colour widening and the screens' text metrics, layout and colours.
 #
 # The link: every symbol a folder's libraries (BUILD/src/FOLDER/*.a) leave
 # undefined is defined in that folder, in a folder below it, or in a system
@@ -31,7 +31,7 @@ if [[ ${1:-} == --build ]]; then
 fi
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 order=(shared platform gfx data input screens game)
-tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h)$'
+tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h|screens/colours\.h)$'
 
 rank_of() { # folder -> its place in the order, or nothing when it has none
     local i
@@ -92,7 +92,7 @@ if [[ -d $root/tools ]]; then
         while IFS=: read -r line header; do
             [[ -e $root/src/$header ]] || continue
             [[ $header =~ $tool_allowed ]] && continue
-            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening and the screens' text metrics and layout"
+            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening and the screens' text metrics, layout and colours"
         done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
     done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi

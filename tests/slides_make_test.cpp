@@ -367,11 +367,59 @@ TEST(SlidesMake, FailedWritesLeaveOldFilesUntouched) {
               std::filesystem::perms::none);
 }
 
+// Pictures are read and fitted side by side: the quiz, and the mistakes in
+// line order, are the same whatever the number of workers.
+TEST(SlidesMake, AnyNumberOfWorkersGivesTheSameQuiz) {
+    std::string dir = scratchDirectory("SlidesWorkers");
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 20; ++i) { // twenty different pictures, of many sizes and colours
+        int w = 90 + 37 * i, h = 60 + 23 * (19 - i);
+        Bytes rgb = pixels(w, h, 3, [i](int x, int y, uint8_t* p) {
+            p[0] = static_cast<uint8_t>(x * (i + 3)), p[1] = static_cast<uint8_t>(y * 5 + i * 11);
+            p[2] = static_cast<uint8_t>((x ^ y) * 3 + i);
+        });
+        pictures.push_back("p" + std::to_string(i) + (i % 2 ? ".jpg" : ".png"));
+        if (i % 2) {
+            Bytes jpeg;
+            stbi_write_jpg_to_func(collect, &jpeg, w, h, 3, rgb.data(), 85);
+            writeFile(dir + "/" + pictures.back(), jpeg);
+        } else {
+            writeFile(dir + "/" + pictures.back(), png(w, h, 3, rgb));
+        }
+    }
+    std::string manifest = manifestFor(pictures);
+    writeFile(dir + "/manifest.txt", Bytes(manifest.begin(), manifest.end()));
+    ASSERT_EQ(tool({"make", "manifest.txt", "-o", "ONE.LUM", "--jobs", "1"}, dir).status, 0);
+    Bytes one = readFileBytes(dir + "/ONE.LUM");
+    expectWellFormed(one);
+    for (const char* jobs : {"2", "7", "20", "64"}) {
+        RunResult made = tool({"make", "manifest.txt", "-o", "MANY.LUM", "--jobs", jobs}, dir);
+        ASSERT_EQ(made.status, 0) << made.err;
+        EXPECT_EQ(readFileBytes(dir + "/MANY.LUM"), one) << jobs << " workers";
+    }
+    ASSERT_EQ(tool({"make", "manifest.txt", "-o", "CORES.LUM"}, dir).status, 0);
+    EXPECT_EQ(readFileBytes(dir + "/CORES.LUM"), one) << "one worker per core";
+
+    writeFile(dir + "/p3.jpg", Bytes(40, 1));
+    writeFile(dir + "/p17.jpg", Bytes(40, 2));
+    std::string mistakes;
+    for (const char* jobs : {"1", "20"}) {
+        RunResult broken = tool({"make", "manifest.txt", "-o", "BROKEN.LUM", "--jobs", jobs}, dir);
+        EXPECT_EQ(broken.status, 1);
+        EXPECT_LT(broken.err.find("manifest.txt:30: \"p3.jpg\": "), broken.err.find("manifest.txt:156: \"p17.jpg\": ")) << broken.err;
+        if (mistakes.empty()) mistakes = broken.err;
+        EXPECT_EQ(broken.err, mistakes) << jobs << " workers";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir + "/BROKEN.LUM"));
+    for (const char* wrong : {"0", "-1", "x", "3x", "1025"})
+        EXPECT_EQ(tool({"make", "manifest.txt", "-o", "ONE.LUM", "--jobs", wrong}, dir).status, 2) << wrong;
+}
+
 TEST(SlidesMake, HelpAndVersion) {
     std::string dir = scratchDirectory("SlidesHelp");
     RunResult help = tool({"--help"}, dir), version = tool({"--version"}, dir), wrong = tool({"--helps"}, dir);
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch] [--strict] [--force]\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch] [--jobs N] [--strict] [--force]\n"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("lumora-slides 1.", 0), 0u) << version.out;

@@ -68,7 +68,7 @@ TEST(SlidesPage, RefusesWhatItCannotPlay) {
     const std::vector<Fault> faults = {
         {{"page", "MISSING.LUM", "-o", "out.html", "--player", "player"}, 1, "MISSING.LUM: no such file"},
         {{"page", "letter.txt", "-o", "out.html", "--player", "player"}, 1, "letter.txt: not a slide file"},
-        {{"page", "QUIZ.LUM", "-o", "out.html", "--player", "bare"}, 1, "bare/index.html: cannot read the player"},
+        {{"page", "QUIZ.LUM", "-o", "out.html", "--player", "bare"}, 1, "bare/index.html: cannot read the web player"},
         {{"page", "QUIZ.LUM", "-o", "out.html", "--player", "plain"}, 1, "plain/index.html: not a Lumora player"},
         {{"page", "QUIZ.LUM", "-o", "no/such/dir/out.html", "--player", "player"}, 1, "cannot write"},
         {{"page", "QUIZ.LUM"}, 2, "usage:"},

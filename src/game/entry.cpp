@@ -16,6 +16,7 @@
 #include "platform/platform.h"
 #include "screens/answer_names.h"
 #include "screens/board.h"
+#include "screens/colours.h"
 #include "screens/control_mode.h"
 #include "screens/main_menu.h"
 #include "screens/mouse_picker.h"
@@ -26,17 +27,6 @@
 #include "shared/quit.h"
 
 namespace {
-
-struct InterfaceColour {
-    int16_t entry, red, green, blue;
-};
-
-// Registers 0, 7 and 8 keep the graphics mode's defaults.
-constexpr InterfaceColour InterfacePalette[] = {
-    {15, 60, 60, 60}, {10, 58, 58, 58}, {11, 58, 58, 58}, {12, 58, 58, 58}, {5, 0, 0, 0},
-    {3, 0, 0, 0},     {2, 0, 0, 0},     {13, 38, 38, 38}, {14, 50, 50, 50}, {6, 0, 0, 0},
-    {4, 0, 61, 0},    {1, 61, 0, 0},    {9, 0, 0, 61},
-};
 
 [[noreturn]] void showUsage() {
     platform::consoleWrite("Error ... Slide file not specified\n\n");

@@ -15,7 +15,7 @@ void showInfoPanel() {
     setTextColours(Red, Black);
     selectSmallFont(0);
     if (noInfo == 1) {
-        drawSmallCentredText(SidePanelCentre, 60, "Sorry No Info Available");
+        drawSmallCentredText(SidePanelCentre, NoInfoNoticeTop, NoInfoNotice);
         return;
     }
     int16_t slide = currentSlide;

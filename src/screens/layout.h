@@ -43,3 +43,6 @@ constexpr int16_t TitlePanelTitleX = 81, TitlePanelTitleY = 82;
 constexpr int16_t AnswerNameTop = 120;
 // Info line k centred in SMALL.FNT on SidePanelCentre at InfoLineTop + InfoLinePitch * k.
 constexpr int16_t InfoLineTop = 35, InfoLinePitch = 10;
+// What the info panel says instead when the quiz has no info file, centred there too.
+constexpr const char* NoInfoNotice = "Sorry No Info Available";
+constexpr int16_t NoInfoNoticeTop = 60;

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -11,11 +12,12 @@
 namespace {
 
 const char* const Usage =
-    "usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch] [--strict] [--force]\n"
+    "usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch] [--jobs N] [--strict] [--force]\n"
     "       lumora-slides check FILE [--strict]\n"
     "       lumora-slides export FILE DIR [--force]\n"
     "       lumora-slides page FILE -o OUT.html [--player DIR] [--force]\n"
     "       lumora-slides new PHOTOS_DIR -o MANIFEST [--title TEXT] [--force]\n"
+    "       lumora-slides sheet FILE -o OUT.png [--force]\n"
     "       lumora-slides --help | --version\n";
 
 int usage() {
@@ -34,9 +36,12 @@ int help() {
         "          what make would say of a manifest, writing nothing\n"
         "  export  write a quiz's pictures and a manifest that makes it again into DIR\n"
         "  page    write one HTML file that plays the quiz (and FILE.INF) in a browser,\n"
-        "          with the player from the web build (build-web/, or --player DIR)\n"
+        "          with the game's web player (--player DIR names another)\n"
         "  new     write a manifest to edit from a folder of pictures, one slide each,\n"
-        "          named after its file; the title is the folder's name or --title\n\n"
+        "          named after its file; the title is the folder's name or --title\n"
+        "  sheet   draw the 20 slides with their names and info lines on one picture,\n"
+        "          as players see them\n\n"
+        "  --jobs N  make reads N pictures at once (default: one per core)\n"
         "  --strict  turns every warning into an error\n"
         "  --force   replaces an existing file that is not of the kind written there,\n"
         "            or that is read-only (never a file the command reads)\n"
@@ -86,14 +91,25 @@ int parse(CommandLine& line, int argc, char** argv, size_t positionals) {
     return 0;
 }
 
+// A whole number of workers from 1 to 1024.
+bool jobsNamed(const std::string& text, unsigned& jobs) {
+    char* end = nullptr;
+    unsigned long value = std::strtoul(text.c_str(), &end, 10);
+    if (text.empty() || text[0] < '1' || text[0] > '9' || *end != '\0' || value > 1024) return false;
+    jobs = static_cast<unsigned>(value);
+    return true;
+}
+
 int make(int argc, char** argv) {
-    std::string out, fitName;
+    std::string out, fitName, jobs;
     MakeOptions options;
-    CommandLine line{"make", {}, {{"-o", &out}, {"--fit", &fitName}}, {{"--strict", &options.strict}, {"--force", &options.force}}};
+    CommandLine line{"make", {}, {{"-o", &out}, {"--fit", &fitName}, {"--jobs", &jobs}}, {{"--strict", &options.strict}, {"--force", &options.force}}};
     if (int status = parse(line, argc, argv, 1)) return status;
     if (out.empty()) return wrong(line, "-o OUT names the quiz to write");
     if (!fitName.empty() && !fitModeNamed(fitName, options.fit))
         return wrong(line, "--fit \"" + fitName + "\": expected pad, crop or stretch");
+    if (!jobs.empty() && !jobsNamed(jobs, options.jobs))
+        return wrong(line, "--jobs \"" + jobs + "\": expected a number of pictures at once, 1 to 1024");
     return makeQuiz(line.positional[0], out, options);
 }
 
@@ -109,6 +125,15 @@ int exportCommand(int argc, char** argv) {
     CommandLine line{"export", {}, {}, {{"--force", &force}}};
     if (int status = parse(line, argc, argv, 2)) return status;
     return exportQuiz(line.positional[0], line.positional[1], force);
+}
+
+int sheet(int argc, char** argv) {
+    std::string out;
+    bool force = false;
+    CommandLine line{"sheet", {}, {{"-o", &out}}, {{"--force", &force}}};
+    if (int status = parse(line, argc, argv, 1)) return status;
+    if (out.empty()) return wrong(line, "-o OUT.png names the picture to write");
+    return sheetQuiz(line.positional[0], out, force);
 }
 
 int page(int argc, char** argv) {
@@ -139,6 +164,7 @@ int run(int argc, char** argv) {
     if (command == "export") return exportCommand(argc, argv);
     if (command == "page") return page(argc, argv);
     if (command == "new") return newCommand(argc, argv);
+    if (command == "sheet") return sheet(argc, argv);
     if (!command.empty()) std::fprintf(stderr, "lumora-slides: unknown command \"%s\"\n", command.c_str());
     return usage();
 }

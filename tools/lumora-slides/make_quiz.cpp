@@ -1,6 +1,7 @@
 // make: a slide file and its info file from a manifest and its pictures.
 // Every mistake is reported, in line order, before anything is written; the
 // files are then replaced whole or not at all.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -10,9 +11,9 @@
 #include "commands.h"
 #include "data/quiz_format.h"
 #include "file_bytes.h"
+#include "make_slides.h"
 #include "manifest.h"
 #include "output_guard.h"
-#include "slide_image.h"
 
 namespace {
 
@@ -20,34 +21,36 @@ void putText(std::vector<uint8_t>& bytes, size_t at, const std::string& text) {
     std::memcpy(bytes.data() + at, text.data(), text.size()); // fields are zero already
 }
 
-// Reads the slide's picture; while the manifest has no mistake, it also goes
-// into the slide file (there is no use fitting it otherwise). `raw` gets a
-// note when the picture is taken as slide pixels.
-void addSlide(Manifest& manifest, size_t index, FitMode fit, std::vector<uint8_t>* file, std::vector<std::string>& raw) {
-    const ManifestSlide& slide = manifest.slides[index];
-    if (!slide.pictureUsable) return;
-    Picture picture;
-    std::string error;
-    FitMode mode = slide.fit.value_or(fit);
-    if (!loadPicture(picturePath(manifest, slide), picture, error) ||
-        !(error = fitModeProblem(picture, mode)).empty()) {
-        addMistake(manifest, slide.line, pictureMistake(manifest, slide, error));
-        return;
+// Reads every slide's picture side by side; while the manifest has no
+// mistake and there is a `file` to fill, they also go into it (there is no
+// use fitting them otherwise). `raw` gets a note for each picture taken as
+// slide pixels.
+void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, std::vector<uint8_t>* file, std::vector<std::string>& raw) {
+    size_t count = std::min<size_t>(manifest.slides.size(), SlideCount);
+    std::vector<SlideWork> work(count);
+    for (size_t i = 0; i < count; ++i) {
+        const ManifestSlide& slide = manifest.slides[i];
+        work[i] = {picturePath(manifest, slide), slide.fit.value_or(fit), slide.pictureUsable};
     }
-    if (takenAsSlidePixels(picture, mode))
-        raw.push_back(mistakeText(manifest, {slide.line, "slide " + std::to_string(index + 1) + " (" + inQuotes(slide.picture) +
-                                                             ") is taken as slide pixels, unchanged: " +
-                                                             (mode == FitMode::Raw ? "fit raw"
-                                                                                   : "160 by 100 pixels of the slide's shape")}));
-    if (!manifest.mistakes.empty() || !file) return;
-    std::vector<uint8_t> rgb;
-    fitPicture(picture, mode, rgb);
-    SlideImage image;
-    makeSlideImage(rgb, image);
-    size_t record = recordOffset(index);
-    std::memcpy(file->data() + record, image.palette, sizeof image.palette);
-    std::memcpy(file->data() + record + SlideImageOffset, image.image, sizeof image.image);
-    putText(*file, record + SlideNameOffset, slide.name);
+    bool fitToo = file && manifest.mistakes.empty();
+    std::vector<SlideOutcome> outcomes;
+    makeSlidePictures(work, fitToo, slideWorkers(count, jobs), outcomes);
+    for (size_t i = 0; i < count; ++i) {
+        const ManifestSlide& slide = manifest.slides[i];
+        if (!outcomes[i].error.empty()) addMistake(manifest, slide.line, pictureMistake(manifest, slide, outcomes[i].error));
+        if (outcomes[i].raw)
+            raw.push_back(mistakeText(manifest, {slide.line, "slide " + std::to_string(i + 1) + " (" + inQuotes(slide.picture) +
+                                                                 ") is taken as slide pixels, unchanged: " +
+                                                                 (work[i].fit == FitMode::Raw ? "fit raw"
+                                                                                              : "160 by 100 pixels of the slide's shape")}));
+    }
+    if (!fitToo || !manifest.mistakes.empty()) return;
+    for (size_t i = 0; i < count; ++i) {
+        size_t record = recordOffset(i);
+        std::memcpy(file->data() + record, outcomes[i].image.palette, sizeof outcomes[i].image.palette);
+        std::memcpy(file->data() + record + SlideImageOffset, outcomes[i].image.image, sizeof outcomes[i].image.image);
+        putText(*file, record + SlideNameOffset, manifest.slides[i].name);
+    }
 }
 
 // The rules for make's two files; the info file is refused when it is an
@@ -119,7 +122,7 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force) : ""; !problem.empty())
         return fail(problem);
     if (readable)
-        for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) addSlide(manifest, i, options.fit, &file, raw);
+        addSlides(manifest, options.fit, options.jobs, &file, raw);
     if (!manifest.mistakes.empty()) {
         printMistakes(manifest);
         return 1;
@@ -147,7 +150,7 @@ int checkManifest(const std::string& manifestPath, bool strict) {
     readManifest(manifestPath, manifest);
     std::vector<std::string> raw;
     if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
-        for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) addSlide(manifest, i, FitMode::Pad, nullptr, raw);
+        addSlides(manifest, FitMode::Pad, 0, nullptr, raw);
     for (const ManifestMistake& mistake : manifest.mistakes) std::printf("%s\n", mistakeText(manifest, mistake).c_str());
     std::vector<std::string> warnings = manifest.mistakes.empty() ? manifestWarnings(manifest) : std::vector<std::string>{};
     for (const std::string& warning : warnings) std::printf("%s: warning: %s\n", manifestPath.c_str(), warning.c_str());

@@ -41,3 +41,11 @@ bool isInfoFile(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && static_cast<uintmax_t>(info.st_size) == InfoSetBytes;
 }
+
+bool isPngPicture(const std::string& path) {
+    static const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<uint8_t> start;
+    uintmax_t size = 0;
+    return readFileStart(path, sizeof Signature, start, size) && start.size() == sizeof Signature &&
+           std::memcmp(start.data(), Signature, sizeof Signature) == 0;
+}

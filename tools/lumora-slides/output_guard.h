@@ -34,3 +34,4 @@ std::string outputProblem(const std::string& path, const OutputRule& rule, const
 
 bool isSlideFile(const std::string& path);
 bool isInfoFile(const std::string& path); // exactly the size of an info file
+bool isPngPicture(const std::string& path); // starts with the PNG signature

@@ -10,6 +10,7 @@
 #include "data/quiz_format.h"
 #include "file_bytes.h"
 #include "output_guard.h"
+#include "program_files.h"
 #include "sha256.h"
 
 namespace {
@@ -93,20 +94,12 @@ std::string policyTag(const InlineParts& parts) {
            " 'wasm-unsafe-eval'; style-src" + parts.styles + "; img-src data:\">\n";
 }
 
+constexpr const char* PlayerMissing = ": cannot read the web player; --player DIR names the folder that holds it "
+                                      "(in the source tree, scripts/build-web.sh builds it into build-web/)";
+
 bool readWhole(const std::string& path, size_t limit, std::vector<uint8_t>& bytes) {
     uintmax_t size = 0;
     return readFileStart(path, limit, bytes, size) && size <= limit;
-}
-
-// The web build beside the tool's own build folder, else build-web/ here.
-std::string defaultPlayer() {
-    std::error_code code;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", code);
-    if (!code) {
-        std::filesystem::path beside = self.parent_path().parent_path() / "build-web";
-        if (std::filesystem::exists(beside / "index.html", code)) return beside.string();
-    }
-    return "build-web";
 }
 
 bool replaceOnce(std::string& text, const std::string& tag, const std::string& with) {
@@ -128,7 +121,7 @@ bool isQuizPage(const std::string& path) {
 } // namespace
 
 int pageQuiz(const std::string& quizPath, const std::string& outPath, std::string playerDir, bool force) {
-    if (playerDir.empty()) playerDir = defaultPlayer();
+    playerDir = playerFolder(playerDir);
     std::vector<uint8_t> quiz, info, html, program, page, wasm, style, icon;
     if (!fileExists(quizPath)) return fail(quizPath + ": no such file");
     // The files go in as they are, so the page plays what the program would.
@@ -147,7 +140,7 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     for (const auto& part : parts) {
         std::string path = (player / part.name).string();
         if (!readWhole(path, PlayerFileLimit, *part.bytes))
-            return fail(path + ": cannot read the player (scripts/build-web.sh builds it; --player DIR names another)");
+            return fail(path + PlayerMissing);
     }
     // The stylesheet and the icon go inline too, when the player's page names them.
     const std::string playerPage(html.begin(), html.end());
@@ -159,7 +152,7 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     for (const auto& part : named) {
         std::string path = (player / part.name).string();
         if (playerPage.find(part.tag) != std::string::npos && !readWhole(path, PlayerFileLimit, *part.bytes))
-            return fail(path + ": cannot read the player (scripts/build-web.sh builds it; --player DIR names another)");
+            return fail(path + PlayerMissing);
     }
 
     std::string text(html.begin(), html.end());
