@@ -172,13 +172,22 @@ std::string expectedOutput(Ends ends) {
 
 constexpr int Timeout = 30;
 
+// A copy of the build's program alone in its folder: the build's own finds
+// SMALL.FNT beside it, and the cases decide where the font is.
+std::string aloneCopy(const std::string& name) {
+    std::string folder = scratchDirectory("alone_" + name);
+    fs::copy_file(buildPath(name), folder + "/" + name, fs::copy_options::overwrite_existing);
+    return folder + "/" + name;
+}
+
 TEST(BadInput, ReplayEndsWithItsMessageAndStatus) {
+    const std::string program = aloneCopy("lumora-replay");
     for (const BadInput& c : Cases) {
         std::string dir = quizDirectory("bad_replay");
         std::string argument = c.prepare(dir);
         std::string script = dir + "/play.script";
         writeFile(script, std::vector<uint8_t>(PlayAndQuit.begin(), PlayAndQuit.end()));
-        RunResult run = runProgram(buildPath("lumora-replay"), {script, argument}, dir, Timeout);
+        RunResult run = runProgram(program, {script, argument}, dir, Timeout);
         ASSERT_NE(run.status, -2) << c.name << ": hung";
         if (c.ends == Ends::Plays) {
             EXPECT_EQ(run.status, 0) << c.name << "\n" << run.err;
@@ -225,8 +234,8 @@ TEST(BadInput, SlideFileFromAPipeLoadsWhole) {
 // The window program reads its files before it opens a window, so with no
 // display at all it ends the same way, or fails cleanly after loading.
 TEST(BadInput, WindowProgramEndsTheSameBeforeItsWindow) {
-    std::string program = buildPath("lumora");
-    if (!fs::exists(program)) GTEST_SKIP() << "built without the window program";
+    if (!fs::exists(buildPath("lumora"))) GTEST_SKIP() << "built without the window program";
+    const std::string program = aloneCopy("lumora");
     ::setenv("SDL_VIDEODRIVER", "no-such-display", 1);
     ::unsetenv("DISPLAY");
     ::unsetenv("WAYLAND_DISPLAY");

@@ -2,7 +2,8 @@
 // current folder first, else in the data folder beside the program's own
 // folder (share/lumora, quizzes/ for quizzes); the info file beside the quiz
 // that was found. The program runs from a scratch installation, which also
-// shows that an installation moved elsewhere works.
+// shows that an installation moved elsewhere works. Where nothing is
+// installed (a build tree), the program's own folder is the data folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,6 +30,7 @@ struct LookupCase {
     std::string argument;
     Ends ends;
     Info info = Info::NotSeen;
+    std::vector<std::string> beside = {}; // in the program's own folder
 };
 
 const LookupCase Cases[] = {
@@ -50,6 +52,12 @@ const LookupCase Cases[] = {
      "/nonexistent-lumora-folder/QUIZ.LUM", Ends::NotFound},
     {"an empty name is no quiz, even with quizzes installed", {"SMALL.FNT"}, {"quizzes/QUIZ.LUM"}, "",
      Ends::NotFound},
+    {"a build tree: the font beside the program", {"QUIZ.LUM", "QUIZ.LUM.INF"}, {}, "QUIZ.LUM", Ends::Plays,
+     Info::Shown, {"SMALL.FNT"}},
+    {"a build tree: a font here still comes first", {"SMALL.FNT/", "QUIZ.LUM"}, {}, "QUIZ.LUM", Ends::FontMissing,
+     Info::NotSeen, {"SMALL.FNT"}},
+    {"beside the program counts only where nothing is installed", {"QUIZ.LUM"}, {"quizzes/OTHER.LUM"}, "QUIZ.LUM",
+     Ends::FontMissing, Info::NotSeen, {"SMALL.FNT"}},
 };
 
 // Puts `file` (its contents from the reference quiz folder) at `path`.
@@ -98,6 +106,7 @@ TEST(DataLookup, FilesAreFoundHereFirstThenInTheInstalledDataFolder) {
         fs::copy_file(buildPath("lumora-replay"), program);
         for (const std::string& file : c.here) place(source, here + "/" + file, file);
         for (const std::string& file : c.installed) place(source, data + "/" + file, file);
+        for (const std::string& file : c.beside) place(source, root + "/usr/bin/" + file, file);
         std::string script = root + "/play.script";
         writeFile(script, std::vector<uint8_t>(PlayAndQuit.begin(), PlayAndQuit.end()));
 
@@ -114,7 +123,8 @@ TEST(DataLookup, FilesAreFoundHereFirstThenInTheInstalledDataFolder) {
         if (c.ends == Ends::FontMissing) {
             // Standard error says where the font was looked for.
             EXPECT_NE(run.err.find("(" + fs::canonical(here).string() + ")"), std::string::npos) << c.name << run.err;
-            EXPECT_NE(run.err.find(data + "/SMALL.FNT"), std::string::npos) << c.name << "\n" << run.err;
+            std::string folder = c.installed.empty() ? root + "/usr/bin" : data;
+            EXPECT_NE(run.err.find(folder + "/SMALL.FNT"), std::string::npos) << c.name << "\n" << run.err;
         }
         fs::remove_all(root);
     }

@@ -26,7 +26,11 @@ TEST(Startup, WrongArgumentCountShowsUsage) {
 TEST(Startup, FontIsReadBeforeTheSlideFile) {
     std::string dir = quizDirectory("nofont");
     std::filesystem::remove(dir + "/SMALL.FNT");
-    RunResult run = runReplay("", {"QUIZ.LUM"}, dir);
+    // A copy of the program alone in its folder, as the build's own finds the font beside it.
+    std::string alone = scratchDirectory("nofont_program");
+    std::filesystem::copy_file(buildPath("lumora-replay"), alone + "/lumora-replay");
+    writeFile(dir + "/replay.script", {});
+    RunResult run = runProgram(alone + "/lumora-replay", {"replay.script", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "ERROR - FONT File not found\n\n");
 }

@@ -56,12 +56,15 @@ int fileClose(int handle) {
 #define LUMORA_DATA_FROM_PROGRAM "../share/lumora"
 #endif
 
+// Where nothing is installed beside the program (a build tree), its own
+// folder holds the data files the build writes.
 const char* installedDataFolder() {
     static const std::string folder = [] {
         std::error_code error;
         std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
         if (error || !program.is_absolute()) return std::string();
-        return (program.parent_path() / LUMORA_DATA_FROM_PROGRAM).lexically_normal().string();
+        std::filesystem::path installed = (program.parent_path() / LUMORA_DATA_FROM_PROGRAM).lexically_normal();
+        return std::filesystem::is_directory(installed, error) ? installed.string() : program.parent_path().string();
     }();
     return folder.c_str();
 }
