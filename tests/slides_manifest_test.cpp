@@ -237,6 +237,11 @@ TEST(SlidesManifest, TheFirstFiftyMistakesThenHowManyMore) {
     EXPECT_EQ(err[0], "lumora-slides: manifest.txt:2: unknown keyword \"nam\" (expected title, slide, name, info or fit)");
     EXPECT_EQ(err[49].rfind("lumora-slides: manifest.txt:51: ", 0), 0u) << err[49];
     EXPECT_EQ(err[50], "lumora-slides: manifest.txt: 90 more mistakes after these"); // the 20 missing pictures too
+    // check of the manifest shows the same, on standard output.
+    RunResult check = runProgram(buildPath("lumora-slides"), {"check", "manifest.txt"}, dir);
+    std::string shown;
+    for (const std::string& line : err) shown += line.substr(std::string("lumora-slides: ").size()) + "\n";
+    EXPECT_EQ(check.out, shown);
 }
 
 // make and check warn of slides without info text among slides with some;

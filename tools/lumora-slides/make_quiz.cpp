@@ -151,7 +151,7 @@ int checkManifest(const std::string& manifestPath, bool strict) {
     std::vector<std::string> raw;
     if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
         addSlides(manifest, FitMode::Pad, 0, nullptr, raw);
-    for (const ManifestMistake& mistake : manifest.mistakes) std::printf("%s\n", mistakeText(manifest, mistake).c_str());
+    for (const std::string& line : shownMistakes(manifest)) std::printf("%s\n", line.c_str());
     std::vector<std::string> warnings = manifest.mistakes.empty() ? manifestWarnings(manifest) : std::vector<std::string>{};
     for (const std::string& warning : warnings) std::printf("%s: warning: %s\n", manifestPath.c_str(), warning.c_str());
     for (const std::string& note : raw) std::printf("%s\n", note.c_str());

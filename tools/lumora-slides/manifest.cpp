@@ -126,12 +126,18 @@ std::string mistakeText(const Manifest& manifest, const ManifestMistake& mistake
     return text;
 }
 
-void printMistakes(const Manifest& manifest) {
+std::vector<std::string> shownMistakes(const Manifest& manifest) {
+    std::vector<std::string> lines;
     for (size_t i = 0; i < manifest.mistakes.size() && i < MistakesShown; ++i)
-        std::fprintf(stderr, "lumora-slides: %s\n", mistakeText(manifest, manifest.mistakes[i]).c_str());
+        lines.push_back(mistakeText(manifest, manifest.mistakes[i]));
     if (manifest.mistakes.size() > MistakesShown)
-        std::fprintf(stderr, "lumora-slides: %s: %zu more mistakes after these\n", manifest.path.c_str(),
-                     manifest.mistakes.size() - MistakesShown);
+        lines.push_back(manifest.path + ": " + std::to_string(manifest.mistakes.size() - MistakesShown) +
+                        " more mistakes after these");
+    return lines;
+}
+
+void printMistakes(const Manifest& manifest) {
+    for (const std::string& line : shownMistakes(manifest)) std::fprintf(stderr, "lumora-slides: %s\n", line.c_str());
 }
 
 bool readManifest(const std::string& path, Manifest& manifest) {

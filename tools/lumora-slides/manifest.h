@@ -60,7 +60,9 @@ std::string textMistake(const std::string& what, const std::string& text, QuizTe
 void addMistake(Manifest& manifest, int line, const std::string& why);
 // "PATH:LINE: why", or "PATH: why" for the file as a whole.
 std::string mistakeText(const Manifest& manifest, const ManifestMistake& mistake);
-// The first mistakes on standard error, then how many more there are.
+// The first mistakes, then how many more there are, as lines.
+std::vector<std::string> shownMistakes(const Manifest& manifest);
+// The same on standard error.
 void printMistakes(const Manifest& manifest);
 // A picture that cannot be read: its quoted path and why; a path that exists
 // but for letter case gets "did you mean photos/kite.jpg?".
