@@ -18,6 +18,7 @@ play=(
 )
 package=(
   lintian                                     # checks the package
+  emscripten                                  # ... which holds the web player
 )
 test=(
   googletest libgtest-dev libbenchmark-dev    # tests and benchmarks
@@ -34,7 +35,10 @@ test=(
 
 case "$purpose" in
   play) wanted=("${play[@]}") ;;
-  package) wanted=("${play[@]}" "${package[@]}") ;;
+  package)
+    wanted=("${play[@]}" "${package[@]}")
+    command -v node >/dev/null || wanted+=(nodejs) # emscripten runs on it
+    ;;
   test)
     wanted=("${play[@]}" "${package[@]}" "${test[@]}")
     # Debian's Node.js only where no other one is installed.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs build/lumora_*.deb with apt-get on a fresh minimal Debian 12 root
 # (debootstrap), plays the sample quiz from /tmp there on a virtual display
-# shared into the root, ends it with ESC, then removes the package and checks
-# that nothing of it is left. The host's own /usr is never touched.
+# shared into the root, ends it with ESC, makes the sample quiz's page with
+# the installed lumora-slides and opens it in the host's headless Chromium
+# from its file:// URL, then removes the package and checks that nothing of
+# it is left. The host's own /usr is never touched.
 #
 # The downloaded base system is kept in build-debian/ so that reruns skip the
 # download; each run still starts from a fresh root.
@@ -106,6 +108,20 @@ game=
 grep -q 'Well ! how did you score ?' "$scratch/lumora.out" || fail "no closing text on standard output"
 grep -q 'Now loading slides \.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.\.' "$scratch/lumora.out" \
   || fail "the sample quiz did not load: $(cat "$scratch/lumora.out")"
+
+say "making the sample quiz's page with the installed lumora-slides"
+in_root sh -c 'cd /tmp && lumora-slides page /usr/share/lumora/quizzes/SAMPLE.LUM -o SAMPLE.html' >"$scratch/page.log" 2>&1 \
+  || fail "lumora-slides page failed: $(cat "$scratch/page.log")"
+[ -s "$root/tmp/SAMPLE.html" ] || fail "lumora-slides page wrote no /tmp/SAMPLE.html"
+# The control-mode screen as the installed replay draws it, to wait for in the page.
+printf 'wait 60\nsnap control.png\n' >"$root/tmp/control.script"
+in_root sh -c 'cd /tmp && lumora-replay control.script SAMPLE.LUM' >"$scratch/replay.log" 2>&1 || true
+[ -s "$root/tmp/control.png" ] || fail "the installed lumora-replay made no snap: $(cat "$scratch/replay.log")"
+if [ ! -d "$source/tests/web/node_modules/puppeteer-core" ]; then
+  (cd "$source/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+fi
+node "$source/tests/install/page_in_browser.mjs" "$root/tmp/SAMPLE.html" "$root/tmp/control.png" \
+  || fail "the page made by the installed lumora-slides does not show the control-mode screen in Chromium"
 
 say "removing the package"
 umount "$root/tmp/.X11-unix"
