@@ -82,4 +82,44 @@ TEST(SlidesPage, RefusesWhatItCannotPlay) {
     EXPECT_FALSE(fs::exists(dir + "/out.html"));
 }
 
+// Without --player, the player is the build tree's build-web/ beside the
+// tool's build folder, else web/ in the data folder installed beside the tool.
+TEST(SlidesPage, FindsThePlayerAsTheGameFindsItsData) {
+    const struct {
+        const char* name;
+        std::string program;              // the tool's folder, in a scratch root
+        std::vector<std::string> players; // folders holding a player whose page.js names its folder
+        std::string chosen;               // --player, in the root; "" for none
+        std::string played;               // the player the page holds; "" when it fails
+    } cases[] = {
+        {"a build tree", "build", {"build-web", "share/lumora/web"}, "", "build-web"},
+        {"an installation", "usr/bin", {"usr/share/lumora/web", "build-web"}, "", "usr/share/lumora/web"},
+        {"--player comes first", "usr/bin", {"usr/share/lumora/web", "mine"}, "mine", "mine"},
+        {"an installation without its player", "usr/bin", {"usr/share/lumora/quizzes"}, "", ""},
+    };
+    for (const auto& c : cases) {
+        std::string root = scratchDirectory("page_lookup"), here = quizDirectory("page_lookup_quiz", {}, false);
+        fs::create_directories(root + "/" + c.program);
+        fs::copy_file(buildPath("lumora-slides"), root + "/" + c.program + "/lumora-slides");
+        for (const std::string& folder : c.players) {
+            writePlayer(root + "/" + folder);
+            std::string marked = "var page = '" + folder + "';\n";
+            writeFile(root + "/" + folder + "/page.js", std::vector<uint8_t>(marked.begin(), marked.end()));
+        }
+        fs::remove_all(root + "/usr/share/lumora/quizzes"); // the data folder alone, with no web/
+        std::vector<std::string> arguments = {"page", "QUIZ.LUM", "-o", "quiz.html"};
+        if (!c.chosen.empty()) arguments.insert(arguments.end(), {"--player", root + "/" + c.chosen});
+        RunResult run = runProgram(root + "/" + c.program + "/lumora-slides", arguments, here);
+        if (c.played.empty()) {
+            EXPECT_EQ(run.status, 1) << c.name;
+            EXPECT_EQ(run.err, "lumora-slides: " + root + "/usr/share/lumora/web/index.html: cannot read the web player; "
+                               "--player DIR names the folder that holds it (in the source tree, scripts/build-web.sh "
+                               "builds it into build-web/)\n") << c.name;
+        } else {
+            ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+            EXPECT_NE(textOf(here + "/quiz.html").find("var page = '" + c.played + "';"), std::string::npos) << c.name;
+        }
+    }
+}
+
 } // namespace
