@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  Plan, canvasPixels, consoleText, differingPixels, expectPicture, launchBrowser, openPage, playSteps, replay,
+  Plan, StrictPolicy, answerList, canvasPixels, consoleText, differingPixels, expectPicture, launchBrowser, openPage, playSteps, replay,
   nativeBuild, scratchDir, startServer, waitForEnd, webBuild,
 } from './support.mjs';
 
@@ -54,7 +54,7 @@ const programText = (text) => text.replace(/lumora-replay: script used up at tic
 before(async () => {
   scratch = scratchDir();
   site = makeSite();
-  server = await startServer(site);
+  server = await startServer(site, { headers: { 'Content-Security-Policy': StrictPolicy } });
   chromium = await launchBrowser();
   browser = chromium.browser;
 });
@@ -124,12 +124,24 @@ test('mouse: a click on the answer with the slide\'s name', async () => {
   await page.close();
 });
 
+// Turn n of a whole game is answered right unless n is 2, 5, 9, 13 or 17.
+const answeredRight = (n) => ![2, 5, 9, 13, 17].includes(n);
+
+// After a whole game the page lists its 20 turns, marked as the score counts them.
+async function expectAnswerList(page) {
+  const list = await answerList(page);
+  assert.equal(list.length, 20);
+  assert.deepEqual(list.map((turn) => turn.right), Array.from({ length: 20 }, (_, n) => answeredRight(n)));
+  assert.ok(list.every((turn) => turn.picture));
+  assert.match(list[19].text, /^20\. .*Score: 15 of 20$/);
+}
+
 test('touch: a whole game tapped, with the page\'s own keys for F2, ESC and the closing text', async () => {
   const plan = new Plan({ mouse: true });
   let turn = plan.chooseStartingTurn(opening(plan, { mouse: true }), 22, 0);
   for (let n = 0; n < 20; ++n) {
     plan.snap(turn.shows + 1, 'turn' + n);
-    const right = (n * 15) % 20 < 15;
+    const right = answeredRight(n);
     turn = plan.chooseStartingTurn(turn.shows + 2, right ? turn.slide + 1 : (turn.slide + 1) % 20 + 1,
                                    right ? 10 : 30);
   }
@@ -140,7 +152,37 @@ test('touch: a whole game tapped, with the page\'s own keys for F2, ESC and the 
 
   const { page, problems } = await openPage(browser, server.url + 'index.html', { touch: true });
   assert.equal(await page.$eval('#keys', (keys) => keys.hidden), false);
-  await playSteps(page, plan, expected.snaps, { touch: true });
+  await playSteps(page, plan, expected.snaps, { touch: true, onSnap: async (name) => {
+    if (name === 'score') await expectAnswerList(page);
+  } });
+  await waitForEnd(page);
+  assert.equal(await consoleText(page), expected.console);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
+test('touch under F1: a whole game on a phone with the page\'s cursor keys and RETURN', async () => {
+  const plan = new Plan();
+  let turn = plan.chooseStartingTurn(opening(plan), 22, 0);
+  for (let n = 0; n < 20; ++n) {
+    plan.snap(turn.shows + 1, 'turn' + n);
+    const right = answeredRight(n);
+    turn = plan.chooseStartingTurn(turn.shows + 2, right ? turn.slide + 1 : (turn.slide + 1) % 20 + 1,
+                                   right ? 10 : 30);
+  }
+  plan.snap(turn.shows + 1, 'score');
+  leaving(plan, turn.shows + 5);
+  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
+  assert.equal(expected.status, 0, expected.console);
+
+  const { page, problems } = await openPage(browser, server.url + 'index.html', { touch: true, width: 390, height: 844 });
+  assert.equal(await page.$eval('#key-f1', (key) => key.textContent), 'F1 Keys');
+  assert.equal(await page.$eval('#key-f2', (key) => key.textContent), 'F2 Touch');
+  assert.equal(await page.$eval('#cursor-keys', (keys) => keys.hidden), true);
+  await playSteps(page, plan, expected.snaps, { touch: true, onSnap: async (name) => {
+    if (name === 'menu') assert.equal(await page.$eval('#cursor-keys', (keys) => keys.hidden), false);
+    if (name === 'score') await expectAnswerList(page);
+  } });
   await waitForEnd(page);
   assert.equal(await consoleText(page), expected.console);
   assert.deepEqual(problems, []);

@@ -19,9 +19,28 @@ export function scratchDir() {
 
 // ---- The server and the browser -------------------------------------------------
 
-// A static server on a port the system picks, stopped by its process id.
-export async function startServer(dir) {
-  const server = spawn('python3', ['-u', '-m', 'http.server', '-b', '127.0.0.1', '-d', dir, '0'],
+// The policy a careful host serves the page with: its own files alone.
+export const StrictPolicy = "default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; style-src 'self'";
+
+const serverCode = `
+import functools, http.server, json, sys
+headers = json.loads(sys.argv[2])
+class Handler(http.server.SimpleHTTPRequestHandler):
+    def end_headers(self):
+        for name, value in headers.items():
+            self.send_header(name, value)
+        super().end_headers()
+    def log_message(self, *arguments):
+        pass
+server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(Handler, directory=sys.argv[1]))
+print('port', server.server_address[1], flush=True)
+server.serve_forever()
+`;
+
+// A static server on a port the system picks, sending `headers` with every
+// file, stopped by its process id.
+export async function startServer(dir, { headers = {} } = {}) {
+  const server = spawn('python3', ['-u', '-c', serverCode, dir, JSON.stringify(headers)],
                        { stdio: ['ignore', 'pipe', 'pipe'] });
   const port = await new Promise((resolve, reject) => {
     let seen = '';
@@ -92,14 +111,17 @@ export function frameHash(rgba) {
   return h;
 }
 
-export async function openPage(browser, url, { touch = false } = {}) {
+// A page at a size (touch: a touch screen without a mouse); its problems are
+// uncaught errors and every console error (a refused file or policy too).
+export async function openPage(browser, url, { touch = false, width = 960, height = 800, go = true } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 960, height: 800, hasTouch: touch });
+  await page.setViewport({ width, height, hasTouch: touch, isMobile: touch });
   await page.evaluateOnNewDocument(pageHooks);
   const problems = [], requests = [];
   page.on('pageerror', (error) => problems.push(error.message));
+  page.on('console', (message) => { if (message.type() === 'error') problems.push(message.text()); });
   page.on('request', (request) => requests.push(request.url()));
-  await page.goto(url);
+  if (go) await page.goto(url);
   return { page, problems, requests };
 }
 
@@ -332,6 +354,27 @@ export async function playSteps(page, plan, snaps, { touch = false, onSnap = asy
       await onSnap(step.name);
     }
   }
+}
+
+// The text screen shows, whole: the stage in text mode, the console inside
+// the viewport, no row cut at its right edge.
+export async function textScreenShows(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('console');
+    const rect = box.getBoundingClientRect();
+    return !document.getElementById('stage').classList.contains('graphics') &&
+      getComputedStyle(box).visibility === 'visible' && rect.width > 0 && rect.height > 0 &&
+      rect.left >= 0 && rect.top >= 0 && rect.right <= innerWidth + 0.5 && rect.bottom <= innerHeight + 0.5 &&
+      box.scrollWidth <= box.clientWidth;
+  });
+}
+
+// The answer list as the page shows it: per turn its text and its mark.
+export async function answerList(page) {
+  return page.$$eval('#answer-list li', (items) => items.map((item) => ({
+    right: item.classList.contains('right'), text: item.textContent,
+    picture: item.querySelector('canvas') !== null,
+  })));
 }
 
 export async function consoleText(page) {

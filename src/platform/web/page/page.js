@@ -55,11 +55,19 @@
 
   // ---- The text screen: the program's bytes as they come, the latest 25 rows in view ----
   let consoleText = consoleBox.textContent; // "Loading..." until the program starts
+  let clearedUpTo = 0; // the text mode set after graphics clears the screen, not the console's text
   let loadingShown = true;
   let consoleDirty = false;
   function showConsole() {
     consoleDirty = false;
-    consoleBox.textContent = consoleText;
+    if (clearedUpTo > 0) {
+      const cleared = document.createElement('span');
+      cleared.hidden = true;
+      cleared.textContent = consoleText.slice(0, clearedUpTo);
+      consoleBox.replaceChildren(cleared, consoleText.slice(clearedUpTo));
+    } else {
+      consoleBox.textContent = consoleText;
+    }
     consoleBox.scrollTop = consoleBox.scrollHeight;
   }
   function changed() {
@@ -69,6 +77,7 @@
   }
   function clearConsole(text = '') {
     consoleText = text;
+    clearedUpTo = 0;
     loadingShown = text !== '';
     changed();
   }
@@ -83,21 +92,36 @@
     consoleText += line + '\n';
     changed();
   }
-  const showGraphics = (graphics) => stage.classList.toggle('graphics', graphics);
+  function showGraphics(graphics) {
+    if (!graphics && stage.classList.contains('graphics')) {
+      clearedUpTo = consoleText.length;
+      changed();
+    }
+    stage.classList.toggle('graphics', graphics);
+  }
 
   // ---- The stage's size: the largest 4:3 box, or whole device pixels per column ----
+  // In landscape the keys and buttons keep a column of at least SideRem
+  // beside it; in portrait they take at least the lower 40 % below it.
+  const SideRem = 13;
   let columnShare = 0; // a monospace character's width per pixel of font size
   function fitStage() {
-    const room = place.getBoundingClientRect();
+    const area = app.getBoundingClientRect();
+    const landscape = area.width > area.height;
+    const rem = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
+    const room = landscape ? { width: area.width - SideRem * rem, height: area.height }
+                           : { width: area.width, height: area.height * 0.6 };
     const ratio = window.devicePixelRatio || 1;
     let width = Math.min(room.width, (room.height * 4) / 3);
     const perColumn = Math.floor((width * ratio) / 320);
     if (perColumn >= 1 && (320 * perColumn) / ratio >= EvenPixelsShare * width) width = (320 * perColumn) / ratio;
     else width = Math.floor(width * ratio) / ratio;
-    const height = Math.round(((width * 3) / 4) * ratio) / ratio;
+    const height = Math.floor(((width * 3) / 4) * ratio) / ratio;
     if (width <= 0 || height <= 0) return;
     stage.style.width = width + 'px';
     stage.style.height = height + 'px';
+    place.style.width = landscape ? width + 'px' : '';
+    place.style.height = landscape ? '' : height + 'px';
     if (!columnShare) {
       const measure = document.createElement('canvas').getContext('2d');
       measure.font = '100px ' + getComputedStyle(consoleBox).fontFamily;
@@ -108,7 +132,7 @@
     consoleBox.style.lineHeight = (height / 25).toFixed(3) + 'px';
     consoleBox.scrollTop = consoleBox.scrollHeight;
   }
-  new ResizeObserver(fitStage).observe(place);
+  new ResizeObserver(fitStage).observe(app);
   window.addEventListener('resize', fitStage);
 
   // ---- The answers of the game being played ---------------------------------
