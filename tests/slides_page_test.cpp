@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+
+#include "sha256.h"
 
 #include "support/replay.h"
 #include "support/slide_fixture.h"
@@ -120,6 +123,86 @@ TEST(SlidesPage, FindsThePlayerAsTheGameFindsItsData) {
             EXPECT_NE(textOf(here + "/quiz.html").find("var page = '" + c.played + "';"), std::string::npos) << c.name;
         }
     }
+}
+
+std::string hex(const std::array<uint8_t, 32>& digest) {
+    std::string out;
+    for (uint8_t byte : digest) {
+        char pair[3];
+        std::snprintf(pair, sizeof pair, "%02x", byte);
+        out += pair;
+    }
+    return out;
+}
+
+std::string base64(const std::array<uint8_t, 32>& digest) {
+    static const char Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < digest.size(); i += 3) {
+        uint32_t group = uint32_t(digest[i]) << 16 | (i + 1 < digest.size() ? uint32_t(digest[i + 1]) << 8 : 0) |
+                         (i + 2 < digest.size() ? digest[i + 2] : 0);
+        out += Digits[group >> 18 & 63];
+        out += Digits[group >> 12 & 63];
+        out += i + 1 < digest.size() ? Digits[group >> 6 & 63] : '=';
+        out += i + 2 < digest.size() ? Digits[group & 63] : '=';
+    }
+    return out;
+}
+
+// The published digests: one block, the padding spilling into a second, many blocks.
+TEST(SlidesPage, Sha256GivesThePublishedDigests) {
+    const struct {
+        std::string text;
+        const char* digest;
+    } cases[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+    };
+    for (const auto& known : cases) EXPECT_EQ(hex(sha256(known.text)), known.digest) << known.text.size();
+}
+
+// Under its own Content-Security-Policy the page runs its inline scripts and
+// style, each named by its digest, and nothing else: no 'unsafe-inline'.
+TEST(SlidesPage, ItsPolicyAllowsItsOwnInlinePartsAlone) {
+    std::string dir = quizDirectory("slides_page_policy");
+    writePlayer(dir + "/player");
+    auto put = [&](const char* name, const std::string& text) {
+        writeFile(dir + "/player/" + name, std::vector<uint8_t>(text.begin(), text.end()));
+    };
+    put("index.html", "<html><head><link rel=\"icon\" href=\"favicon.svg\" type=\"image/svg+xml\">"
+                      "<link rel=\"stylesheet\" href=\"page.css\"></head><body>\n<script src=\"lumora.js\"></script>\n"
+                      "<script src=\"page.js\"></script>\n</body></html>\n");
+    put("page.css", "body { color: #eee; }\n");
+    put("favicon.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"/>");
+    RunResult made = tool({"page", "QUIZ.LUM", "-o", "quiz.html", "--player", "player"}, dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::string html = textOf(dir + "/quiz.html");
+    std::smatch policy;
+    ASSERT_TRUE(std::regex_search(html, policy, std::regex("<head>\n<meta http-equiv=\"Content-Security-Policy\" "
+                                                           "content=\"([^\"]*)\">")));
+    const std::string rules = policy[1];
+    EXPECT_EQ(rules.find("unsafe-inline"), std::string::npos);
+    EXPECT_EQ(rules.rfind("default-src 'none'; script-src 'sha256-", 0), 0u) << rules;
+    EXPECT_NE(html.find("<style>body { color: #eee; }\n</style>"), std::string::npos);
+    EXPECT_NE(html.find("href=\"data:image/svg+xml;base64,"), std::string::npos);
+    EXPECT_EQ(html.find("favicon.svg"), std::string::npos) << "nothing may be fetched";
+    int parts = 0;
+    for (const std::string kind : {"script", "style"}) {
+        const std::string open = "<" + kind + ">", close = "</" + kind + ">";
+        for (size_t at = html.find(open); at != std::string::npos; at = html.find(open, at)) {
+            size_t end = html.find(close, at);
+            ASSERT_NE(end, std::string::npos);
+            std::string body = html.substr(at + open.size(), end - at - open.size());
+            std::string source = "'sha256-" + base64(sha256(body)) + "'";
+            EXPECT_NE(rules.find((kind == "style" ? "style-src " : "") + source), std::string::npos) << body.substr(0, 60);
+            ++parts;
+            at = end;
+        }
+    }
+    EXPECT_EQ(parts, 4); // the quiz's data, the program, the page's script, its style
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The page's figures in headless Chromium: what it transfers, how soon its
-// first picture is on the canvas, what the browser's processes spend while
+// first picture is on the canvas (and, on a slow phone's profile, its first
+// frame and its first full screen), what the browser's processes spend while
 // the main menu waits (beside a still page with a canvas of the same size),
 // and the size of a one-file quiz page. Prints the table of README.md.
 import { spawnSync } from 'node:child_process';
@@ -55,7 +56,7 @@ const chromium = await launchBrowser();
 const { browser } = chromium;
 try {
   // Transfer: the files a visit loads, the quiz aside.
-  const transferred = ['index.html', 'page.js', 'lumora.js', 'lumora.wasm']
+  const transferred = fs.readdirSync(webBuild).filter((file) => !/\.LUM(\.INF)?$/.test(file))
     .map((file) => gzipped(fs.readFileSync(path.join(webBuild, file))))
     .reduce((a, b) => a + b, 0);
 
@@ -78,6 +79,39 @@ try {
     firsts.push(await page.evaluate(() => window.lumoraFrameTimes[0]));
     await page.close();
   }
+
+  // A slow phone: 4 times slower CPU, 1.6 Mbps down, 150 ms latency; the
+  // first frame is the first paint with content (the text screen's
+  // "Loading..."), the first full screen the first picture that is not all
+  // black (the control-mode screen). Three fresh loads, the median.
+  const slowFirstFrame = [], slowFullScreen = [];
+  for (let i = 0; i < 3; ++i) {
+    const page = await browser.newPage();
+    await page.setCacheEnabled(false);
+    await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+    await page.emulateCPUThrottling(4);
+    await page.emulateNetworkConditions({ download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 });
+    await page.evaluateOnNewDocument(() => {
+      window.lumoraFullScreenAt = null;
+      const put = CanvasRenderingContext2D.prototype.putImageData;
+      CanvasRenderingContext2D.prototype.putImageData = function (image, ...rest) {
+        if (window.lumoraFullScreenAt === null && this.canvas.id === 'screen') {
+          const words = new Uint32Array(image.data.buffer);
+          if (words.some((word) => word !== 0xFF000000)) window.lumoraFullScreenAt = performance.now();
+        }
+        return put.call(this, image, ...rest);
+      };
+    });
+    await page.goto(server.url + 'index.html');
+    await page.waitForFunction(() => window.lumoraFullScreenAt !== null, { polling: 10, timeout: 120000 });
+    const [frame, full] = await page.evaluate(() => [
+      performance.getEntriesByName('first-contentful-paint')[0].startTime, window.lumoraFullScreenAt]);
+    slowFirstFrame.push(frame);
+    slowFullScreen.push(full);
+    await page.close();
+  }
+  const spread = (values) =>
+    `${median(values).toFixed(0)} ms (${Math.min(...values).toFixed(0)} to ${Math.max(...values).toFixed(0)})`;
 
   // A still page holding a canvas of the same size, for the browser's own
   // floor, and the main menu waiting for a pick: each measured twice, in
@@ -130,6 +164,8 @@ try {
     ['Navigation to the first picture on the canvas (median of 5, no cache)',
      `${median(firsts).toFixed(0)} ms (${Math.min(...firsts).toFixed(0)} to ${Math.max(...firsts).toFixed(0)})`,
      'at most 150 ms'],
+    ['Slow phone (4x CPU, 1.6 Mbps, 150 ms): first frame, "Loading..." (median of 3)', spread(slowFirstFrame), ''],
+    ['Slow phone (4x CPU, 1.6 Mbps, 150 ms): first full screen (median of 3)', spread(slowFullScreen), ''],
     [`CPU of all the browser's processes, ${Seconds} s, the main menu waiting`, menuCpu.toFixed(2) + ' %',
      `at most ${(stillCpu + 0.5).toFixed(2)} % (the still page + 0.5)`],
     [`CPU of all the browser's processes, ${Seconds} s, a still page with a same-size canvas`,
