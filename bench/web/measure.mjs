@@ -15,7 +15,8 @@ const Seconds = 10;
 const gzipped = (bytes) => zlib.gzipSync(bytes, { level: 9 }).length;
 const kb = (bytes) => (bytes / 1024).toFixed(1) + ' KB';
 
-// CPU time of the browser and all its children, in nanoseconds, thread by thread.
+// CPU time of the browser and all its children, in nanoseconds, thread by
+// thread: all of it, and the pages' main threads (each renderer's first).
 function browserCpu(rootPid) {
   const children = new Map();
   for (const entry of fs.readdirSync('/proc')) {
@@ -27,16 +28,22 @@ function browserCpu(rootPid) {
       children.get(parent).push(Number(entry));
     } catch { /* gone meanwhile */ }
   }
-  let total = 0;
+  let total = 0, main = 0;
   const visit = (pid) => {
     try {
-      for (const task of fs.readdirSync(`/proc/${pid}/task`))
-        total += Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+      // A renderer (a process with a compositor thread) runs its page on its first thread.
+      const tasks = fs.readdirSync(`/proc/${pid}/task`);
+      const renderer = tasks.some((task) => fs.readFileSync(`/proc/${pid}/task/${task}/comm`, 'utf8').trim() === 'Compositor');
+      for (const task of tasks) {
+        const ns = Number(fs.readFileSync(`/proc/${pid}/task/${task}/schedstat`, 'utf8').split(' ')[0]);
+        total += ns;
+        if (renderer && Number(task) === pid) main += ns;
+      }
     } catch { /* gone meanwhile */ }
     for (const child of children.get(pid) || []) visit(child);
   };
   visit(rootPid);
-  return total;
+  return { total, main };
 }
 
 async function cpuPercentOver(browser, seconds) {
@@ -45,7 +52,8 @@ async function cpuPercentOver(browser, seconds) {
   const start = process.hrtime.bigint();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
   const elapsed = Number(process.hrtime.bigint() - start);
-  return (100 * (browserCpu(pid) - before)) / elapsed;
+  const now = browserCpu(pid);
+  return { all: (100 * (now.total - before.total)) / elapsed, main: (100 * (now.main - before.main)) / elapsed };
 }
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -149,7 +157,9 @@ try {
     stillRuns.push(await settled(stillPage));
     menuRuns.push(await settled(menuPage));
   }
-  const stillCpu = Math.min(...stillRuns), menuCpu = Math.min(...menuRuns);
+  const lowest = (runs, kind) => Math.min(...runs.map((run) => run[kind]));
+  const stillCpu = lowest(stillRuns, 'all'), menuCpu = lowest(menuRuns, 'all');
+  const stillMain = lowest(stillRuns, 'main'), menuMain = lowest(menuRuns, 'main');
 
   // One file holding the player and the sample quiz.
   const onePage = path.join(scratch, 'SAMPLE.html');
@@ -170,6 +180,10 @@ try {
      `at most ${(stillCpu + 0.5).toFixed(2)} % (the still page + 0.5)`],
     [`CPU of all the browser's processes, ${Seconds} s, a still page with a same-size canvas`,
      stillCpu.toFixed(2) + ' %', ''],
+    [`CPU of the page's main thread, ${Seconds} s, the main menu waiting`, menuMain.toFixed(3) + ' %',
+     `at most ${(stillMain + 0.05).toFixed(3)} % (the still page + 0.05)`],
+    [`CPU of the page's main thread, ${Seconds} s, a still page with a same-size canvas`,
+     stillMain.toFixed(3) + ' %', ''],
     ['One-file page of the sample quiz (lumora-slides page)', `${kb(oneFile.length)} (${kb(gzipped(oneFile))} gzipped)`,
      ''],
   ];
