@@ -178,25 +178,22 @@ check_link() {
         defined <"$symbols/$rank.${name//\//_}.nm" >"$symbols/$rank.${name//\//_}.defs"
     done <<<"$units"
     while IFS='|' read -r rank name archives; do
-        local unit=$symbols/$rank.${name//\//_} other symbol
+        local unit=$symbols/$rank.${name//\//_} other symbol why
         { cat "$unit.defs"; for ((below = 0; below < rank; ++below)); do cat "$symbols/offers.$below"; done; } |
             sort -u >"$symbols/reach"
         undefined <"$unit.nm" | comm -23 - "$symbols/reach" >"$symbols/left"
-        # Whatever a folder above (or another backend) defines is a reach up.
+        # Whatever a folder above (or another backend) defines is a reach up;
+        # what one backend below defines but not every one links with it alone.
         while IFS='|' read -r other_rank other_name _; do
-            ((other_rank >= rank)) && [[ $other_name != "$name" ]] || continue
+            [[ $other_name != "$name" ]] || continue
+            if ((other_rank >= rank)); then
+                why="defined in $other_name, not below $name (order: ${order[*]})"
+            else
+                why="defined only in $other_name, not in every backend"
+            fi
             other=$symbols/$other_rank.${other_name//\//_}.defs
             while IFS= read -r symbol; do
-                report "$name: uses $(pretty <<<"$symbol"), defined in $other_name, not below $name (order: ${order[*]})"
-            done < <(comm -12 "$symbols/left" "$other")
-            comm -23 "$symbols/left" "$other" >"$symbols/rest" && mv "$symbols/rest" "$symbols/left"
-        done <<<"$units"
-        # Below, but not in every backend: the program would link with one only.
-        while IFS='|' read -r other_rank other_name _; do
-            ((other_rank < rank)) || continue
-            other=$symbols/$other_rank.${other_name//\//_}.defs
-            while IFS= read -r symbol; do
-                report "$name: uses $(pretty <<<"$symbol"), defined only in $other_name, not in every backend"
+                report "$name: uses $(pretty <<<"$symbol"), $why"
             done < <(comm -12 "$symbols/left" "$other")
             comm -23 "$symbols/left" "$other" >"$symbols/rest" && mv "$symbols/rest" "$symbols/left"
         done <<<"$units"

@@ -16,10 +16,12 @@ put() {
 }
 
 failures=0
-# expect CASE STATUS TEXT: the check's status, and TEXT in its output ("" for none).
+# expect CASE STATUS TEXT [--build]: the check's status (of the link too, from
+# CASE/build, with --build), and TEXT in its output ("" for none).
 expect() {
-    local name=$1 want=$2 text=$3 got=0 out
-    out=$("$check" "$work/$name" 2>&1) || got=$?
+    local name=$1 want=$2 text=$3 got=0 out options=()
+    [[ ${4:-} == --build ]] && options=(--build "$work/$name/build")
+    out=$("$check" "${options[@]}" "$work/$name" 2>&1) || got=$?
     if [[ $got -ne $want ]] || [[ -n $text && $out != *"$text"* ]]; then
         echo "FAIL $name: wanted status $want and \"$text\", got status $got:"
         echo "$out" | sed 's/^/    /'
@@ -95,17 +97,6 @@ lib() {
         "$cc" -o "$work/$1/build/program" "$work/$1/program.c"
     fi
 }
-expect_link() {
-    local name=$1 want=$2 text=$3 got=0 out
-    out=$("$check" --build "$work/$name/build" "$work/$name" 2>&1) || got=$?
-    if [[ $got -ne $want ]] || [[ -n $text && $out != *"$text"* ]]; then
-        echo "FAIL $name: wanted status $want and \"$text\", got status $got:"
-        echo "$out" | sed 's/^/    /'
-        failures=$((failures + 1))
-    else
-        echo "ok   $name"
-    fi
-}
 # A sound build: quit below everything, each backend defining what the
 # folders above call, the C library for the rest.
 sound_link() {
@@ -121,26 +112,26 @@ void quit(int reason) { (void)reason; abort(); }'
 sound_link link_sound
 lib link_sound data data '#include <string.h>
 void quit(int); void load(char* to, const char* from) { strcpy(to, from); quit(2); }'
-expect_link link_sound 0 "includes and link"
+expect link_sound 0 "includes and link" --build
 
 sound_link link_reach_up
 lib link_reach_up data data 'void endGame(int); void load(void) { endGame(2); }'
 lib link_reach_up game ending 'void endGame(int reason) { (void)reason; }'
-expect_link link_reach_up 1 "src/data/: uses endGame, defined in src/game/, not below src/data/"
+expect link_reach_up 1 "src/data/: uses endGame, defined in src/game/, not below src/data/" --build
 
 sound_link link_nowhere
 lib link_nowhere data data 'void missingThing(void); void load(void) { missingThing(); }'
-expect_link link_nowhere 1 "src/data/: uses missingThing, defined in no folder below and in no system library"
+expect link_nowhere 1 "src/data/: uses missingThing, defined in no folder below and in no system library" --build
 
 sound_link link_backend_to_backend
 lib link_backend_to_backend platform/sdl keys 'int headlessOnly(void); int key(void) { return headlessOnly(); }'
 lib link_backend_to_backend platform/headless script 'int headlessOnly(void) { return 1; }'
-expect_link link_backend_to_backend 1 "src/platform/sdl/: uses headlessOnly, defined in src/platform/headless/"
+expect link_backend_to_backend 1 "src/platform/sdl/: uses headlessOnly, defined in src/platform/headless/" --build
 
 sound_link link_one_backend
 lib link_one_backend platform/sdl window 'void showWindow(void) {}'
 lib link_one_backend data data 'void showWindow(void); void load(void) { showWindow(); }'
-expect_link link_one_backend 1 "src/data/: uses showWindow, defined only in src/platform/sdl/, not in every backend"
+expect link_one_backend 1 "src/data/: uses showWindow, defined only in src/platform/sdl/, not in every backend" --build
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures case(s) failed"

@@ -3,7 +3,6 @@
 #include <ctime>
 
 #include "platform/backend.h"
-#include "platform/machine/process.h"
 #include "platform/machine/waits.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
