@@ -13,6 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "support/console_texts.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/snap.h"
@@ -20,11 +21,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-const std::string Loaded = "Now loading slides ....................";
-const std::string NotFound = "Now loading slides ERROR - SLIDE File not found\n\n";
-const std::string NotSlideFile = "Now loading slides ERROR  - Not a Lumora Slide File\n\n";
-const std::string FontMissing = "ERROR - FONT File not found\n\n";
 
 // Keyboard control, Start, the info panel in the first turn (snapped), an
 // answer, then ESC at the next pick and a key at the closing text.

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "support/console_texts.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 
@@ -18,7 +19,6 @@ namespace {
 // Keyboard, Start, the info panel of the first turn (snapped), ESC.
 const std::string PlayAndQuit = "key F1\nwait 600\nkey RIGHT\nkey RETURN\nwait 20\n"
                                 "key F1\nwait 2\nsnap info.png\nkey ESC\nwait 20\nkey SPACE\nwait 200\n";
-const std::string Loaded = "Now loading slides ....................";
 
 enum class Ends { Plays, FontMissing, NotFound, NotSlideFile };
 enum class Info { Shown, Sorry, NotSeen };
@@ -79,9 +79,9 @@ void place(const std::string& source, const std::string& path, const std::string
 std::string expectedOutput(Ends ends) {
     switch (ends) {
     case Ends::Plays: return Loaded;
-    case Ends::FontMissing: return "ERROR - FONT File not found\n\n";
-    case Ends::NotFound: return "Now loading slides ERROR - SLIDE File not found\n\n";
-    case Ends::NotSlideFile: return "Now loading slides ERROR  - Not a Lumora Slide File\n\n";
+    case Ends::FontMissing: return FontMissing;
+    case Ends::NotFound: return NotFound;
+    case Ends::NotSlideFile: return NotSlideFile;
     }
     return {};
 }

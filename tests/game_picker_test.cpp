@@ -12,14 +12,9 @@
 #include "screens/control_mode.h"
 #include "screens/picker.h"
 #include "screens/pointer.h"
+#include "support/arrow.h"
 
 namespace {
-
-// O: outline, exclusive-or 11; F: fill, exclusive-or 2; -: untouched.
-const char* const Arrow[] = {
-    "OO-------", "OFO------", "OFFO-----", "OFFFO----", "OFFFFO---", "OFFFFFO--",
-    "OFFFFFFO-", "OFFFFFFFO", "OFFOFFOOO", "OOOOOFFO-", "-----OOO-",
-};
 
 uint8_t* screen() { return platform::framebuffer(); }
 uint8_t pattern(int x, int y) { return static_cast<uint8_t>(x * 7 + y * 3); }
@@ -31,10 +26,7 @@ void fillPattern() {
 
 // The screen as it should be with an arrow at (ax, ay) over `under`.
 uint8_t withArrow(int x, int y, int ax, int ay, uint8_t under) {
-    int dx = x - ax, dy = y - ay;
-    if (dx < 0 || dx > 8 || dy < 0 || dy > 10) return under;
-    char cell = Arrow[dy][dx];
-    return static_cast<uint8_t>(under ^ (cell == 'O' ? 11 : cell == 'F' ? 2 : 0));
+    return static_cast<uint8_t>(under ^ arrowValue(x, y, ax, ay));
 }
 
 class Picker : public ::testing::Test {

@@ -20,6 +20,7 @@
 #include "screens/kit.h"
 #include "screens/text_placement.h"
 #include "shared/game_state.h"
+#include "support/arrow.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/slide_rule.h"
@@ -166,14 +167,6 @@ int64_t playGame(Session& s, int game, int64_t start, int rightAnswers, AnswerFo
 
 std::string scoreSnap(int game) { return "score" + std::to_string(game) + ".png"; }
 
-Snap snapIn(const std::string& dir, const std::string& name) {
-    Snap snap;
-    EXPECT_TRUE(readSnap(dir + "/" + name, &snap)) << name;
-    if (snap.pixels.size() != 64000) snap.pixels.assign(64000, 0xEE);
-    if (snap.palette.size() != 768) snap.palette.assign(768, 0);
-    return snap;
-}
-
 // Pixels of `colour` in a box, as a picture of booleans.
 std::vector<bool> maskOf(const uint8_t* pixels, int colour, int x1, int y1, int x2, int y2) {
     std::vector<bool> mask;
@@ -253,7 +246,7 @@ int slideInWindow(const Snap& snap) {
 void expectModelSlides(const std::string& dir, const Session& s, const Snap& interfacePalette) {
     int before = 0;
     for (const TurnRecord& turn : s.turns) {
-        Snap snap = snapIn(dir, turn.snap);
+        Snap snap = snapOf(dir, turn.snap);
         int shown = slideInWindow(snap);
         EXPECT_NE(shown, before) << turn.snap;
         EXPECT_EQ(shown, turn.slide) << turn.snap;
@@ -419,20 +412,9 @@ TEST_F(KeyboardGames, RunToTheEndOfTheScriptWithoutQuitting) {
     EXPECT_EQ(run->out.find("Press any key"), std::string::npos);
 }
 
-// The arrow's exclusive-or values at (x, y) for an arrow anchored at (ax, ay).
-int arrowValue(int x, int y, int ax, int ay) {
-    static const char* const rows[] = {
-        "OO-------", "OFO------", "OFFO-----", "OFFFO----", "OFFFFO---", "OFFFFFO--",
-        "OFFFFFFO-", "OFFFFFFFO", "OFFOFFOOO", "OOOOOFFO-", "-----OOO-",
-    };
-    int dx = x - ax, dy = y - ay;
-    if (dx < 0 || dx > 8 || dy < 0 || dy > 10) return 0;
-    return rows[dy][dx] == 'O' ? 11 : rows[dy][dx] == 'F' ? 2 : 0;
-}
-
 TEST_F(KeyboardGames, FirstPickShowsTheArrowOnButton20AtOnce) {
     // RIGHT from button 20 moves it to button 21; nothing else on the board changes.
-    Snap first = snapIn(*dir, "menu.png"), moved = snapIn(*dir, "menu-moved.png");
+    Snap first = snapOf(*dir, "menu.png"), moved = snapOf(*dir, "menu-moved.png");
     for (int y = 118; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
             ASSERT_EQ(first.at(x, y) ^ moved.at(x, y), arrowValue(x, y, 157, 189) ^ arrowValue(x, y, 260, 189))
@@ -441,22 +423,33 @@ TEST_F(KeyboardGames, FirstPickShowsTheArrowOnButton20AtOnce) {
 
 TEST_F(KeyboardGames, EveryTurnShowsTheSeededSlideWithItsPalette) {
     ASSERT_EQ(session->turns.size(), 20u * std::size(GameScores));
-    expectModelSlides(*dir, *session, snapIn(*dir, "menu.png"));
+    expectModelSlides(*dir, *session, snapOf(*dir, "menu.png"));
 }
 
 TEST_F(KeyboardGames, ScoreScreensRateAndCount) {
-    for (int score : GameScores) {
-        int right = 0;
-        for (int turn = 0; turn < 20; ++turn) right += answeredRight(turn, score);
-        ASSERT_EQ(right, score) << "the script answers as many right as the game should score";
+    // The turns each game's script answers wrong, so each score is known.
+    const std::vector<int> wrongTurns[] = {
+        {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19},
+        {1, 2, 3, 4, 6, 7, 8, 9, 11, 12, 13, 14, 16, 17, 18, 19},
+        {1, 2, 3, 5, 6, 7, 9, 10, 11, 13, 14, 15, 17, 18, 19},
+        {1, 4, 7, 11, 14, 17},
+        {1, 5, 9, 13, 17},
+        {1},
+        {},
+    };
+    for (size_t game = 0; game < std::size(GameScores); ++game) {
+        for (int turn = 0; turn < 20; ++turn) {
+            bool wrong = std::find(wrongTurns[game].begin(), wrongTurns[game].end(), turn) != wrongTurns[game].end();
+            ASSERT_EQ(answeredRight(turn, GameScores[game]), !wrong) << "game " << game << ", turn " << turn;
+        }
     }
     for (size_t game = 0; game < std::size(GameScores); ++game)
-        expectScoreScreen(snapIn(*dir, scoreSnap(static_cast<int>(game))), GameScores[game]);
+        expectScoreScreen(snapOf(*dir, scoreSnap(static_cast<int>(game))), GameScores[game]);
 }
 
 TEST_F(KeyboardGames, NewGameClearsTheScoreScreenAndStartsAtTurnOne) {
     // The snap of game 1's first turn: upper panel white again around the slide.
-    Snap turn = snapIn(*dir, "g1t0.png");
+    Snap turn = snapOf(*dir, "g1t0.png");
     for (int y = 5; y <= 110; ++y) {
         for (int x = 5; x <= 310; ++x) {
             bool frameOrSlide = x >= 9 && x <= 170 && y >= 8 && y <= 109;
@@ -507,30 +500,30 @@ TEST_F(KeyboardGames, ResultsStayForTheirPauseThenTheSidePanelClears) {
     std::vector<uint8_t> right = rightPicture();
     std::vector<uint8_t> wrong = wrongPicture("Slide " + std::to_string(resultSlide[1] + 1));
     for (const char* moment : {"-first.png", "-last.png"}) {
-        Snap r = snapIn(*dir, std::string("result0") + moment), w = snapIn(*dir, std::string("result1") + moment);
+        Snap r = snapOf(*dir, std::string("result0") + moment), w = snapOf(*dir, std::string("result1") + moment);
         EXPECT_TRUE(sidePanelShows(r, right, 9, 21, 110)) << moment;
         EXPECT_TRUE(sidePanelShows(r, right, 0, 21, 110)) << moment;
         EXPECT_TRUE(sidePanelShows(w, wrong, 1, 21, 110)) << moment;
         EXPECT_TRUE(sidePanelShows(w, wrong, 0, 21, 110)) << moment;
         EXPECT_TRUE(sidePanelShows(w, wrong, 9, 21, 110)) << moment;
     }
-    EXPECT_TRUE(sidePanelClear(snapIn(*dir, "g1t1.png")));
-    EXPECT_TRUE(sidePanelClear(snapIn(*dir, "g1t2.png")));
+    EXPECT_TRUE(sidePanelClear(snapOf(*dir, "g1t1.png")));
+    EXPECT_TRUE(sidePanelClear(snapOf(*dir, "g1t2.png")));
 }
 
 TEST_F(KeyboardGames, ReturnOnButton21IsIgnoredDuringAGameButStartsTheNext) {
-    Snap held = snapIn(*dir, "return-on-21.png");
+    Snap held = snapOf(*dir, "return-on-21.png");
     EXPECT_EQ(held.at(230, 184), Light);
     EXPECT_EQ(held.at(300, 184), Light);
-    Snap start = snapIn(*dir, "start-held.png");
+    Snap start = snapOf(*dir, "start-held.png");
     EXPECT_EQ(start.at(230, 184), Dark);
     EXPECT_EQ(start.at(300, 184), Dark); // under keyboard control Start is the whole button
 }
 
 TEST_F(KeyboardGames, F1ShowsTheSlidesInfoInATurnAndNothingOnTheScoreScreen) {
     ASSERT_GE(infoSlide, 0);
-    EXPECT_TRUE(sidePanelShows(snapIn(*dir, "info.png"), infoPicture(infoSlide), 1, 21, 110));
-    EXPECT_EQ(snapIn(*dir, "score0-after.png").pixels, snapIn(*dir, scoreSnap(0)).pixels);
+    EXPECT_TRUE(sidePanelShows(snapOf(*dir, "info.png"), infoPicture(infoSlide), 1, 21, 110));
+    EXPECT_EQ(snapOf(*dir, "score0-after.png").pixels, snapOf(*dir, scoreSnap(0)).pixels);
 }
 
 // ---- A mouse game, its score screen and the start of the next ------------------
@@ -603,17 +596,17 @@ TEST_F(MouseGames, EscapeTypedDuringAPauseQuitsAtTheNextPick) {
 
 TEST_F(MouseGames, TurnsShowTheSeededSlidesAcrossTwoGames) {
     ASSERT_EQ(session->turns.size(), 21u);
-    expectModelSlides(*dir, *session, snapIn(*dir, "menu.png"));
+    expectModelSlides(*dir, *session, snapOf(*dir, "menu.png"));
 }
 
 TEST_F(MouseGames, NamesAlikeButForCaseAreBothRight) {
-    expectScoreScreen(snapIn(*dir, "score.png"), Right);
+    expectScoreScreen(snapOf(*dir, "score.png"), Right);
 }
 
 TEST_F(MouseGames, InfoShowsTheSlidesLinesAndTheScoreScreenIgnoresClicks) {
     ASSERT_GE(infoSlide, 0);
-    EXPECT_TRUE(sidePanelShows(snapIn(*dir, "info.png"), infoPicture(infoSlide), 1, 21, 110));
-    Snap before = snapIn(*dir, "score.png"), after = snapIn(*dir, "score-after.png");
+    EXPECT_TRUE(sidePanelShows(snapOf(*dir, "info.png"), infoPicture(infoSlide), 1, 21, 110));
+    Snap before = snapOf(*dir, "score.png"), after = snapOf(*dir, "score-after.png");
     EXPECT_TRUE(std::equal(before.pixels.begin(), before.pixels.begin() + 118 * 320, after.pixels.begin()));
 }
 
@@ -637,8 +630,8 @@ TEST(MouseTurns, AClickWithAQuickMoveAnswersWhereTheArrowWent) {
     s.line(scoreShown + 1, "snap score.png");
     RunResult run = runReplay(s.script, {"QUIZ.LUM"}, dir, {"--clock", std::to_string(s.clock)});
     EXPECT_EQ(run.status, 3) << run.err;
-    expectModelSlides(dir, s, snapIn(dir, "menu.png"));
-    expectScoreScreen(snapIn(dir, "score.png"), 20);
+    expectModelSlides(dir, s, snapOf(dir, "menu.png"));
+    expectScoreScreen(snapOf(dir, "score.png"), 20);
 }
 
 TEST(InfoPanel, WithoutAnInfoFileF1ShowsTheNotice) {
@@ -658,7 +651,7 @@ TEST(InfoPanel, WithoutAnInfoFileF1ShowsTheNotice) {
         setTextColours(1, 0);
         drawSmallCentredText(234, 60, "Sorry No Info Available");
     });
-    EXPECT_TRUE(sidePanelShows(snapIn(dir, "notice.png"), notice, 1, 21, 110));
+    EXPECT_TRUE(sidePanelShows(snapOf(dir, "notice.png"), notice, 1, 21, 110));
 }
 
 // ---- The mouse hit test at its limits, seen as the button that sinks ------------
@@ -691,11 +684,11 @@ TEST(MousePicker, PressSinksTheButtonUnderTheArrowAndReleaseRaisesIt) {
     EXPECT_EQ(run.status, 3) << run.err;
     for (int i = 0; i < n; ++i) {
         const Case& c = cases[i];
-        Snap down = snapIn(dir, "down" + std::to_string(i) + ".png");
+        Snap down = snapOf(dir, "down" + std::to_string(i) + ".png");
         EXPECT_EQ(down.at(c.sunkX, c.sunkY), Dark) << c.x << "," << c.y;
         EXPECT_EQ(down.at(c.raisedX, c.raisedY), Light) << c.x << "," << c.y;
         if (i + 1 < n) { // the last release starts the game
-            EXPECT_EQ(snapIn(dir, "up" + std::to_string(i) + ".png").at(c.sunkX, c.sunkY), Light);
+            EXPECT_EQ(snapOf(dir, "up" + std::to_string(i) + ".png").at(c.sunkX, c.sunkY), Light);
         }
     }
 }

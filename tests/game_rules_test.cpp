@@ -97,14 +97,22 @@ TEST(KeyboardArrow, MovesWrapRoundTheBoard) {
 }
 
 TEST(KeyboardArrow, EveryRestingPlaceIsItsButtonAndButton21IsStart) {
-    for (int16_t row = 0; row < 7; ++row) {
-        for (int16_t col = 1; col <= 3; ++col) {
-            BoardHit hit = keyboardHit({static_cast<int16_t>(54 + 103 * (col - 1)), static_cast<int16_t>(123 + 11 * row)});
-            int16_t button = static_cast<int16_t>(3 * row + col);
-            EXPECT_EQ(hit.col, col);
-            EXPECT_EQ(hit.row, row);
-            EXPECT_EQ(hit.code, button == 21 ? SelectStart : button);
-        }
+    struct Case {
+        int16_t x, y;
+        int16_t col, row, code;
+    } cases[] = {
+        {54, 123, 1, 0, 1},   {157, 123, 2, 0, 2},   {260, 123, 3, 0, 3},   {54, 134, 1, 1, 4},
+        {157, 134, 2, 1, 5},  {260, 134, 3, 1, 6},   {54, 145, 1, 2, 7},    {157, 145, 2, 2, 8},
+        {260, 145, 3, 2, 9},  {54, 156, 1, 3, 10},   {157, 156, 2, 3, 11},  {260, 156, 3, 3, 12},
+        {54, 167, 1, 4, 13},  {157, 167, 2, 4, 14},  {260, 167, 3, 4, 15},  {54, 178, 1, 5, 16},
+        {157, 178, 2, 5, 17}, {260, 178, 3, 5, 18},  {54, 189, 1, 6, 19},   {157, 189, 2, 6, 20},
+        {260, 189, 3, 6, 22}, // button 21 is Start
+    };
+    for (const Case& c : cases) {
+        BoardHit hit = keyboardHit({c.x, c.y});
+        EXPECT_EQ(hit.col, c.col) << c.x << "," << c.y;
+        EXPECT_EQ(hit.row, c.row) << c.x << "," << c.y;
+        EXPECT_EQ(hit.code, c.code) << c.x << "," << c.y;
     }
 }
 

@@ -4,7 +4,7 @@
 #include "gfx/line_clip.h"
 #include "gfx/pixels.h"
 #include "gfx/rasterise.h"
-#include "gfx_screen.h"
+#include "support/gfx_screen.h"
 
 namespace {
 

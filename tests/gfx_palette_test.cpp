@@ -1,6 +1,6 @@
 // The graphics mode and the colour registers: clamping, the block range rule,
 // grey services, and the fades' pass counts and accumulation.
-#include "gfx_screen.h"
+#include "support/gfx_screen.h"
 #include "platform/machine/video.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "gfx/ellipse.h"
 #include "gfx/graphics_state.h"
 #include "gfx/shapes.h"
-#include "gfx_screen.h"
+#include "support/gfx_screen.h"
 
 namespace {
 

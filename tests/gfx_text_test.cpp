@@ -3,7 +3,7 @@
 #include "gfx/graphics_state.h"
 #include "gfx/text.h"
 #include "gfx/text_style.h"
-#include "gfx_screen.h"
+#include "support/gfx_screen.h"
 #include "platform/machine/charsets.h"
 
 #include <string>

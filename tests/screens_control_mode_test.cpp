@@ -1,7 +1,7 @@
 // The control-mode screen as the player sees it: the panel and its ramped
 // colours, the sparkles, F1 and F2 with and without a mouse driver, and the
 // release of a held key.
-#include "screens_checks.h"
+#include "support/screens_checks.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // screen with its fading logo and labels, and the main menu's side panel.
 // With F1 typed at once the board is drawn at tick 18, the wipe ends at 71,
 // the logo has faded in by 92 and the menu begins at 122.
-#include "screens_checks.h"
+#include "support/screens_checks.h"
 
 namespace {
 

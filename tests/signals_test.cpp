@@ -24,6 +24,7 @@
 
 #include "platform/headless/headless.h"
 #include "platform/platform.h"
+#include "support/console_texts.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/snap.h"
@@ -186,7 +187,7 @@ protected:
         }
         ::tcgetattr(terminal, &before);
         if (!closedOutput) {
-            ASSERT_TRUE(outputShows("Now loading slides ....................", Hang)) << output;
+            ASSERT_TRUE(outputShows(Loaded, Hang)) << output;
         }
         window = waitForWindow(x(), "Lumora", Hang);
         ASSERT_NE(window, 0u) << "no window" << (serverRunning(x()) ? "" : " (the X server has ended)");

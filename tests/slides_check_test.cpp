@@ -23,10 +23,6 @@ struct BadFile {
 void put(Bytes& bytes, size_t at, const std::string& text) { std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(at)); }
 size_t nameAt(size_t slide) { return recordOffset(slide) + SlideNameOffset; }
 
-RunResult tool(const std::vector<std::string>& arguments, const std::string& dir) {
-    return runProgram(buildPath("lumora-slides"), arguments, dir);
-}
-
 TEST(SlidesCheck, FindingsOnCraftedFiles) {
     const std::vector<BadFile> cases = {
         {"sound", [](Bytes&, Bytes&) {}, {"sound"}},

@@ -21,10 +21,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-RunResult tool(const std::vector<std::string>& arguments, const std::string& dir) {
-    return runProgram(buildPath("lumora-slides"), arguments, dir);
-}
-
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 std::string manifest(bool info = true) {

@@ -94,10 +94,6 @@ std::string manifestFor(const std::vector<std::string>& pictures, int infoLines 
     return text;
 }
 
-RunResult tool(const std::vector<std::string>& arguments, const std::string& dir) {
-    return runProgram(buildPath("lumora-slides"), arguments, dir);
-}
-
 RunResult makeQuiz(const std::string& dir, const std::string& manifest, const std::vector<std::string>& options = {}) {
     writeFile(dir + "/manifest.txt", Bytes(manifest.begin(), manifest.end()));
     std::vector<std::string> arguments = {"make", "manifest.txt", "-o", "QUIZ.LUM"};

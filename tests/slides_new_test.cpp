@@ -12,15 +12,6 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
-RunResult tool(const std::vector<std::string>& arguments, const std::string& dir) {
-    return runProgram(buildPath("lumora-slides"), arguments, dir);
-}
-
-std::string textOf(const std::string& path) {
-    Bytes bytes = readFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 void picturesIn(const std::string& folder, const std::vector<std::string>& names) {
     fs::create_directories(folder);
     for (const std::string& name : names) writeFile(folder + "/" + name, greyBmp());

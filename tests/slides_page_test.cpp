@@ -14,15 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-RunResult tool(const std::vector<std::string>& arguments, const std::string& dir) {
-    return runProgram(buildPath("lumora-slides"), arguments, dir);
-}
-
-std::string textOf(const std::string& path) {
-    std::vector<uint8_t> bytes = readFileBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 // A stand-in player: a page naming its two scripts, one of which holds a
 // "</script" that must not end its element once inline.
 void writePlayer(const std::string& dir) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 
+#include "support/console_texts.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 
@@ -12,7 +13,6 @@ namespace {
 
 const std::string Usage =
     "Error ... Slide file not specified\n\n USAGE :\n-------\n\nLUMORA11 [Slide File]\n\n\n";
-const std::string Loaded = "Now loading slides ....................";
 
 TEST(Startup, WrongArgumentCountShowsUsage) {
     std::string dir = scratchDirectory("usage");
@@ -32,14 +32,14 @@ TEST(Startup, FontIsReadBeforeTheSlideFile) {
     writeFile(dir + "/replay.script", {});
     RunResult run = runProgram(alone + "/lumora-replay", {"replay.script", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "ERROR - FONT File not found\n\n");
+    EXPECT_EQ(run.out, FontMissing);
 }
 
 TEST(Startup, MissingSlideFileIsReportedOnTheLoadingLine) {
     std::string dir = quizDirectory("noslides");
     RunResult run = runReplay("", {"ABSENT.LUM"}, dir);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "Now loading slides ERROR - SLIDE File not found\n\n");
+    EXPECT_EQ(run.out, NotFound);
 }
 
 struct MagicCase {
@@ -67,7 +67,7 @@ TEST(Startup, MagicMustBeExact) {
             EXPECT_EQ(run.status, 3) << c.name; // loaded, then the empty script is used up
             EXPECT_EQ(run.err.find("lumora-slides"), std::string::npos) << c.name;
         } else {
-            EXPECT_EQ(run.out, "Now loading slides ERROR  - Not a Lumora Slide File\n\n") << c.name;
+            EXPECT_EQ(run.out, NotSlideFile) << c.name;
             EXPECT_EQ(run.status, 2) << c.name;
             // One more line, on standard error only: how quizzes are made.
             EXPECT_EQ(run.err, "lumora: quizzes are made with lumora-slides make; see lumora-slides --help\n") << c.name;

@@ -11,7 +11,6 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 #define LUMORA_HAVE_XLIB 1
 #endif
 
+#include "support/console_texts.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/snap.h"
@@ -33,13 +33,6 @@ using namespace std::chrono_literals;
 
 // Only a hang runs into these.
 constexpr auto Hang = 120s;
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 #ifdef LUMORA_HAVE_XLIB
 // What a window manager sends when the user clicks the close box.
@@ -106,7 +99,7 @@ protected:
             ::unsetenv("LSAN_OPTIONS");
         }
         window = waitForWindow(x, "Lumora", Hang);
-        ASSERT_NE(window, 0u) << "no window: " << readText(dir + "/lumora.out.err")
+        ASSERT_NE(window, 0u) << "no window: " << textOf(dir + "/lumora.out.err")
                               << (serverRunning(x) ? "" : " (the X server has ended)");
         ASSERT_TRUE(focusWindow(x, window)) << "the window never got the focus";
     }
@@ -203,7 +196,7 @@ TEST(WindowWithoutDisplay, SaysSoAndFails) {
     RunResult run = runProgram(buildPath("lumora"), {"QUIZ.LUM"}, dir, 120);
     for (const auto& [name, value] : saved) ::setenv(name.c_str(), value.c_str(), 1);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.out, "Now loading slides ....................");
+    EXPECT_EQ(run.out, Loaded);
     EXPECT_EQ(run.err, "lumora: cannot open a window: no display (DISPLAY is not set)\n");
 }
 
@@ -307,8 +300,8 @@ TEST_P(Window, ClosingTheWindowQuitsWithTheClosingText) {
     ASSERT_TRUE(askToClose(x.name, window));
     int status = waitForExit(game, Hang);
     game = -1;
-    EXPECT_EQ(status, 0) << readText(dir + "/lumora.out.err");
-    std::string out = readText(dir + "/lumora.out");
+    EXPECT_EQ(status, 0) << textOf(dir + "/lumora.out.err");
+    std::string out = textOf(dir + "/lumora.out");
     EXPECT_NE(out.find("Well ! how did you score ?"), std::string::npos);
     EXPECT_NE(out.find("Bye for now !"), std::string::npos);
 }
@@ -338,7 +331,7 @@ TEST_P(Window, LosingTheDisplayEndsWithOneLineAndItsStatus) {
         game = -1;
         EXPECT_EQ(status, 2);
         // (A sanitized build's leak report may follow the message.)
-        std::string err = readText(dir + "/lumora.out.err");
+        std::string err = textOf(dir + "/lumora.out.err");
         EXPECT_EQ(err.substr(0, err.find('\n') + 1), "lumora: lost the connection to the display " + lost + "\n");
         std::string why;
         ASSERT_TRUE(startDisplay(&x, dir, 1280, 1024, managed(), &why)) << why;
@@ -362,7 +355,7 @@ TEST_P(Window, ClosedStandardDescriptorsStillEndAtTheClosingText) {
         game = -1;
         EXPECT_EQ(status, 0);
         if (closed == std::vector<int>{2}) {
-            EXPECT_NE(readText(dir + "/lumora.out").find("Bye for now !"), std::string::npos);
+            EXPECT_NE(textOf(dir + "/lumora.out").find("Bye for now !"), std::string::npos);
         }
     }
 }

@@ -106,6 +106,10 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     return result;
 }
 
+RunResult tool(const std::vector<std::string>& arguments, const std::string& directory) {
+    return runProgram(buildPath("lumora-slides"), arguments, directory);
+}
+
 RunResult runReplay(const std::string& script, const std::vector<std::string>& programArguments,
                     const std::string& directory, const std::vector<std::string>& options) {
     std::string scriptPath = directory + "/replay.script";

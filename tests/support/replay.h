@@ -24,6 +24,9 @@ std::string scratchDirectory(const std::string& name, const std::string& base = 
 RunResult runProgram(const std::string& program, const std::vector<std::string>& arguments,
                      const std::string& directory, int timeoutSeconds = 60, bool asNobody = false);
 
+// Runs lumora-slides from the build with `arguments` in `directory`.
+RunResult tool(const std::vector<std::string>& arguments, const std::string& directory);
+
 // Writes `script` to a file and runs lumora-replay on it with the program's
 // arguments; options (--no-mouse, --clock N) go before the script.
 RunResult runReplay(const std::string& script, const std::vector<std::string>& programArguments,

@@ -18,6 +18,7 @@ void fixturePaletteEntry(int slide, int entry, uint8_t rgb[3]);
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readFileBytes(const std::string& path);
+std::string textOf(const std::string& path); // the file's bytes as a text; empty when missing
 
 // A 2 by 2 grey BMP: the smallest picture lumora-slides takes, for tests
 // where the picture does not matter.

@@ -1,6 +1,8 @@
 // Reads only what lumora-replay writes: IHDR, PLTE and stored-deflate IDAT.
 #include "support/snap.h"
 
+#include <gtest/gtest.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -50,4 +52,12 @@ bool readSnap(const std::string& path, Snap* snap) {
         snap->pixels.insert(snap->pixels.end(), row, row + 320);
     }
     return true;
+}
+
+Snap snapOf(const std::string& dir, const std::string& name) {
+    Snap snap;
+    EXPECT_TRUE(readSnap(dir + "/" + name, &snap)) << name;
+    if (snap.pixels.size() != 64000) snap.pixels.assign(64000, 0xEE);
+    if (snap.palette.size() != 768) snap.palette.assign(768, 0);
+    return snap;
 }

@@ -15,3 +15,7 @@ struct Snap {
 };
 
 bool readSnap(const std::string& path, Snap* snap);
+
+// The snap `name` that a replay wrote in `dir`; a test failure, and a
+// picture no check can take for the program's, when it is missing.
+Snap snapOf(const std::string& dir, const std::string& name);

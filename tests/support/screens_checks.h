@@ -18,14 +18,6 @@ inline RunResult replayQuiz(const std::string& dir, const std::string& script,
     return runReplay(script, {"QUIZ.LUM"}, dir, options);
 }
 
-inline Snap snapOf(const std::string& dir, const std::string& name) {
-    Snap snap;
-    EXPECT_TRUE(readSnap(dir + "/" + name, &snap)) << name;
-    if (snap.pixels.size() != 64000) snap.pixels.assign(64000, 0xEE);
-    if (snap.palette.size() != 768) snap.palette.assign(768, 0);
-    return snap;
-}
-
 struct Box {
     int x1, y1, x2, y2; // inclusive
 };
