@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -409,6 +411,31 @@ TEST(SlidesMake, AnyNumberOfWorkersGivesTheSameQuiz) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/BROKEN.LUM"));
     for (const char* wrong : {"0", "-1", "x", "3x", "1025"})
         EXPECT_EQ(tool({"make", "manifest.txt", "-o", "ONE.LUM", "--jobs", wrong}, dir).status, 2) << wrong;
+}
+
+// Where the system gives no more threads (a process limit), the slides are
+// made all the same by fewer workers. Run as root, the tool runs as an
+// unprivileged user, so that the limit applies; its files are where anybody
+// can reach them.
+TEST(SlidesMake, NoThreadsToBeHadStillMakesTheQuiz) {
+    std::string dir = scratchDirectory("SlidesNoThreads", "/tmp");
+    std::filesystem::copy_file(buildPath("lumora-slides"), dir + "/lumora-slides");
+    std::vector<std::string> pictures;
+    for (int i = 0; i < 4; ++i) {
+        pictures.push_back("p" + std::to_string(i) + ".png");
+        writeFile(dir + "/" + pictures.back(), png(120 + 40 * i, 90, 3, photo(120 + 40 * i, 90)));
+    }
+    std::string manifest = manifestFor(pictures);
+    writeFile(dir + "/manifest.txt", Bytes(manifest.begin(), manifest.end()));
+    ::chmod(dir.c_str(), 0777);
+    ASSERT_EQ(tool({"make", "manifest.txt", "-o", "ONE.LUM", "--jobs", "1"}, dir).status, 0);
+    // (The sanitizers' leak check needs a thread of its own at the end.)
+    const char* limit = "ulimit -u 1 && ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 exec \"$0\" \"$@\"";
+    RunResult limited = runProgram("/bin/bash", {"-c", limit, dir + "/lumora-slides", "make",
+                                                 "manifest.txt", "-o", "LIMITED.LUM", "--jobs", "8"},
+                                   dir, 60, true);
+    ASSERT_EQ(limited.status, 0) << limited.err;
+    EXPECT_EQ(readFileBytes(dir + "/LIMITED.LUM"), readFileBytes(dir + "/ONE.LUM"));
 }
 
 TEST(SlidesMake, HelpAndVersion) {

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <thread>
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include "picture.h"
@@ -46,15 +47,35 @@ unsigned slideWorkers(size_t slides, unsigned wanted) {
     return static_cast<unsigned>(std::clamp<size_t>(std::min<size_t>(cores, slides), 1, cores));
 }
 
+namespace {
+
+struct SharedWork {
+    const std::vector<SlideWork>& work;
+    bool fitToo;
+    std::vector<SlideOutcome>& outcomes;
+    std::atomic<size_t> next{0};
+};
+
+// Takes the next slide nobody has taken until there is none.
+void* takeSlides(void* shared) {
+    SharedWork& s = *static_cast<SharedWork*>(shared);
+    for (size_t i; (i = s.next.fetch_add(1)) < s.work.size();) makeSlidePicture(s.work[i], s.fitToo, s.outcomes[i]);
+    return nullptr;
+}
+
+} // namespace
+
 void makeSlidePictures(const std::vector<SlideWork>& work, bool fitToo, unsigned workers,
                        std::vector<SlideOutcome>& outcomes) {
     outcomes.assign(work.size(), SlideOutcome{});
-    std::atomic<size_t> next{0};
-    auto worker = [&] {
-        for (size_t i; (i = next.fetch_add(1)) < work.size();) makeSlidePicture(work[i], fitToo, outcomes[i]);
-    };
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < workers && t < work.size(); ++t) threads.emplace_back(worker);
-    worker(); // this thread is a worker too
-    for (std::thread& thread : threads) thread.join();
+    SharedWork shared{work, fitToo, outcomes};
+    std::vector<pthread_t> threads;
+    for (unsigned t = 1; t < workers && t < work.size(); ++t) {
+        pthread_t thread;
+        // Where no more threads can be had, fewer workers share the slides.
+        if (::pthread_create(&thread, nullptr, takeSlides, &shared) != 0) break;
+        threads.push_back(thread);
+    }
+    takeSlides(&shared); // this thread is a worker too
+    for (pthread_t thread : threads) ::pthread_join(thread, nullptr);
 }
