@@ -5,6 +5,7 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include "picture.h"
@@ -20,6 +21,14 @@ unsigned memoryWorkers() {
     if (pages <= 0 || pageSize <= 0) return 1;
     uint64_t half = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
     return static_cast<unsigned>(std::clamp<uint64_t>(half / WorkerBytes, 1, 1024));
+}
+
+// The cores this process may run on (taskset, a container's share), as nproc
+// counts them.
+unsigned usableCores() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 } // namespace
@@ -42,7 +51,7 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
 }
 
 unsigned slideWorkers(size_t slides, unsigned wanted) {
-    unsigned cores = wanted ? wanted : std::max(1u, std::thread::hardware_concurrency());
+    unsigned cores = wanted ? wanted : usableCores();
     if (!wanted) cores = std::min(cores, memoryWorkers());
     return static_cast<unsigned>(std::clamp<size_t>(std::min<size_t>(cores, slides), 1, cores));
 }
