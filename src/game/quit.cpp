@@ -11,7 +11,8 @@
 
 namespace {
 
-// A failed start-up is a failure to the shell; only a user quit is a success.
+// A failed start-up or a lost display is a failure to the shell; only a user
+// quit is a success.
 int exitStatusFor(ExitReason reason) { return reason == UserQuit ? 0 : 2; }
 
 } // namespace

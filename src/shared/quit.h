@@ -11,6 +11,7 @@ enum ExitReason : int16_t {
     BufferRefused = 1,  // a buffer could not be obtained
     DataFileFailed = 2, // a required data file failed to open or is not a slide file
     UserQuit = 3,       // ESC in the answer picker, or the window closed
+    DisplayLost = 4,    // the window's display went away (its X server ended)
 };
 
 // The game's way out: buffers released, the display back in text mode after a

@@ -19,6 +19,7 @@
 #include "platform/sdl/mouse.h"
 #include "platform/sdl/present.h"
 #include "platform/sdl/window_icon.h"
+#include "shared/quit.h"
 
 namespace {
 
@@ -53,13 +54,14 @@ int ignoreXError(Display*, XErrorEvent*) { return 0; }
 // Once the connection to the X server breaks (the server ended, in any phase
 // of the game), nothing more can be asked of the display; Xlib's own handler
 // would end the process with its own message and status. The program leaves
-// by its own way out instead, without touching the display again.
+// through quit instead (buffers released, terminal restored), and the window
+// is left alone from here on.
 int leaveOnLostDisplay(Display* display) {
     displayLost = true;
     std::fflush(stdout); // what the console already shows comes before the message
     const char* name = display != nullptr ? DisplayString(display) : nullptr;
     std::fprintf(stderr, "lumora: lost the connection to the display %s\n", name != nullptr ? name : "");
-    platform::exitProcess(sdlwindow::LostDisplayStatus);
+    quit(DisplayLost);
 }
 
 void takeXErrors() {

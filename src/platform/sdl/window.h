@@ -6,9 +6,6 @@
 
 namespace sdlwindow {
 
-// The process's status when the display goes away while the game runs.
-constexpr int LostDisplayStatus = 2;
-
 void showWindow();       // creates the window on first use; exits with status 2 when it cannot
 void hideWindow();
 void closeWindow();      // destroys it and quits SDL (a lost display is left alone)
