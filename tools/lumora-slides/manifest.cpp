@@ -104,14 +104,6 @@ void Reader::finish() {
 
 } // namespace
 
-std::string textMistake(const std::string& what, const std::string& text, QuizText kind) {
-    if (text.empty()) return what + " is empty";
-    std::string problem = textProblem(text, SIZE_MAX);
-    if (!problem.empty()) return what + " \"" + text + "\": " + problem;
-    problem = sizeProblem(kind, text);
-    return problem.empty() ? "" : what + " \"" + text + "\" " + problem;
-}
-
 void addMistake(Manifest& manifest, int line, const std::string& why) {
     auto after = std::upper_bound(manifest.mistakes.begin(), manifest.mistakes.end(), line,
                                   [](int at, const ManifestMistake& m) { return at < m.line; });

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "fit.h"
+#include "text_check.h"
 #include "text_fit.h"
 
 struct ManifestSlide {
@@ -52,10 +53,6 @@ constexpr size_t MistakesShown = 50;
 // that is not UTF-8 (UTF-16 as Notepad saves "Unicode", Windows-1252) is one
 // mistake that says what it seems to be and to save it as UTF-8.
 bool readManifest(const std::string& path, Manifest& manifest);
-// "" when a title, name or info line may stand in a manifest, else the
-// mistake, e.g. "name \"Zürich\": \"ü\" is not in the font; write \"Zurich\"".
-// `what` is "title", "name" or "info line".
-std::string textMistake(const std::string& what, const std::string& text, QuizText kind);
 // A mistake found later (a picture), kept in line order with the others.
 void addMistake(Manifest& manifest, int line, const std::string& why);
 // "PATH:LINE: why", or "PATH: why" for the file as a whole.

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <system_error>
 
-#include "ascii_spelling.h"
 #include "commands.h"
 #include "data/quiz_format.h"
 #include "file_bytes.h"
 #include "manifest.h"
 #include "output_guard.h"
+#include "slide_naming.h"
 #include "text_rules.h"
 
 namespace fs = std::filesystem;
@@ -28,52 +28,6 @@ bool hasExtension(const fs::path& path, std::initializer_list<const char*> exten
 bool isPictureName(const fs::path& path) {
     return hasExtension(path, {".png", ".jpg", ".jpeg", ".jpe", ".gif", ".bmp", ".webp", ".tif", ".tiff", ".pbm",
                                ".pgm", ".ppm", ".pnm", ".avif", ".shapes"});
-}
-
-// Names as a file manager lists them: letter case aside, and the numbers in
-// "photo 9" and "photo 10" by their value.
-bool inNameOrder(const std::string& a, const std::string& b) {
-    size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (std::isdigit(static_cast<unsigned char>(a[i])) && std::isdigit(static_cast<unsigned char>(b[j]))) {
-            size_t ei = i, ej = j;
-            while (ei < a.size() && std::isdigit(static_cast<unsigned char>(a[ei]))) ++ei;
-            while (ej < b.size() && std::isdigit(static_cast<unsigned char>(b[ej]))) ++ej;
-            std::string x = a.substr(i, ei - i), y = b.substr(j, ej - j);
-            x.erase(0, std::min(x.find_first_not_of('0'), x.size() - 1));
-            y.erase(0, std::min(y.find_first_not_of('0'), y.size() - 1));
-            if (x.size() != y.size()) return x.size() < y.size();
-            if (x != y) return x < y;
-            i = ei, j = ej;
-            continue;
-        }
-        int x = std::tolower(static_cast<unsigned char>(a[i])), y = std::tolower(static_cast<unsigned char>(b[j]));
-        if (x != y) return x < y;
-        ++i, ++j;
-    }
-    if (a.size() - i != b.size() - j) return a.size() - i < b.size() - j;
-    return a < b;
-}
-
-// "Old_wooden-pier Zürich.jpg" is "Old wooden pier Zurich": spaces for '_'
-// and '-', single ones, and the ASCII spelling of what the font lacks.
-std::string nameFrom(const std::string& stem) {
-    std::string name;
-    for (size_t i = 0; i < stem.size();) {
-        uint32_t codePoint = 0;
-        size_t length = 1;
-        char c = stem[i];
-        std::string piece(1, c == '_' || c == '-' || c == '\t' ? ' ' : c);
-        if (static_cast<uint8_t>(c) >= 0x80 && decodeUtf8(stem, i, codePoint, length)) {
-            std::string ascii = asciiSpelling(codePoint);
-            piece = ascii.empty() ? stem.substr(i, length) : ascii;
-        }
-        for (char p : piece)
-            if (p != ' ' || (!name.empty() && name.back() != ' ')) name += p;
-        i += length;
-    }
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
 }
 
 // The picture's path as the manifest writes it: from the manifest's folder.
@@ -163,7 +117,7 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
         std::string nameProblem = textMistake("name", name, QuizText::Name);
         for (size_t i = 0; i < names.size() && nameProblem.empty(); ++i)
             if (sameOnTheBoard(names[i], name))
-                nameProblem = "name \"" + name + "\" is already slide " + std::to_string(i + 1) + "'s; names must differ";
+                nameProblem = takenNameMistake(name, i + 1, true);
         names.push_back(name);
         text += "\n";
         put(text, entry("slide " + path, path.back() == ' ' ? "the path ends with a space: rename the file" : ""));

@@ -1,0 +1,332 @@
+// The maker page in headless Chromium beside lumora-slides: the same
+// pictures, names, info lines and fits give the same slide file and info
+// file, byte for byte; its checks speak the tool's words; the work survives
+// a reload; "Try it" plays in the real player.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { after, before, test } from 'node:test';
+import { Plan, expectPicture, launchBrowser, nativeBuild, openPage, replay, scratchDir, startServer, webBuild }
+  from './support.mjs';
+
+let chromium, browser, server, scratch, pictures, manifestQuiz;
+
+// ---- Pictures made by the test -------------------------------------------------------
+
+function crc32(bytes) {
+  let c, crc = 0xFFFFFFFF;
+  for (const byte of bytes) {
+    c = (crc ^ byte) & 0xFF;
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    crc = (crc >>> 8) ^ c;
+  }
+  return (crc ^ 0xFFFFFFFF) >>> 0;
+}
+
+// An 8-bit RGB PNG with no colour chunks: sRGB as every decoder reads it.
+function png(width, height, colour) {
+  const rows = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; ++y)
+    for (let x = 0; x < width; ++x) rows.set(colour(x, y), y * (width * 3 + 1) + 1 + x * 3);
+  const chunk = (type, body) => {
+    const head = Buffer.alloc(8);
+    head.writeUInt32BE(body.length, 0);
+    head.write(type, 4, 'latin1');
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(crc32(Buffer.concat([head.subarray(4), body])), 0);
+    return Buffer.concat([head, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8);
+  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
+                        chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+const clamp = (v) => Math.max(0, Math.min(255, Math.round(v)));
+// Photo-like gradients of many colours (quantised and dithered) and flat
+// drawings of a few (kept exactly), in landscape, portrait and square shapes.
+function pictureOf(i) {
+  const shapes = [[320, 240], [240, 320], [300, 300], [480, 200], [160, 100]];
+  const [w, h] = shapes[i % shapes.length];
+  if (i % 2 === 0) {
+    return png(w, h, (x, y) => [clamp(255 * x / w + 20 * Math.sin(y / 7 + i)), clamp(255 * y / h),
+                                clamp(128 + 100 * Math.sin((x + y) / 23 + i))]);
+  }
+  return png(w, h, (x, y) => {
+    const inCircle = (x - w / 2) ** 2 + (y - h / 2) ** 2 < (Math.min(w, h) / 3) ** 2;
+    if (inCircle) return [200, 30 + 10 * i, 40];
+    return (Math.floor(x / 20) + Math.floor(y / 20)) % 2 ? [240, 240, 230] : [30, 60, 20 + 9 * i];
+  });
+}
+
+// The fixture: pictures named after their answers, the fit each slide is
+// given, and a few info lines.
+function makePictures(dir) {
+  fs.mkdirSync(dir, { recursive: true });
+  const list = [];
+  for (let i = 0; i < 20; ++i) {
+    const file = `Picture_${i + 1}.png`;
+    fs.writeFileSync(path.join(dir, file), pictureOf(i));
+    const fit = i % 5 === 4 ? 'raw' : ['pad', 'crop', 'stretch', 'pad'][i % 5];
+    const info = i % 3 === 0 ? [`Line one of ${i + 1}`, '', 'A third line'] : [`Only line of ${i + 1}`];
+    list.push({ file, path: path.join(dir, file), name: `Picture ${i + 1}`, fit, info });
+  }
+  return list;
+}
+
+function tool(...args) {
+  return spawnSync(path.join(nativeBuild, 'lumora-slides'), args, { encoding: 'utf8' });
+}
+
+// lumora-slides make of the manifest that says what the page is told.
+function makeWithTool(list, title, dir) {
+  let manifest = `title ${title}\n`;
+  for (const p of list) {
+    manifest += `slide ${p.path}\nname ${p.name}\nfit ${p.fit}\n`;
+    for (const line of p.info) manifest += line ? `info ${line}\n` : 'info\n';
+  }
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'manifest.txt'), manifest);
+  const out = path.join(dir, 'QUIZ.LUM');
+  const made = tool('make', path.join(dir, 'manifest.txt'), '-o', out);
+  assert.equal(made.status, 0, made.stderr);
+  return { slides: fs.readFileSync(out), info: fs.readFileSync(out + '.INF'), path: out };
+}
+
+before(async () => {
+  scratch = scratchDir();
+  pictures = makePictures(path.join(scratch, 'pictures'));
+  manifestQuiz = makeWithTool(pictures, 'Twenty pictures', path.join(scratch, 'tool'));
+  server = await startServer(webBuild);
+  chromium = await launchBrowser();
+  browser = chromium.browser;
+});
+
+after(async () => {
+  if (chromium) await chromium.close();
+  if (server) server.stop();
+  fs.rmSync(scratch, { recursive: true, force: true });
+});
+
+// ---- Driving the page --------------------------------------------------------------
+
+// A fresh page of the maker with its own storage and its own download folder.
+async function openMaker(url = server.url + 'make.html') {
+  const context = await browser.createBrowserContext();
+  const opened = await openPage(context, url);
+  const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
+  const session = await browser.target().createCDPSession();
+  const done = new Map();
+  const waiters = [];
+  session.on('Browser.downloadWillBegin', (event) => done.set(event.guid, { name: event.suggestedFilename }));
+  session.on('Browser.downloadProgress', (event) => {
+    if (event.state !== 'completed') return;
+    done.get(event.guid).completed = true;
+    waiters.splice(0).forEach((wake) => wake());
+  });
+  await session.send('Browser.setDownloadBehavior',
+                     { behavior: 'allow', downloadPath: downloads, eventsEnabled: true, browserContextId: context.id });
+  await opened.page.waitForSelector('body[data-ready]');
+  // The files downloaded, once `count` of them have landed.
+  opened.downloaded = async (count) => {
+    while ([...done.values()].filter((d) => d.completed).length < count) await new Promise((wake) => waiters.push(wake));
+    const files = {};
+    for (const { name } of done.values()) files[name] = fs.readFileSync(path.join(downloads, name));
+    return files;
+  };
+  opened.close = async () => {
+    await session.detach();
+    await context.close();
+  };
+  return opened;
+}
+
+// Drops the files on the page as a file manager would.
+async function drop(page, list) {
+  const files = list.map((p) => ({ name: p.file, type: 'image/png', data: fs.readFileSync(p.path).toString('base64') }));
+  await page.evaluate((given) => {
+    const transfer = new DataTransfer();
+    for (const f of given)
+      transfer.items.add(new File([Uint8Array.from(atob(f.data), (c) => c.charCodeAt(0))], f.name, { type: f.type }));
+    document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+  }, files);
+}
+
+const settled = (page) => page.evaluate(() => window.lumoraMaker.settled());
+
+async function setField(handle, value) {
+  await handle.evaluate((input, v) => {
+    input.value = v;
+    input.dispatchEvent(new Event('input', { bubbles: true }));
+  }, value);
+}
+
+async function cardTexts(page) {
+  return page.$$eval('#cards .card', (items) => items.map((item) => ({
+    name: item.querySelector('.name').value,
+    problem: item.querySelector('.field .problem').textContent,
+    state: item.querySelector('.state').textContent,
+  })));
+}
+
+// Tells the page each slide's fit and info lines, as a maker would.
+async function describe(page, list) {
+  const items = await page.$$('#cards .card');
+  assert.equal(items.length, list.length);
+  for (const [i, p] of list.entries()) {
+    await items[i].$eval('.fit', (select, fit) => {
+      select.value = String(['pad', 'crop', 'stretch', 'raw'].indexOf(fit));
+      select.dispatchEvent(new Event('change', { bubbles: true }));
+    }, p.fit);
+    const lines = await items[i].$$('.info-line');
+    for (const [l, line] of p.info.entries()) await setField(lines[l], line);
+  }
+}
+
+// ---- The tests ------------------------------------------------------------------------
+
+test('20 dropped PNGs save as the slide file and info file lumora-slides makes of them', { timeout: 120000 }, async () => {
+  const { page, problems, close, downloaded } = await openMaker();
+  await drop(page, [...pictures].reverse()); // in file-name order whatever the drop's
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await settled(page);
+  assert.deepEqual((await cardTexts(page)).map((c) => c.name), pictures.map((p) => p.name));
+  assert.equal(await page.$eval('#count', (e) => e.textContent), '20 slides');
+  await page.click('#save');
+  const files = await downloaded(2);
+  assert.ok(files['Twenty_pictures.LUM'].equals(manifestQuiz.slides), 'the slide file differs from make\'s');
+  assert.ok(files['Twenty_pictures.LUM.INF'].equals(manifestQuiz.info), 'the info file differs from make\'s');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a name too wide and two names alike are marked with the tool\'s words, and 19 slides are not saved', { timeout: 120000 }, async () => {
+  const { page, problems, close } = await openMaker();
+  const chosen = await page.$('#choose-files');
+  await chosen.uploadFile(...pictures.slice(0, 19).map((p) => p.path));
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 19);
+  assert.equal(await page.$eval('#count', (e) => e.textContent), '19 of 20 slides');
+  const names = await page.$$('#cards .name');
+  const long = 'Old wooden pier at golden hour';
+  await setField(names[0], long);
+  await setField(names[3], 'picture 3'); // slide 3 is "Picture 3"
+  const cards = await cardTexts(page);
+
+  // The tool's check of a manifest with the same names says the same.
+  const dir = path.join(scratch, 'check');
+  fs.mkdirSync(dir, { recursive: true });
+  fs.writeFileSync(path.join(dir, 'manifest.txt'), `title T\nslide ${pictures[0].path}\nname ${long}\n`);
+  const checked = tool('check', path.join(dir, 'manifest.txt'));
+  assert.match(cards[0].problem, /^name "Old wooden pier at golden hour" is too wide for a button: "Old wooden pier at" fits/);
+  assert.ok(checked.stdout.includes(cards[0].problem), checked.stdout);
+  assert.equal(cards[2].problem, 'name "Picture 3" is also slide 4\'s; names must differ');
+  assert.equal(cards[3].problem, 'name "picture 3" is already slide 3\'s; names must differ');
+  assert.equal(await page.$eval('#cards .card:nth-child(4) .name', (e) => e.getAttribute('aria-invalid')), 'true');
+
+  await settled(page);
+  await page.click('#save');
+  const said = await page.$eval('#notes', (e) => e.textContent);
+  assert.match(said, /Not saved yet:/);
+  assert.match(said, /a quiz has exactly 20 slides: add 1/);
+  assert.match(said, /slide 1: name "Old wooden pier at golden hour" is too wide/);
+  assert.match(said, /slide 4: name "picture 3" is already slide 3's/);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a quiz opened from its files comes back as 20 cards and saves again byte for byte', { timeout: 120000 }, async () => {
+  const { page, problems, close, downloaded } = await openMaker();
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  assert.equal(await page.$eval('#title', (e) => e.value), 'Twenty pictures');
+  const cards = await cardTexts(page);
+  assert.deepEqual(cards.map((c) => c.name), pictures.map((p) => p.name));
+  assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'raw');
+  await settled(page);
+  await page.click('#save');
+  const files = await downloaded(2);
+  assert.ok(files['Twenty_pictures.LUM'].equals(manifestQuiz.slides));
+  assert.ok(files['Twenty_pictures.LUM.INF'].equals(manifestQuiz.info));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a reload half-way finds every card, its texts and its slide', { timeout: 120000 }, async () => {
+  const { page, problems, close, downloaded } = await openMaker();
+  await drop(page, pictures);
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await page.waitForFunction(() => document.querySelector('#cards .card canvas') &&
+                                   /^Slide/.test(document.querySelector('#cards .card .state').textContent));
+  await page.evaluate(() => window.lumoraMaker.kept());
+  await page.reload();
+  await page.waitForSelector('body[data-ready]');
+  assert.deepEqual((await cardTexts(page)).map((c) => c.name), pictures.map((p) => p.name));
+  assert.equal(await page.$eval('#title', (e) => e.value), 'Twenty pictures');
+  await settled(page);
+  await page.click('#save');
+  const files = await downloaded(2);
+  assert.ok(files['Twenty_pictures.LUM'].equals(manifestQuiz.slides));
+  assert.ok(files['Twenty_pictures.LUM.INF'].equals(manifestQuiz.info));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('"Try it" plays the quiz in the real player, to the main menu as the replay shows it', { timeout: 120000 }, async () => {
+  const plan = new Plan();
+  plan.snap(60, 'control');
+  plan.key(61, 'F1', 'F1');
+  plan.snap(561, 'menu');
+  const expected = replay(plan.script, { 'Twenty_pictures.LUM': manifestQuiz.path,
+                                         'Twenty_pictures.LUM.INF': manifestQuiz.path + '.INF' });
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await page.click('#try');
+  const frame = await (await page.waitForSelector('#player')).contentFrame();
+  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
+  const from = await frame.evaluate(() => window.lumoraFrames.length);
+  let at = await expectPicture(frame, expected.snaps.control, 'control', Math.max(0, from - 1), { stable: false });
+  await page.keyboard.press('F1');
+  at = await expectPicture(frame, expected.snaps.menu, 'menu', at);
+  await page.click('#overlay-close');
+  assert.equal(await page.$eval('#overlay', (e) => e.hidden), true);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('from a file:// address the page makes a quiz with no request beyond its own files', { timeout: 120000 }, async () => {
+  const dir = path.join(scratch, 'copy');
+  fs.mkdirSync(dir);
+  for (const file of fs.readdirSync(webBuild)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
+  const own = 'file://' + encodeURI(dir) + '/';
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const problems = [], blocked = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (request.url().startsWith(own) || request.url().startsWith('data:') || request.url().startsWith('blob:'))
+      request.continue();
+    else {
+      blocked.push(request.url());
+      request.abort();
+    }
+  });
+  await page.goto(own + 'make.html');
+  await page.waitForSelector('body[data-ready]');
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await settled(page);
+  assert.equal(await page.$eval('#count', (e) => e.textContent), '20 slides');
+  assert.deepEqual(await page.evaluate(() => document.getElementById('notes').textContent), '');
+  assert.deepEqual(blocked, []);
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -1,0 +1,258 @@
+// The maker page's entry points into the slide pipeline: every rule, limit
+// and message the page shows comes from here, so the page and lumora-slides
+// cannot disagree. Texts go in and out as UTF-8; a returned text stays valid
+// until the next call. One slide card a call; the page's worker fits and
+// quantises, its main thread checks the texts and writes the files.
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/quiz_format.h"
+#include "fit.h"
+#include "platform/colour.h"
+#include "quiz_bytes.h"
+#include "slide_image.h"
+#include "slide_naming.h"
+#include "text_check.h"
+#include "text_rules.h"
+
+namespace {
+
+// A picture file over this is refused before it is read, and a picture of
+// more pixels before it is decoded: the browser would hold it whole.
+constexpr double MakerFileBytes = 100.0 * 1000 * 1000;
+constexpr double MakerPicturePixels = 50.0 * 1000 * 1000;
+constexpr size_t SlideBytes = PaletteBytes + SlidePixels;
+
+struct Card {
+    std::string name;
+    std::string info[InfoLines];
+    bool pictured = false; // the slide has been made
+    SlideImage slide{};
+};
+
+std::string title;
+std::vector<Card> cards;
+QuizBytes opened, saved;
+bool fromOpened = false; // saves start from the opened quiz's bytes
+std::string answer;      // the last text handed out
+
+const char* give(std::string text) {
+    answer = std::move(text);
+    return answer.c_str();
+}
+
+bool fitNamed(int fit, FitMode& mode) {
+    static const FitMode Modes[] = {FitMode::Pad, FitMode::Crop, FitMode::Stretch, FitMode::Raw};
+    if (fit < 0 || fit > 3) return false;
+    mode = Modes[fit];
+    return true;
+}
+
+std::string infoMistake(const std::string& text) {
+    return text.empty() ? "" : textMistake("info line", text, QuizText::InfoLine);
+}
+
+// The card's name checked alone and against every other card's, as the
+// board would show them.
+std::string cardNameMistake(size_t index) {
+    const std::string& name = cards[index].name;
+    std::string mistake = nameMistake(name);
+    for (size_t other = 0; other < cards.size() && mistake.empty(); ++other)
+        if (other != index && !cards[other].name.empty() && sameOnTheBoard(cards[other].name, name))
+            mistake = takenNameMistake(name, other + 1, other < index);
+    return mistake;
+}
+
+std::string countText(size_t count) {
+    if (count == SlideCount) return "20 slides";
+    std::string text = std::to_string(count) + " of 20 slides";
+    if (count > SlideCount) {
+        size_t extra = count - SlideCount;
+        text += ": the last " + (extra == 1 ? std::string("one is") : std::to_string(extra) + " are") + " left out";
+    }
+    return text;
+}
+
+std::string problems() {
+    std::string list;
+    auto add = [&](const std::string& problem) {
+        if (!problem.empty()) list += problem + "\n";
+    };
+    if (cards.size() < SlideCount)
+        add("a quiz has exactly 20 slides: add " + std::to_string(SlideCount - cards.size()));
+    else if (cards.size() > SlideCount)
+        add("a quiz has exactly 20 slides: remove " + std::to_string(cards.size() - SlideCount));
+    add(textMistake("title", title, QuizText::Title));
+    for (size_t i = 0; i < cards.size() && i < SlideCount; ++i) {
+        std::string slide = "slide " + std::to_string(i + 1) + ": ";
+        if (!cards[i].pictured) add(slide + "its picture is not ready yet");
+        std::string name = cardNameMistake(i);
+        if (!name.empty()) add(slide + name);
+        for (const std::string& line : cards[i].info) {
+            std::string info = infoMistake(line);
+            if (!info.empty()) add(slide + info);
+        }
+    }
+    return list;
+}
+
+} // namespace
+
+extern "C" {
+
+// ---- Pictures to slides ----------------------------------------------------------
+
+// "" when a picture file of `bytes` may be read, and (with its size known)
+// decoded; else why not.
+const char* lumora_picture_problem(double bytes, int width, int height) {
+    if (bytes > MakerFileBytes)
+        return give("the file is " + std::to_string(static_cast<long long>(bytes / 1e6)) +
+                    " MB; pictures of up to 100 MB are taken: save a smaller copy");
+    double pixels = static_cast<double>(width) * height;
+    if (pixels > MakerPicturePixels)
+        return give("the picture is " + std::to_string(width) + " by " + std::to_string(height) + " pixels (" +
+                    std::to_string(static_cast<long long>(pixels / 1e6)) +
+                    " megapixels); pictures of up to 50 megapixels are taken: save a smaller copy");
+    return give("");
+}
+
+// "" when the fit can take a picture of this size.
+const char* lumora_fit_problem(int width, int height, int fit) {
+    FitMode mode{};
+    if (!fitNamed(fit, mode)) return give("no such fit");
+    Picture picture;
+    picture.width = width, picture.height = height;
+    return give(fitModeProblem(picture, mode));
+}
+
+// Fits a picture of `width` by `height` RGBA pixels (opaque, 8-bit sRGB) and
+// makes its slide: a 768-byte palette and 160 by 100 palette indices into
+// `slideOut`. "" when done, else why not.
+const char* lumora_make_slide(const uint8_t* rgba, int width, int height, int fit, uint8_t* slideOut) {
+    FitMode mode{};
+    if (!fitNamed(fit, mode) || width <= 0 || height <= 0) return give("no such fit or picture");
+    Picture picture;
+    picture.width = width, picture.height = height;
+    std::string problem = fitModeProblem(picture, mode);
+    if (!problem.empty()) return give(problem);
+    size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    picture.rgb.resize(pixels * 3);
+    for (size_t p = 0; p < pixels; ++p)
+        for (size_t k = 0; k < 3; ++k) picture.rgb[3 * p + k] = rgba[4 * p + k];
+    std::vector<uint8_t> rgb;
+    fitPicture(picture, mode, rgb);
+    SlideImage slide;
+    makeSlideImage(rgb, slide);
+    std::memcpy(slideOut, slide.palette, PaletteBytes);
+    std::memcpy(slideOut + PaletteBytes, slide.image, SlidePixels);
+    return give("");
+}
+
+// The slide as the screen shows it: 160 by 100 RGBA pixels, each palette
+// entry widened from 6 bits as the screen widens it.
+void lumora_slide_pixels(const uint8_t* slide, uint8_t* rgbaOut) {
+    for (size_t p = 0; p < SlidePixels; ++p) {
+        const uint8_t* entry = slide + 3 * slide[PaletteBytes + p];
+        for (size_t k = 0; k < 3; ++k) rgbaOut[4 * p + k] = platform::widenComponent(entry[k]);
+        rgbaOut[4 * p + 3] = 255;
+    }
+}
+
+int lumora_slide_bytes() { return static_cast<int>(SlideBytes); }
+
+// ---- Texts -------------------------------------------------------------------------
+
+const char* lumora_name_from_file(const char* fileName) { return give(nameFromFileName(fileName)); }
+int lumora_in_name_order(const char* a, const char* b) { return inNameOrder(a, b) ? 1 : 0; }
+
+// The quiz as the page holds it: the title and the cards in order, any number
+// of them (those past 20 are left out).
+void lumora_set_title(const char* text) { title = text; }
+void lumora_set_card_count(int count) { cards.resize(count < 0 ? 0 : static_cast<size_t>(count)); }
+void lumora_set_name(int card, const char* name) {
+    if (card >= 0 && static_cast<size_t>(card) < cards.size()) cards[card].name = name;
+}
+void lumora_set_info(int card, int line, const char* text) {
+    if (card >= 0 && static_cast<size_t>(card) < cards.size() && line >= 0 && line < static_cast<int>(InfoLines))
+        cards[card].info[line] = text;
+}
+// `slide` as lumora_make_slide gives it, or null while it is being made.
+void lumora_set_slide(int card, const uint8_t* slide) {
+    if (card < 0 || static_cast<size_t>(card) >= cards.size()) return;
+    cards[card].pictured = slide != nullptr;
+    if (slide) {
+        std::memcpy(cards[card].slide.palette, slide, PaletteBytes);
+        std::memcpy(cards[card].slide.image, slide + PaletteBytes, SlidePixels);
+    }
+}
+
+const char* lumora_title_problem() { return give(textMistake("title", title, QuizText::Title)); }
+const char* lumora_name_problem(int card) {
+    return give(card >= 0 && static_cast<size_t>(card) < cards.size() ? cardNameMistake(card) : "");
+}
+const char* lumora_info_problem(int card, int line) {
+    if (card < 0 || static_cast<size_t>(card) >= cards.size() || line < 0 || line >= static_cast<int>(InfoLines))
+        return give("");
+    return give(infoMistake(cards[card].info[line]));
+}
+int lumora_card_left_out(int card) { return card >= static_cast<int>(SlideCount) ? 1 : 0; }
+const char* lumora_count_text() { return give(countText(cards.size())); }
+// Everything that still stands in the way of saving, one line each.
+const char* lumora_problems() { return give(problems()); }
+
+// ---- The quiz's files ------------------------------------------------------------
+
+// Writes both files from the cards; "" when done, else the list of what is
+// wrong (nothing is written then).
+const char* lumora_save() {
+    std::string list = problems();
+    if (!list.empty()) return give(list);
+    if (fromOpened) saved = opened;
+    else startQuiz(saved);
+    putTitle(saved, title);
+    for (size_t i = 0; i < SlideCount; ++i) {
+        putSlide(saved, i, cards[i].slide);
+        putName(saved, i, cards[i].name);
+        for (size_t line = 0; line < InfoLines; ++line) putInfoLine(saved, i, line, cards[i].info[line]);
+    }
+    return give("");
+}
+const uint8_t* lumora_saved_quiz() { return saved.slides.data(); }
+int lumora_saved_quiz_size() { return static_cast<int>(saved.slides.size()); }
+const uint8_t* lumora_saved_info() { return saved.info.data(); }
+// 0 when no slide has info text: then there is no info file.
+int lumora_saved_info_size() { return hasInfoText(saved) ? static_cast<int>(saved.info.size()) : 0; }
+const char* lumora_quiz_file_name() { return give(quizFileName(title)); }
+const char* lumora_info_file_name() { return give(infoFileName(quizFileName(title))); }
+
+// Takes a slide file and its info file (`infoSize` 0: none) as the quiz to
+// edit; "" when they are one, else why not. Its texts and slides are then
+// read with the lumora_opened_ calls, and saving starts from its bytes.
+const char* lumora_open(const uint8_t* quiz, int quizSize, const uint8_t* info, int infoSize) {
+    std::vector<uint8_t> slides(quiz, quiz + (quizSize > 0 ? quizSize : 0));
+    std::vector<uint8_t> lines(info, info + (infoSize > 0 ? infoSize : 0));
+    QuizBytes candidate;
+    std::string problem = openQuiz(slides, lines, candidate);
+    if (!problem.empty()) return give(problem);
+    opened = candidate;
+    fromOpened = true;
+    return give("");
+}
+// A quiz made from pictures starts from empty bytes again.
+void lumora_forget_opened() { fromOpened = false; }
+const char* lumora_opened_title() { return give(titleOf(opened)); }
+const char* lumora_opened_name(int slide) { return give(slide >= 0 ? nameOf(opened, slide) : ""); }
+const char* lumora_opened_info(int slide, int line) {
+    return give(slide >= 0 && line >= 0 ? infoLineOf(opened, slide, line) : "");
+}
+void lumora_opened_slide(int slide, uint8_t* slideOut) {
+    if (slide < 0 || slide >= static_cast<int>(SlideCount)) return;
+    SlideImage image;
+    slideOf(opened, slide, image);
+    std::memcpy(slideOut, image.palette, PaletteBytes);
+    std::memcpy(slideOut + PaletteBytes, image.image, SlidePixels);
+}
+
+} // extern "C"

@@ -1,0 +1,61 @@
+// Fitting and quantising a picture: the slow part, run in a worker so that
+// the page never freezes, one slide at a time. The same job runs on the
+// page itself where a worker cannot start (a file:// page in some browsers).
+'use strict';
+
+// The browser decodes the picture upright and in sRGB; transparent parts lie
+// on black; the module fits and quantises it. Resolves { slide, width,
+// height } or { problem }.
+async function makeSlideJob(maker, job) {
+  const tooLarge = maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [job.blob.size, 0, 0]);
+  if (tooLarge) return { problem: tooLarge };
+  let bitmap;
+  try {
+    bitmap = await createImageBitmap(job.blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default' });
+  } catch (error) {
+    return { problem: 'it is not a picture this browser can read (' + (error && error.message || error) +
+                      '): save it as JPEG or PNG' };
+  }
+  const width = bitmap.width, height = bitmap.height;
+  const problem = maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [0, width, height]) ||
+                  maker.ccall('lumora_fit_problem', 'string', ['number', 'number', 'number'], [width, height, job.fit]);
+  if (problem) {
+    bitmap.close();
+    return { problem, width, height };
+  }
+  const canvas = new OffscreenCanvas(width, height);
+  const context = canvas.getContext('2d', { willReadFrequently: true, colorSpace: 'srgb' });
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, width, height);
+  context.drawImage(bitmap, 0, 0);
+  bitmap.close();
+  const rgba = context.getImageData(0, 0, width, height, { colorSpace: 'srgb' }).data;
+  const slideBytes = maker.ccall('lumora_slide_bytes', 'number', [], []);
+  const input = maker._malloc(rgba.length), output = maker._malloc(slideBytes);
+  try {
+    maker.HEAPU8.set(rgba, input);
+    const why = maker.ccall('lumora_make_slide', 'string', ['number', 'number', 'number', 'number', 'number'],
+                            [input, width, height, job.fit, output]);
+    if (why) return { problem: why, width, height };
+    return { slide: maker.HEAPU8.slice(output, output + slideBytes), width, height };
+  } finally {
+    maker._free(input);
+    maker._free(output);
+  }
+}
+
+if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
+  importScripts('lumora-maker.js');
+  const ready = createMaker();
+  self.onmessage = async (event) => {
+    const job = event.data;
+    let result;
+    try {
+      result = await makeSlideJob(await ready, job);
+    } catch (error) {
+      result = { problem: 'it could not be made into a slide (' + (error && error.message || error) + ')' };
+    }
+    self.postMessage(Object.assign({ id: job.id, token: job.token }, result),
+                     result.slide ? [result.slide.buffer] : []);
+  };
+}
