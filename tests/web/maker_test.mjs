@@ -197,6 +197,10 @@ test('20 dropped PNGs save as the slide file and info file lumora-slides makes o
   await settled(page);
   assert.deepEqual((await cardTexts(page)).map((c) => c.name), pictures.map((p) => p.name));
   assert.equal(await page.$eval('#count', (e) => e.textContent), '20 slides');
+  if (process.env.LUMORA_MAKER_PICTURE) { // docs/make-maker-picture.sh: the README's picture
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.screenshot({ path: process.env.LUMORA_MAKER_PICTURE });
+  }
   await page.click('#save');
   const files = await downloaded(2);
   assert.ok(files['Twenty_pictures.LUM'].equals(manifestQuiz.slides), 'the slide file differs from make\'s');
@@ -252,6 +256,16 @@ test('a quiz opened from its files comes back as 20 cards and saves again byte f
   const files = await downloaded(2);
   assert.ok(files['Twenty_pictures.LUM'].equals(manifestQuiz.slides));
   assert.ok(files['Twenty_pictures.LUM.INF'].equals(manifestQuiz.info));
+
+  // "Share as one page" writes what lumora-slides page writes for those files.
+  await page.click('#share');
+  const shared = (await downloaded(3))['Twenty_pictures.html'];
+  const dir = fs.mkdtempSync(path.join(scratch, 'page-'));
+  fs.copyFileSync(manifestQuiz.path, path.join(dir, 'Twenty_pictures.LUM'));
+  fs.copyFileSync(manifestQuiz.path + '.INF', path.join(dir, 'Twenty_pictures.LUM.INF'));
+  const made = tool('page', path.join(dir, 'Twenty_pictures.LUM'), '-o', path.join(dir, 'page.html'), '--player', webBuild);
+  assert.equal(made.status, 0, made.stderr);
+  assert.ok(shared.equals(fs.readFileSync(path.join(dir, 'page.html'))), 'the page differs from lumora-slides page');
   assert.deepEqual(problems, []);
   await close();
 });

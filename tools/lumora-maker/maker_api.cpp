@@ -12,6 +12,7 @@
 #include "fit.h"
 #include "platform/colour.h"
 #include "quiz_bytes.h"
+#include "quiz_page.h"
 #include "slide_image.h"
 #include "slide_naming.h"
 #include "text_check.h"
@@ -35,6 +36,8 @@ struct Card {
 std::string title;
 std::vector<Card> cards;
 QuizBytes opened, saved;
+PlayerFiles player;
+std::string onePage;
 bool fromOpened = false; // saves start from the opened quiz's bytes
 std::string answer;      // the last text handed out
 
@@ -253,6 +256,37 @@ void lumora_opened_slide(int slide, uint8_t* slideOut) {
     slideOf(opened, slide, image);
     std::memcpy(slideOut, image.palette, PaletteBytes);
     std::memcpy(slideOut + PaletteBytes, image.image, SlidePixels);
+}
+
+// ---- The one-file page ------------------------------------------------------------
+
+// The web player's files, as the page fetched them beside itself: 0
+// index.html, 1 lumora.js, 2 page.js, 3 lumora.wasm, 4 page.css, 5 favicon.svg.
+void lumora_set_player_file(int which, const uint8_t* bytes, int size) {
+    std::vector<uint8_t>* parts[] = {&player.html, &player.program, &player.page, &player.wasm, &player.style, &player.icon};
+    if (which < 0 || which > 5) return;
+    parts[which]->assign(bytes, bytes + (size > 0 ? size : 0));
+}
+
+// The page that plays the quiz last saved, as lumora-slides page writes it
+// for those files; "" when made, else why not.
+const char* lumora_make_page() {
+    std::string name = quizFileName(title);
+    std::vector<uint8_t> info = saved.info;
+    bool withInfo = hasInfoText(saved);
+    PlayerFiles files = player;
+    std::string html(files.html.begin(), files.html.end());
+    if (html.find(PlayerStyleTag) == std::string::npos) files.style.clear();
+    if (html.find(PlayerIconTag) == std::string::npos) files.icon.clear();
+    if (!quizPage(files, name, saved.slides, withInfo ? &info : nullptr, onePage))
+        return give("index.html beside this page is not a Lumora player page");
+    return give("");
+}
+const uint8_t* lumora_page_data() { return reinterpret_cast<const uint8_t*>(onePage.data()); }
+int lumora_page_size() { return static_cast<int>(onePage.size()); }
+const char* lumora_page_file_name() {
+    std::string name = quizFileName(title);
+    return give(name.substr(0, name.size() - 4) + ".html");
 }
 
 } // extern "C"

@@ -338,6 +338,34 @@
     note([`Saved ${files.name}` + (files.info ? ` and ${files.infoName}` : ' (no info lines, so no info file)')]);
   });
 
+  // "Share as one page": the player's own files fetched from beside this
+  // page and written into one file with the quiz, as lumora-slides page does.
+  const PlayerParts = ['index.html', 'lumora.js', 'page.js', 'lumora.wasm', 'page.css', 'favicon.svg'];
+  $('share').addEventListener('click', async () => {
+    const files = quizFiles();
+    if (!files) return;
+    let parts;
+    try {
+      parts = await Promise.all(PlayerParts.map(async (part) => {
+        const response = await fetch(part);
+        if (!response.ok) throw new Error(`${part}: ${response.status} ${response.statusText}`);
+        return new Uint8Array(await response.arrayBuffer());
+      }));
+    } catch (error) {
+      note([`The one-file page needs the player's files beside this page, from a web server (${error.message}); ` +
+            'save the quiz and use lumora-slides page instead']);
+      return;
+    }
+    parts.forEach((bytes, i) => withBytes(bytes.length ? bytes : new Uint8Array(1),
+                                          (at) => number('lumora_set_player_file', i, at, bytes.length)));
+    const problem = text('lumora_make_page');
+    if (problem) { note([problem]); return; }
+    const at = number('lumora_page_data');
+    const name = text('lumora_page_file_name');
+    download(maker.HEAPU8.slice(at, at + number('lumora_page_size')), name, 'text/html');
+    note([`Saved ${name}: one page that plays the quiz anywhere, even from a mail`]);
+  });
+
   // "Try it": the real player in an overlay, handed the quiz as if opened there.
   const overlay = $('overlay'), player = $('player');
   $('try').addEventListener('click', () => {

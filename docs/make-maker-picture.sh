@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Makes the README's picture of the maker page: the browser test's 20 slides,
+# as the page shows them at 1280 by 800. Needs build/ and build-web/
+# (scripts/build.sh, scripts/build-web.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+LUMORA_MAKER_PICTURE="$PWD/docs/maker.png" tests/web/run.sh --test-name-pattern='20 dropped PNGs' maker_test.mjs
