@@ -243,6 +243,32 @@ test('a name too wide and two names alike are marked with the tool\'s words, and
   await close();
 });
 
+test('what is no picture, or too large, is named with the reason and gets no card; names stay text', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'bad-'));
+  const huge = pictureOf(0).subarray(0, 33); // the signature and a header of 10000 by 6000 pixels
+  huge.writeUInt32BE(10000, 16);
+  huge.writeUInt32BE(6000, 20);
+  const bad = [
+    { file: 'notes.png', bytes: Buffer.from('shopping list: eggs, milk\n') },
+    { file: 'huge.png', bytes: huge },
+    { file: '<img src=x onerror=alert(1)>.png', bytes: pictureOf(1) },
+  ];
+  for (const b of bad) fs.writeFileSync(path.join(dir, b.file), b.bytes);
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(...bad.map((b) => path.join(dir, b.file)));
+  await settled(page);
+  const notes = await page.$$eval('#notes p', (lines) => lines.map((line) => line.textContent));
+  assert.equal(notes.length, 2, notes.join('\n'));
+  assert.ok(notes.some((line) => /^notes\.png: it is not a picture this browser can read/.test(line)), notes.join('\n'));
+  assert.ok(notes.includes('huge.png: the picture is 10000 by 6000 pixels (60 megapixels); ' +
+                           'pictures of up to 50 megapixels are taken: save a smaller copy'), notes.join('\n'));
+  const cards = await cardTexts(page);
+  assert.deepEqual(cards.map((c) => c.name), ['<img src=x onerror=alert(1)>']);
+  assert.equal(await page.$$eval('#cards img, #notes img', (found) => found.length), 0);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('a quiz opened from its files comes back as 20 cards and saves again byte for byte', { timeout: 120000 }, async () => {
   const { page, problems, close, downloaded } = await openMaker();
   await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');

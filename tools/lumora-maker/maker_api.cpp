@@ -3,6 +3,7 @@
 // cannot disagree. Texts go in and out as UTF-8; a returned text stays valid
 // until the next call. One slide card a call; the page's worker fits and
 // quantises, its main thread checks the texts and writes the files.
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -101,6 +102,68 @@ std::string problems() {
     return list;
 }
 
+uint32_t bigEndian(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
+    return v;
+}
+uint32_t littleEndian(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
+    return v;
+}
+
+// A picture's size from its first bytes, so that a huge one is refused
+// before the browser decodes it: PNG, GIF, BMP, WebP and JPEG (its first
+// frame header). False when the bytes do not say.
+bool sizeFromHeader(const uint8_t* b, size_t n, uint32_t& width, uint32_t& height) {
+    if (n >= 24 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
+        width = bigEndian(b + 16, 4), height = bigEndian(b + 20, 4);
+        return true;
+    }
+    if (n >= 10 && std::memcmp(b, "GIF8", 4) == 0) {
+        width = littleEndian(b + 6, 2), height = littleEndian(b + 8, 2);
+        return true;
+    }
+    if (n >= 26 && b[0] == 'B' && b[1] == 'M') {
+        width = littleEndian(b + 18, 4);
+        uint32_t h = littleEndian(b + 22, 4);
+        height = h & 0x80000000u ? 0u - h : h; // rows stored top down
+        return true;
+    }
+    if (n >= 30 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0) {
+        if (std::memcmp(b + 12, "VP8X", 4) == 0) {
+            width = littleEndian(b + 24, 3) + 1, height = littleEndian(b + 27, 3) + 1;
+            return true;
+        }
+        if (std::memcmp(b + 12, "VP8L", 4) == 0) {
+            uint32_t bits = littleEndian(b + 21, 4);
+            width = (bits & 0x3FFF) + 1, height = (bits >> 14 & 0x3FFF) + 1;
+            return true;
+        }
+        if (std::memcmp(b + 12, "VP8 ", 4) == 0) {
+            width = littleEndian(b + 26, 2) & 0x3FFF, height = littleEndian(b + 28, 2) & 0x3FFF;
+            return true;
+        }
+        return false;
+    }
+    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
+        for (size_t at = 2; at + 9 < n;) {
+            if (b[at] != 0xFF) return false;
+            uint8_t marker = b[at + 1];
+            if (marker == 0xFF) { ++at; continue; }
+            bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+            if (frame) {
+                height = bigEndian(b + at + 5, 2), width = bigEndian(b + at + 7, 2);
+                return true;
+            }
+            if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) { at += 2; continue; }
+            at += 2 + bigEndian(b + at + 2, 2);
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -119,6 +182,15 @@ const char* lumora_picture_problem(double bytes, int width, int height) {
                     std::to_string(static_cast<long long>(pixels / 1e6)) +
                     " megapixels); pictures of up to 50 megapixels are taken: save a smaller copy");
     return give("");
+}
+
+// The picture's size from the first bytes of its file, or "" with
+// `size` [0, 0] when they do not say; then as lumora_picture_problem.
+const char* lumora_header_problem(const uint8_t* bytes, int count, int* size) {
+    uint32_t width = 0, height = 0;
+    if (!sizeFromHeader(bytes, count > 0 ? static_cast<size_t>(count) : 0, width, height)) width = height = 0;
+    size[0] = static_cast<int>(std::min<uint32_t>(width, 1u << 30)), size[1] = static_cast<int>(std::min<uint32_t>(height, 1u << 30));
+    return lumora_picture_problem(0, size[0], size[1]);
 }
 
 // "" when the fit can take a picture of this size.

@@ -6,22 +6,39 @@
 // The browser decodes the picture upright and in sRGB; transparent parts lie
 // on black; the module fits and quantises it. Resolves { slide, width,
 // height } or { problem }.
+const tooMany = (maker, width, height) =>
+  maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [0, width, height]);
+
+// The size the file's first bytes give, checked before anything is decoded.
+async function headerProblem(maker, blob) {
+  const head = new Uint8Array(await blob.slice(0, 1 << 19).arrayBuffer());
+  const at = maker._malloc(head.length + 1), size = maker._malloc(8);
+  try {
+    maker.HEAPU8.set(head, at);
+    return maker.ccall('lumora_header_problem', 'string', ['number', 'number', 'number'], [at, head.length, size]);
+  } finally {
+    maker._free(at);
+    maker._free(size);
+  }
+}
+
 async function makeSlideJob(maker, job) {
-  const tooLarge = maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [job.blob.size, 0, 0]);
-  if (tooLarge) return { problem: tooLarge };
+  const tooLarge = maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [job.blob.size, 0, 0]) ||
+                   await headerProblem(maker, job.blob);
+  if (tooLarge) return { problem: tooLarge, refused: true };
   let bitmap;
   try {
     bitmap = await createImageBitmap(job.blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default' });
   } catch (error) {
     return { problem: 'it is not a picture this browser can read (' + (error && error.message || error) +
-                      '): save it as JPEG or PNG' };
+                      '): save it as JPEG or PNG', refused: true };
   }
   const width = bitmap.width, height = bitmap.height;
-  const problem = maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [0, width, height]) ||
+  const problem = tooMany(maker, width, height) ||
                   maker.ccall('lumora_fit_problem', 'string', ['number', 'number', 'number'], [width, height, job.fit]);
   if (problem) {
     bitmap.close();
-    return { problem, width, height };
+    return { problem, width, height, refused: !!tooMany(maker, width, height) };
   }
   const canvas = new OffscreenCanvas(width, height);
   const context = canvas.getContext('2d', { willReadFrequently: true, colorSpace: 'srgb' });

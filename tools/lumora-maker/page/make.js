@@ -182,10 +182,24 @@
   function finished(result) {
     const card = cards.find((c) => c.id === result.id);
     busy = null;
-    if (card && card.token === result.token) {
+    if (card && card.token === result.token && result.refused) { // not a picture to make a slide of: no card
+      addNote(`${card.fileName}: ${result.problem}`);
+      if (card.previous) { // a replacement refused: the card keeps its picture
+        Object.assign(card, card.previous, { previous: null, working: false });
+        render();
+        storeSource(card);
+        store(card);
+      } else {
+        cards = cards.filter((c) => c !== card);
+        render();
+        forget(card);
+        storeTexts();
+      }
+    } else if (card && card.token === result.token) {
       card.working = false;
       card.width = result.width;
       card.height = result.height;
+      card.previous = null;
       if (result.slide) card.slide = new Uint8Array(result.slide);
       else card.problem = result.problem;
       render();
@@ -221,6 +235,10 @@
   // ---- Adding pictures ---------------------------------------------------------------
   function note(lines) {
     notes.replaceChildren(...lines.map((line) => Object.assign(document.createElement('p'), { textContent: line })));
+  }
+
+  function addNote(line) {
+    notes.append(Object.assign(document.createElement('p'), { textContent: line }));
   }
 
   function newCard(file) {
@@ -282,6 +300,8 @@
     replacing = null;
     const tooLarge = text('lumora_picture_problem', file.size, 0, 0);
     if (tooLarge) { note([`${file.name}: ${tooLarge}`]); return; }
+    card.previous = { source: card.source, slide: card.slide, fileName: card.fileName, fit: card.fit,
+                      width: card.width, height: card.height, problem: card.problem };
     card.source = file;
     card.fileName = file.name;
     if (card.fit === 3) card.fit = 0;
