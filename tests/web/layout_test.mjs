@@ -167,6 +167,19 @@ test('on a touch screen ESC asks first: one tap and 3 s later the game plays on'
   assert.equal(await page.$eval('#escape-ask', (ask) => ask.textContent), 'Tap ESC again to quit');
   assert.equal(await page.$eval('#stage', (stage) => stage.classList.contains('graphics')), true);
   assert.ok(await page.evaluate(() => window.lumoraFrames.length) > frames);
+
+  // The on-screen keys are buttons too: Tab reaches them and Enter presses them.
+  await page.focus('#stage');
+  const reached = new Set();
+  for (let i = 0; i < 12; ++i) {
+    await page.keyboard.press('Tab');
+    reached.add(await page.evaluate(() => document.activeElement.textContent));
+  }
+  for (const label of ['ESC', 'F1 Keys', 'F2 Touch', 'Any key', 'Open a quiz', 'Full screen'])
+    assert.ok(reached.has(label), `Tab never reaches "${label}"`);
+  await page.focus('#key-f1');
+  await page.keyboard.press('Enter');
+  await page.waitForFunction(() => !document.getElementById('cursor-keys').hidden);
   assert.deepEqual(problems, []);
   await page.close();
 });
