@@ -53,7 +53,8 @@ uint32_t calendarSeconds();
 // ---- Input and sleep ----------------------------------------------------------
 
 // Hands the host input that is waiting now to the machine and returns AT
-// ONCE; true when any came.
+// ONCE; true when any came. (The headless backend, whose polls move its
+// virtual clock, answers true every time: its polling loops never sleep.)
 bool pumpEvents();
 
 // No deadline: sleepUntil sleeps until input alone (or a signal).
