@@ -159,15 +159,21 @@
     store(card);
   }
 
-  // ---- The slides: made in the worker, one at a time -------------------------------
-  let worker = null;
-  try {
-    worker = new Worker('make-worker.js');
-  } catch (error) {
-    worker = null; // made on the page instead
+  // ---- The slides: made in workers, each one slide at a time --------------------------
+  // A few workers side by side (each holds a whole picture while it works);
+  // where none can start (a file:// page in some browsers) the page makes
+  // the slides itself, one at a time.
+  const WorkerCount = Math.max(1, Math.min((navigator.hardwareConcurrency || 2) - 1, 6));
+  const slots = [];
+  for (let i = 0; i < WorkerCount; ++i) {
+    try {
+      slots.push({ worker: new Worker('make-worker.js'), card: null });
+    } catch (error) {
+      break;
+    }
   }
+  if (!slots.length) slots.push({ worker: null, card: null });
   const waiting = [];
-  let busy = null;
   const doneListeners = [];
   let tokens = 0;
 
@@ -179,9 +185,9 @@
     pump();
   }
 
-  function finished(result) {
+  function finished(slot, result) {
     const card = cards.find((c) => c.id === result.id);
-    busy = null;
+    slot.card = null;
     if (card && card.token === result.token && result.refused) { // not a picture to make a slide of: no card
       addNote(`${card.fileName}: ${result.problem}`);
       if (card.previous) { // a replacement refused: the card keeps its picture
@@ -209,25 +215,28 @@
   }
 
   function pump() {
-    if (busy || !waiting.length) {
-      if (!busy) doneListeners.splice(0).forEach((resolve) => resolve());
-      return;
+    for (const slot of slots) {
+      if (slot.card) continue;
+      let card;
+      while ((card = waiting.shift()) && (!cards.includes(card) || !card.source));
+      if (!card) break;
+      slot.card = card;
+      card.working = true;
+      const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit };
+      if (slot.worker) slot.worker.postMessage(job);
+      else makeSlideJob(maker, job).then((result) => finished(slot, Object.assign({ id: job.id, token: job.token }, result)));
     }
-    const card = waiting.shift();
-    if (!cards.includes(card) || !card.source) return pump();
-    busy = card;
-    card.working = true;
     render();
-    const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit };
-    if (worker) worker.postMessage(job);
-    else makeSlideJob(maker, job).then((result) => finished(Object.assign({ id: job.id, token: job.token }, result)));
+    if (!waiting.length && slots.every((slot) => !slot.card)) doneListeners.splice(0).forEach((resolve) => resolve());
   }
-  if (worker) {
-    worker.onmessage = (event) => finished(event.data);
-    worker.onerror = (event) => { // no worker after all: the page makes the slides itself
+  for (const slot of slots) {
+    if (!slot.worker) continue;
+    slot.worker.onmessage = (event) => finished(slot, event.data);
+    slot.worker.onerror = (event) => { // this worker cannot run: its card goes to another, or to the page
       event.preventDefault();
-      worker = null;
-      if (busy) { waiting.unshift(busy); busy = null; }
+      slots.splice(slots.indexOf(slot), 1);
+      if (!slots.length) slots.push({ worker: null, card: null });
+      if (slot.card) waiting.unshift(slot.card);
       pump();
     };
   }
