@@ -31,7 +31,7 @@ int64_t soonestOf(int64_t deadline, int64_t frameHeldFor) {
 bool showAndSleep(int64_t deadline) {
     int64_t heldFor = backend::showFrame();
     if (releaseDueClicks()) return true;
-    machine::exitOnPendingSignal(); // a signal just before the sleep would not end it
+    machine::exitOnPendingSignal(); // one that came meanwhile ends the program now, not after the sleep
     bool got = backend::sleepUntil(soonestOf(deadline, heldFor));
     return releaseDueClicks() || got;
 }
@@ -43,7 +43,7 @@ void deliverClose() {
     machine::requestClose();
 }
 
-void after() {
+void afterWaiting() {
     deliverClose();
     machine::exitOnPendingSignal();
 }
@@ -63,19 +63,19 @@ void pollHost() {
     }
     // While mouse input is held back for the program, it needs a few more polls.
     emptyPolls = got || mouseInputWaiting() ? 0 : emptyPolls + 1;
-    after();
+    afterWaiting();
 }
 
 void waitForHostInput() {
     emptyPolls = 0;
     showAndSleep(backend::UntilInput);
-    after();
+    afterWaiting();
 }
 
 void sleepUntilTickEdge() {
     emptyPolls = 0;
     showAndSleep(nextTickEdge());
-    after();
+    afterWaiting();
 }
 
 void resetWaits() {
