@@ -26,6 +26,16 @@ done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Each build's program runs from a folder of its own with an empty data
+# folder beside it, as an installed game without its font: a build tree's
+# program would find SMALL.FNT beside itself and hide the case without one.
+mkdir -p "$work/share/lumora"
+for side in before after; do
+    mkdir -p "$work/bin-$side"
+    [[ $side == before ]] && build=$before || build=$after
+    cp "$build/lumora-replay" "$work/bin-$side/"
+done
+
 # The quiz files every case can name.
 quiz=$work/quiz
 mkdir -p "$quiz"
@@ -64,6 +74,7 @@ cases=(
 
 run_case() { # build name options script args -> $work/<side>/<name>/
     local build=$1 side=$2 name=$3 options=$4 script=$5 args=$6
+    local program=$work/bin-$side/lumora-replay
     local dir=$work/$side/$name
     mkdir -p "$dir"
     cp "$quiz"/* "$dir/"
@@ -72,12 +83,11 @@ run_case() { # build name options script args -> $work/<side>/<name>/
     inputs=$(ls "$dir")
     local status=0
     # shellcheck disable=SC2086
-    (cd "$dir" && timeout 120 "$build/lumora-replay" $options "$here/scripts/$script.script" $args \
+    (cd "$dir" && timeout 120 "$program" $options "$here/scripts/$script.script" $args \
         </dev/null >"$work/$side/$name.out" 2>"$work/$side/$name.err") || status=$?
     echo "$status" >"$work/$side/$name.status"
-    # A message may name the run's folder and the data folder beside the
-    # build: the same places for both builds.
-    sed -i -e "s|$dir|RUN|g" -e "s|$(dirname "$build")/|BUILD/../|g" "$work/$side/$name.err"
+    # A message may name the run's folder, which differs between the sides.
+    sed -i -e "s|$dir|RUN|g" "$work/$side/$name.err"
     # Only what the run made is compared; the inputs are the same by construction.
     for input in $inputs; do rm -f "$dir/$input"; done
 }
