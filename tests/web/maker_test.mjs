@@ -7,9 +7,13 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
-import { Plan, expectPicture, launchBrowser, nativeBuild, openPage, replay, scratchDir, startServer, webBuild }
-  from './support.mjs';
+import {
+  Plan, StrictPolicy, expectPicture, launchBrowser, nativeBuild, openPage, replay, scratchDir, startServer, webBuild,
+} from './support.mjs';
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 let chromium, browser, server, scratch, pictures, manifestQuiz;
 
@@ -101,7 +105,7 @@ before(async () => {
   scratch = scratchDir();
   pictures = makePictures(path.join(scratch, 'pictures'));
   manifestQuiz = makeWithTool(pictures, 'Twenty pictures', path.join(scratch, 'tool'));
-  server = await startServer(webBuild);
+  server = await startServer(webBuild, { headers: { 'Content-Security-Policy': StrictPolicy } });
   chromium = await launchBrowser();
   browser = chromium.browser;
 });
@@ -369,4 +373,36 @@ test('from a file:// address the page makes a quiz with no request beyond its ow
   assert.deepEqual(blocked, []);
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, every part labelled', { timeout: 120000 }, async () => {
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await setField(await page.$('#cards .name'), 'Old wooden pier at golden hour');
+  await page.click('#cards .card details summary');
+  await page.evaluate(axeSource);
+  for (const [width, height] of [[1280, 800], [1024, 768], [390, 844]]) {
+    await page.setViewport({ width, height });
+    const seen = await page.evaluate(async () => {
+      const small = [...document.querySelectorAll('button, select, input[type=text], summary, a')]
+        .filter((e) => e.getClientRects().length && e.closest('#overlay') === null)
+        .map((e) => [e.id || e.className || e.tagName, e.getBoundingClientRect()])
+        .filter(([, r]) => r.height < 44 || r.width < 44).map(([name, r]) => `${name} ${r.width}x${r.height}`);
+      const result = await window.axe.run(document, {
+        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+      });
+      return {
+        scroll: document.documentElement.scrollHeight - innerHeight, wide: document.documentElement.scrollWidth - innerWidth,
+        small, violations: result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+      };
+    });
+    const size = `${width}x${height}`;
+    assert.ok(seen.scroll <= 0 && seen.wide <= 0, `${size}: the page scrolls`);
+    assert.deepEqual(seen.small, [], `${size}: targets under 44 px`);
+    assert.deepEqual(seen.violations, [], size);
+    if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, size + '.png') });
+  }
+  assert.deepEqual(problems, []);
+  await close();
 });

@@ -6,6 +6,19 @@
 // The browser decodes the picture upright and in sRGB; transparent parts lie
 // on black; the module fits and quantises it. Resolves { slide, width,
 // height } or { problem }.
+// The module carries its WebAssembly inline; it would first try to fetch
+// that data: address, which a strict Content-Security-Policy refuses (and
+// reports), so while it starts it finds no fetch and reads its own bytes.
+function startMaker() {
+  const realFetch = self.fetch;
+  self.fetch = undefined;
+  try {
+    return createMaker();
+  } finally {
+    self.fetch = realFetch;
+  }
+}
+
 const tooMany = (maker, width, height) =>
   maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [0, width, height]);
 
@@ -63,7 +76,7 @@ async function makeSlideJob(maker, job) {
 
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   importScripts('lumora-maker.js');
-  const ready = createMaker();
+  const ready = startMaker();
   self.onmessage = async (event) => {
     const job = event.data;
     let result;

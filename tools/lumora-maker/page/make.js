@@ -10,7 +10,7 @@
   const titleInput = $('title'), titleProblem = $('title-problem'), countLine = $('count');
   const notes = $('notes'), cardList = $('cards'), dropHint = $('drop-hint'), template = $('card-template');
 
-  const maker = await createMaker();
+  const maker = await startMaker();
   const text = (name, ...args) => maker.ccall(name, 'string', args.map((a) => (typeof a === 'string' ? 'string' : 'number')), args);
   const number = (name, ...args) => maker.ccall(name, 'number', args.map((a) => (typeof a === 'string' ? 'string' : 'number')), args);
   const slideBytes = number('lumora_slide_bytes');
