@@ -3,7 +3,6 @@
 // files are then replaced whole or not at all.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include <unistd.h>
@@ -14,18 +13,15 @@
 #include "make_slides.h"
 #include "manifest.h"
 #include "output_guard.h"
+#include "quiz_bytes.h"
 
 namespace {
-
-void putText(std::vector<uint8_t>& bytes, size_t at, const std::string& text) {
-    std::memcpy(bytes.data() + at, text.data(), text.size()); // fields are zero already
-}
 
 // Reads every slide's picture side by side; while the manifest has no
 // mistake and there is a `file` to fill, they also go into it (there is no
 // use fitting them otherwise). `raw` gets a note for each picture taken as
 // slide pixels.
-void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, std::vector<uint8_t>* file, std::vector<std::string>& raw) {
+void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, QuizBytes* file, std::vector<std::string>& raw) {
     size_t count = std::min<size_t>(manifest.slides.size(), SlideCount);
     std::vector<SlideWork> work(count);
     for (size_t i = 0; i < count; ++i) {
@@ -46,10 +42,8 @@ void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, std::vector<uint8
     }
     if (!fitToo || !manifest.mistakes.empty()) return;
     for (size_t i = 0; i < count; ++i) {
-        size_t record = recordOffset(i);
-        std::memcpy(file->data() + record, outcomes[i].image.palette, sizeof outcomes[i].image.palette);
-        std::memcpy(file->data() + record + SlideImageOffset, outcomes[i].image.image, sizeof outcomes[i].image.image);
-        putText(*file, record + SlideNameOffset, manifest.slides[i].name);
+        putSlide(*file, i, outcomes[i].image);
+        putName(*file, i, manifest.slides[i].name);
     }
 }
 
@@ -115,14 +109,15 @@ int writeQuiz(const Manifest& manifest, const std::string& outPath, const std::v
 int makeQuiz(const std::string& manifestPath, const std::string& outPath, const MakeOptions& options) {
     Manifest manifest;
     readManifest(manifestPath, manifest);
-    std::vector<uint8_t> file(SlideFileBytes, 0);
+    QuizBytes quiz;
+    startQuiz(quiz);
     std::vector<std::string> raw;
     bool readable = manifest.mistakes.empty() || manifest.mistakes.front().line != 0;
     // Refused before the pictures are read, so the user need not wait for it.
     if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force) : ""; !problem.empty())
         return fail(problem);
     if (readable)
-        addSlides(manifest, options.fit, options.jobs, &file, raw);
+        addSlides(manifest, options.fit, options.jobs, &quiz, raw);
     if (!manifest.mistakes.empty()) {
         printMistakes(manifest);
         return 1;
@@ -133,13 +128,11 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     if (options.strict && !warnings.empty())
         return fail("--strict: " + std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings") +
                     ", so nothing is written");
-    std::memcpy(file.data(), SlideMagic, MagicBytes);
-    putText(file, TitleOffset, manifest.title);
-    std::vector<uint8_t> info(InfoSetBytes, 0);
+    putTitle(quiz, manifest.title);
     for (size_t i = 0; i < SlideCount; ++i)
         for (size_t line = 0; line < manifest.slides[i].info.size(); ++line)
-            putText(info, infoLineOffset(i, line), manifest.slides[i].info[line]);
-    int status = writeQuiz(manifest, outPath, file, info, options.force);
+            putInfoLine(quiz, i, line, manifest.slides[i].info[line]);
+    int status = writeQuiz(manifest, outPath, quiz.slides, quiz.info, options.force);
     if (status == 0)
         for (const std::string& note : raw) std::printf("lumora-slides: %s\n", note.c_str());
     return status;
