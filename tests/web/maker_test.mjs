@@ -247,6 +247,35 @@ test('a name too wide and two names alike are marked with the tool\'s words, and
   await close();
 });
 
+test('a 21st slide is marked and left out, and "New quiz" clears the work only when the maker agrees', { timeout: 120000 }, async () => {
+  const { page, problems, close } = await openMaker();
+  const extra = path.join(scratch, 'Picture_21.png');
+  fs.writeFileSync(extra, pictureOf(3));
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path), extra);
+  await settled(page);
+  assert.equal(await page.$eval('#count', (e) => e.textContent), '21 of 20 slides: the last one is left out');
+  assert.deepEqual(await page.$$eval('#cards .card', (items) => items.map((i) => i.classList.contains('left-out'))),
+                   [...Array(20).fill(false), true]);
+  assert.equal(await page.$eval('#cards .card:last-child .state', (e) => e.textContent), 'Slide 21: left out');
+
+  for (const agree of [false, true]) {
+    const asked = new Promise((resolve) => page.once('dialog', async (dialog) => {
+      resolve(dialog.message());
+      await (agree ? dialog.accept() : dialog.dismiss());
+    }));
+    await page.click('#new');
+    assert.match(await asked, /^Start a new quiz\?/);
+    await page.waitForFunction((n) => document.querySelectorAll('#cards .card').length === n, {}, agree ? 0 : 21);
+  }
+  await page.evaluate(() => window.lumoraMaker.kept());
+  await page.reload();
+  await page.waitForSelector('body[data-ready]');
+  assert.equal(await page.$$eval('#cards .card', (items) => items.length), 0);
+  assert.equal(await page.$eval('#count', (e) => e.textContent), '0 of 20 slides');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('what is no picture, or too large, is named with the reason and gets no card; names stay text', { timeout: 120000 }, async () => {
   const dir = fs.mkdtempSync(path.join(scratch, 'bad-'));
   const huge = pictureOf(0).subarray(0, 33); // the signature and a header of 10000 by 6000 pixels
