@@ -357,12 +357,18 @@ export async function playSteps(page, plan, snaps, { touch = false, onSnap = asy
 }
 
 // The text screen shows, whole: the stage in text mode, the console inside
-// the viewport, no row cut at its right edge.
+// the viewport as 80 columns by 25 rows, no row cut at its right edge.
 export async function textScreenShows(page) {
   return page.evaluate(() => {
     const box = document.getElementById('console');
     const rect = box.getBoundingClientRect();
+    const style = getComputedStyle(box);
+    const measure = document.createElement('canvas').getContext('2d');
+    measure.font = `${style.fontSize} ${style.fontFamily}`;
+    const columns = measure.measureText('0'.repeat(80)).width;
+    const rows = box.clientHeight / parseFloat(style.lineHeight);
     return !document.getElementById('stage').classList.contains('graphics') &&
+      columns <= box.clientWidth && columns > 0.97 * box.clientWidth && Math.abs(rows - 25) < 0.01 &&
       getComputedStyle(box).visibility === 'visible' && rect.width > 0 && rect.height > 0 &&
       rect.left >= 0 && rect.top >= 0 && rect.right <= innerWidth + 0.5 && rect.bottom <= innerHeight + 0.5 &&
       box.scrollWidth <= box.clientWidth;
