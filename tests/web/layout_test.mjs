@@ -218,8 +218,10 @@ test('the keyboard: Tab reaches every button, Enter and Space work on each, the 
   for (const [key, inFull] of [['Enter', true], ['Space', false]]) {
     await page.focus('#fullscreen');
     await page.keyboard.press(key);
-    await page.waitForFunction((want) => (document.fullscreenElement !== null) === want, { timeout: 5000 }, inFull);
-    assert.equal(await page.$eval('#fullscreen', (b) => b.textContent), inFull ? 'Leave full screen' : 'Full screen');
+    // The label follows the browser's change event, a moment after the element.
+    const label = inFull ? 'Leave full screen' : 'Full screen';
+    await page.waitForFunction((want, text) => (document.fullscreenElement !== null) === want &&
+                               document.getElementById('fullscreen').textContent === text, { timeout: 10000 }, inFull, label);
     assert.equal(await page.$eval('#answers', (list) => list.getClientRects().length === 0), inFull);
   }
 
