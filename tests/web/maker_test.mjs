@@ -329,6 +329,35 @@ test('a quiz opened from its files comes back as 20 cards and saves again byte f
   await close();
 });
 
+test('slides without info lines beside slides with some get the tool\'s warning, and the quiz still saves', { timeout: 120000 }, async () => {
+  const { page, problems, close, downloaded } = await openMaker();
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  const warning = () => page.$eval('#info-warning', (e) => (e.hidden ? '' : e.textContent));
+  assert.equal(await warning(), '');
+  const clearInfo = async (slide) => {
+    for (const line of await page.$$(`#cards .card:nth-child(${slide}) .info-line`)) await setField(line, '');
+  };
+  await clearInfo(4);
+  await clearInfo(9);
+  const said = 'warning: slides 4 and 9 have no info text while the other 18 have some: ' +
+               'F1 on them shows an empty panel (give every slide info lines, or none)';
+  assert.equal(await warning(), said);
+
+  // Saved all the same, and the tool's check of the saved files warns alike.
+  await page.click('#save');
+  const files = await downloaded(2);
+  const dir = fs.mkdtempSync(path.join(scratch, 'warned-'));
+  for (const [name, bytes] of Object.entries(files)) fs.writeFileSync(path.join(dir, name), bytes);
+  const checked = tool('check', path.join(dir, 'Twenty_pictures.LUM'));
+  assert.ok(checked.stdout.includes(`: ${said}\n`), checked.stdout);
+
+  for (let slide = 1; slide <= 20; ++slide) await clearInfo(slide);
+  assert.equal(await warning(), '');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('a reload half-way finds every card, its texts and its slide', { timeout: 120000 }, async () => {
   const { page, problems, close, downloaded } = await openMaker();
   await drop(page, pictures);

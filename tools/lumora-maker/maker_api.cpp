@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -274,6 +275,17 @@ const char* lumora_info_problem(int card, int line) {
 }
 int lumora_card_left_out(int card) { return card >= static_cast<int>(SlideCount) ? 1 : 0; }
 const char* lumora_count_text() { return give(countText(cards.size())); }
+// What players would notice in the slides of the quiz (the first 20):
+// some with info lines and some without. It does not stop saving.
+const char* lumora_info_warning() {
+    std::vector<size_t> without;
+    size_t slides = std::min(cards.size(), size_t{SlideCount});
+    for (size_t i = 0; i < slides; ++i)
+        if (std::all_of(std::begin(cards[i].info), std::end(cards[i].info), [](const std::string& line) { return line.empty(); }))
+            without.push_back(i);
+    std::string warning = missingInfoWarning(without, slides);
+    return give(warning.empty() ? "" : "warning: " + warning);
+}
 // Everything that still stands in the way of saving, one line each.
 const char* lumora_problems() { return give(problems()); }
 

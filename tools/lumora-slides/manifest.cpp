@@ -206,21 +206,6 @@ std::string pictureMistake(const Manifest& manifest, const ManifestSlide& slide,
     return byCase.empty() ? why : why + "; did you mean " + byCase + "?";
 }
 
-std::string slideList(const std::vector<size_t>& indices) {
-    std::string out = indices.size() == 1 ? "slide " : "slides ";
-    for (size_t i = 0; i < indices.size(); ++i)
-        out += (i == 0 ? "" : i + 1 == indices.size() ? " and " : ", ") + std::to_string(indices[i] + 1);
-    return out;
-}
-
-std::string missingInfoWarning(const std::vector<size_t>& without) {
-    if (without.empty() || without.size() >= SlideCount) return "";
-    size_t with = SlideCount - without.size();
-    return slideList(without) + (without.size() == 1 ? " has" : " have") + " no info text while the other " +
-           std::to_string(with) + (with == 1 ? " has" : " have") + " some: F1 on " +
-           (without.size() == 1 ? "it" : "them") + " shows an empty panel (give every slide info lines, or none)";
-}
-
 std::vector<std::string> manifestWarnings(const Manifest& manifest) {
     std::vector<size_t> without;
     for (size_t i = 0; i < manifest.slides.size() && i < SlideCount; ++i) {

@@ -68,12 +68,6 @@ std::string pictureMistake(const Manifest& manifest, const ManifestSlide& slide,
 // What a sound manifest still does that players would notice: some slides
 // with info text and others without (F1 shows them an empty panel).
 std::vector<std::string> manifestWarnings(const Manifest& manifest);
-// The warning for the slides (indices) that have no info text, "" when none
-// or all of them lack it.
-std::string missingInfoWarning(const std::vector<size_t>& without);
-
-// "slide 4", "slides 4 and 9", "slides 4, 9 and 12", from slide indices.
-std::string slideList(const std::vector<size_t>& indices);
 
 std::string picturePath(const Manifest& manifest, const ManifestSlide& slide);
 std::string manifestText(const Manifest& manifest);

@@ -7,7 +7,7 @@
   const InfoLines = 6;
   const Fits = ['pad', 'crop', 'stretch', 'raw'];
   const $ = (id) => document.getElementById(id);
-  const titleInput = $('title'), titleProblem = $('title-problem'), countLine = $('count');
+  const titleInput = $('title'), titleProblem = $('title-problem'), countLine = $('count'), infoWarning = $('info-warning');
   const notes = $('notes'), cardList = $('cards'), dropHint = $('drop-hint'), template = $('card-template');
 
   const maker = await startMaker();
@@ -116,6 +116,8 @@
     if (document.activeElement !== titleInput) titleInput.value = title;
     showProblem(titleInput, titleProblem, title ? text('lumora_title_problem') : '');
     countLine.textContent = text('lumora_count_text');
+    infoWarning.textContent = text('lumora_info_warning');
+    infoWarning.hidden = !infoWarning.textContent;
     dropHint.hidden = cards.length > 0;
   }
 
