@@ -273,6 +273,7 @@ test('a one-file page made by lumora-slides plays from a file:// URL and fetches
   const { page, problems, requests } = await openPage(browser, address);
   await playSteps(page, plan, expected.snaps);
   assert.equal(await page.title(), 'Lumora - Flags Once More');
+  assert.equal(await page.$('#make-link'), null, 'a link to a maker page the one file lacks');
   assert.deepEqual(requests.filter((url) => url !== address), []);
   assert.deepEqual(problems, []);
   await page.close();

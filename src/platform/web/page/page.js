@@ -465,6 +465,7 @@
   stage.focus();
   compileProgram().catch(() => {}); // meanwhile the quiz loads; a failure is told when it plays
   if (embedded) {
+    document.getElementById('make-link').remove(); // a shared page comes without the maker page beside it
     openQuiz(embedded.name, fromBase64(embedded.quiz), embedded.info ? fromBase64(embedded.info) : null);
   } else {
     const named = new URLSearchParams(location.search).get('quiz'); // decoded once, here
