@@ -26,7 +26,7 @@
 set -euo pipefail
 build=""
 if [[ ${1:-} == --build ]]; then
-    build=$2
+    build=$(cd "$2" && pwd) # absolute, as the build's own list of archives names them
     shift 2
 fi
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
@@ -117,6 +117,18 @@ symbols_of() { # archives... -> nm -P lines of their global symbols
 }
 pretty() { c++filt 2>/dev/null || cat; }
 
+# The archives in a folder (find's options follow), only those the build
+# names as its own when it lists them: an incremental tree keeps old ones.
+archives() {
+    local dir=$1
+    shift
+    if [[ -e $build/layering-archives.txt ]]; then
+        find "$dir" "$@" -name '*.a' | sort | grep -Fx -f "$build/layering-archives.txt" || true
+    else
+        find "$dir" "$@" -name '*.a' | sort
+    fi
+}
+
 # The units to check: "rank|name|archives..." (a backend is one with the platform's own).
 link_units() {
     local rank folder dir part
@@ -124,13 +136,13 @@ link_units() {
         folder=${order[$rank]}
         dir=$build/src/$folder
         [[ -d $dir ]] || continue
-        mapfile -t own < <(find "$dir" -maxdepth 1 -name '*.a' | sort)
-        mapfile -t parts < <(find "$dir" -mindepth 2 -maxdepth 2 -name '*.a' -printf '%h\n' | sort -u)
+        mapfile -t own < <(archives "$dir" -maxdepth 1)
+        mapfile -t parts < <(archives "$dir" -mindepth 2 -maxdepth 2 | xargs -r -n1 dirname | sort -u)
         if ((${#parts[@]} == 0)); then
             ((${#own[@]} > 0)) && echo "$rank|src/$folder/|${own[*]}"
         else
             for part in "${parts[@]}"; do
-                echo "$rank|src/$folder/${part#"$dir"/}/|${own[*]} $(find "$part" -maxdepth 1 -name '*.a' | sort | tr '\n' ' ')"
+                echo "$rank|src/$folder/${part#"$dir"/}/|${own[*]} $(archives "$part" -maxdepth 1 | tr '\n' ' ')"
             done
         fi
     done
