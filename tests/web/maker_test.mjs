@@ -358,6 +358,36 @@ test('slides without info lines beside slides with some get the tool\'s warning,
   await close();
 });
 
+test('slides exported by lumora-slides come in raw, as the tool takes them, and a plain 160 by 100 PNG is fitted', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'exported-'));
+  const exported = tool('export', manifestQuiz.path, dir);
+  assert.equal(exported.status, 0, exported.stderr);
+  const plain = pictures[4]; // 160 by 100, without the mark
+  const files = [...fs.readdirSync(dir).filter((f) => f.endsWith('.png')).sort().slice(0, 19).map((f) => path.join(dir, f)),
+                 plain.path];
+  const { page, problems, close, downloaded } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(...files);
+  await settled(page);
+  const cards = await page.$$eval('#cards .card', (items) => items.map((item) => ({
+    name: item.querySelector('.name').value,
+    fit: item.querySelector('.fit').selectedOptions[0].text,
+  })));
+  assert.deepEqual(cards.map((c) => c.fit), cards.map((c) => (c.name === plain.name ? 'pad' : 'raw')));
+
+  // make of the same pictures with fit pad: the marked ones go in unchanged there too.
+  await setField(await page.$('#title'), 'Twenty pictures');
+  for (const item of await page.$$('#cards .card')) await setField(await item.$('.info-line'), 'Seen before');
+  assert.equal(cards[19].name, plain.name); // in file-name order: the numbered ones first
+  const list = files.map((file, i) => ({ path: file, name: cards[i].name, fit: 'pad', info: ['Seen before'] }));
+  const made = makeWithTool(list, 'Twenty pictures', path.join(dir, 'tool'));
+  await page.click('#save');
+  const saved = await downloaded(2);
+  assert.ok(saved['Twenty_pictures.LUM'].equals(made.slides), 'the slide file differs from make\'s');
+  assert.ok(saved['Twenty_pictures.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('a reload half-way finds every card, its texts and its slide', { timeout: 120000 }, async () => {
   const { page, problems, close, downloaded } = await openMaker();
   await drop(page, pictures);

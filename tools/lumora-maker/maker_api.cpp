@@ -165,6 +165,26 @@ bool sizeFromHeader(const uint8_t* b, size_t n, uint32_t& width, uint32_t& heigh
     return false;
 }
 
+// A PNG's pixel shape as its pHYs chunk (before the pixels) gives it, with
+// the size from its header; false when the bytes hold no such chunk.
+bool pngPixelShape(const uint8_t* b, size_t n, uint32_t& width, uint32_t& height, uint32_t& across, uint32_t& down) {
+    if (n < 33 || std::memcmp(b, "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) != 0) return false;
+    width = bigEndian(b + 16, 4), height = bigEndian(b + 20, 4);
+    for (size_t at = 8; at + 8 <= n;) {
+        uint32_t length = bigEndian(b + at, 4);
+        const uint8_t* type = b + at + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) return false;
+        if (std::memcmp(type, "pHYs", 4) == 0) {
+            if (length != 9 || at + 17 > n) return false;
+            across = bigEndian(b + at + 8, 4), down = bigEndian(b + at + 12, 4);
+            return true;
+        }
+        if (length > n - at - 8 || n - at - 8 - length < 4) return false;
+        at += 12 + static_cast<size_t>(length);
+    }
+    return false;
+}
+
 } // namespace
 
 extern "C" {
@@ -203,14 +223,27 @@ const char* lumora_fit_problem(int width, int height, int fit) {
     return give(fitModeProblem(picture, mode));
 }
 
+// 1 when the first bytes of a picture's file say it is a slide's 160 by 100
+// pixels of the slide's shape (a PNG as export writes it): the tool takes
+// such a picture unchanged whatever its fit, so the page chooses raw.
+int lumora_slide_pixel_shape(const uint8_t* bytes, int count) {
+    uint32_t width = 0, height = 0, across = 0, down = 0;
+    return pngPixelShape(bytes, count > 0 ? static_cast<size_t>(count) : 0, width, height, across, down) &&
+           hasSlidePixelShape(width, height, across, down) ? 1 : 0;
+}
+
 // Fits a picture of `width` by `height` RGBA pixels (opaque, 8-bit sRGB) and
 // makes its slide: a 768-byte palette and 160 by 100 palette indices into
-// `slideOut`. "" when done, else why not.
-const char* lumora_make_slide(const uint8_t* rgba, int width, int height, int fit, uint8_t* slideOut) {
+// `slideOut`. `slidePixels`: the file said its pixels have the slide's shape
+// (lumora_slide_pixel_shape). "" when done, else why not.
+const char* lumora_make_slide(const uint8_t* rgba, int width, int height, int fit, int slidePixels, uint8_t* slideOut) {
     FitMode mode{};
     if (!fitNamed(fit, mode) || width <= 0 || height <= 0) return give("no such fit or picture");
     Picture picture;
     picture.width = width, picture.height = height;
+    // Only as decoded, upright: a turned picture is fitted like any other.
+    picture.slidePixelShape = slidePixels != 0 && width == static_cast<int>(SlideImageWidth) &&
+                              height == static_cast<int>(SlideImageHeight);
     std::string problem = fitModeProblem(picture, mode);
     if (!problem.empty()) return give(problem);
     size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);

@@ -5,8 +5,8 @@
 #include <spng.h>
 
 #include "colour_profile.h"
-#include "data/quiz_format.h"
 #include "exif.h"
+#include "fit.h"
 
 namespace {
 
@@ -41,14 +41,6 @@ void applyColourChunks(spng_ctx* png, Picture& picture) {
     applyPngColours(gamma, hasChrm ? chromaticities : nullptr, picture);
 }
 
-// Whether a picture of exactly a slide's size says its pixels are a slide's
-// shape: 6 across as wide as 5 down.
-bool hasSlidePixelShape(spng_ctx* png, const Picture& picture) {
-    spng_phys phys{};
-    return picture.width == static_cast<int>(SlideImageWidth) && picture.height == static_cast<int>(SlideImageHeight) && spng_get_phys(png, &phys) == 0 &&
-           phys.ppu_x > 0 && uint64_t{phys.ppu_x} * 5 == uint64_t{phys.ppu_y} * 6;
-}
-
 } // namespace
 
 bool isPng(const std::vector<uint8_t>& bytes) { return bytes.size() >= 8 && std::memcmp(bytes.data(), Signature, 8) == 0; }
@@ -79,7 +71,9 @@ bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
     picture.height = static_cast<int>(header.height);
     layOnBlack(rgba.data(), 4, picture);
     applyColourChunks(png, picture);
-    picture.slidePixelShape = hasSlidePixelShape(png, picture);
+    spng_phys phys{};
+    picture.slidePixelShape = spng_get_phys(png, &phys) == 0 &&
+                              hasSlidePixelShape(picture.width, picture.height, phys.ppu_x, phys.ppu_y);
     spng_exif exif{};
     if (spng_get_exif(png, &exif) == 0 && exif.data)
         turnUpright(picture, exifOrientation(reinterpret_cast<const uint8_t*>(exif.data), exif.length));

@@ -5,7 +5,7 @@
 
 // The browser decodes the picture upright and in sRGB; transparent parts lie
 // on black; the module fits and quantises it. Resolves { slide, width,
-// height } or { problem }.
+// height, fit } or { problem }.
 // The module carries its WebAssembly inline; it would first try to fetch
 // that data: address, which a strict Content-Security-Policy refuses (and
 // reports), so while it starts it finds no fetch and reads its own bytes.
@@ -22,13 +22,17 @@ function startMaker() {
 const tooMany = (maker, width, height) =>
   maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [0, width, height]);
 
-// The size the file's first bytes give, checked before anything is decoded.
-async function headerProblem(maker, blob) {
+// What the file's first bytes say, before anything is decoded: the
+// picture's size, checked, and whether its pixels have a slide's shape.
+async function fromHeader(maker, blob) {
   const head = new Uint8Array(await blob.slice(0, 1 << 19).arrayBuffer());
   const at = maker._malloc(head.length + 1), size = maker._malloc(8);
   try {
     maker.HEAPU8.set(head, at);
-    return maker.ccall('lumora_header_problem', 'string', ['number', 'number', 'number'], [at, head.length, size]);
+    return {
+      problem: maker.ccall('lumora_header_problem', 'string', ['number', 'number', 'number'], [at, head.length, size]),
+      slidePixels: maker.ccall('lumora_slide_pixel_shape', 'number', ['number', 'number'], [at, head.length]),
+    };
   } finally {
     maker._free(at);
     maker._free(size);
@@ -36,9 +40,12 @@ async function headerProblem(maker, blob) {
 }
 
 async function makeSlideJob(maker, job) {
-  const tooLarge = maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [job.blob.size, 0, 0]) ||
-                   await headerProblem(maker, job.blob);
+  const tooLarge = maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [job.blob.size, 0, 0]);
   if (tooLarge) return { problem: tooLarge, refused: true };
+  const header = await fromHeader(maker, job.blob);
+  if (header.problem) return { problem: header.problem, refused: true };
+  // A slide exported as it is goes in raw, unless the maker chose its fit.
+  const fit = header.slidePixels && !job.fitChosen ? 3 : job.fit;
   let bitmap;
   try {
     bitmap = await createImageBitmap(job.blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default' });
@@ -48,10 +55,10 @@ async function makeSlideJob(maker, job) {
   }
   const width = bitmap.width, height = bitmap.height;
   const problem = tooMany(maker, width, height) ||
-                  maker.ccall('lumora_fit_problem', 'string', ['number', 'number', 'number'], [width, height, job.fit]);
+                  maker.ccall('lumora_fit_problem', 'string', ['number', 'number', 'number'], [width, height, fit]);
   if (problem) {
     bitmap.close();
-    return { problem, width, height, refused: !!tooMany(maker, width, height) };
+    return { problem, width, height, fit, refused: !!tooMany(maker, width, height) };
   }
   const canvas = new OffscreenCanvas(width, height);
   const context = canvas.getContext('2d', { willReadFrequently: true, colorSpace: 'srgb' });
@@ -64,10 +71,10 @@ async function makeSlideJob(maker, job) {
   const input = maker._malloc(rgba.length), output = maker._malloc(slideBytes);
   try {
     maker.HEAPU8.set(rgba, input);
-    const why = maker.ccall('lumora_make_slide', 'string', ['number', 'number', 'number', 'number', 'number'],
-                            [input, width, height, job.fit, output]);
-    if (why) return { problem: why, width, height };
-    return { slide: maker.HEAPU8.slice(output, output + slideBytes), width, height };
+    const why = maker.ccall('lumora_make_slide', 'string', ['number', 'number', 'number', 'number', 'number', 'number'],
+                            [input, width, height, fit, header.slidePixels, output]);
+    if (why) return { problem: why, width, height, fit };
+    return { slide: maker.HEAPU8.slice(output, output + slideBytes), width, height, fit };
   } finally {
     maker._free(input);
     maker._free(output);

@@ -94,6 +94,7 @@
     fit.id = 'fit-' + card.id;
     fit.addEventListener('change', () => {
       card.fit = Number(fit.value);
+      card.fitChosen = true;
       if (card.source) queue(card);
       changed(card);
     });
@@ -207,6 +208,7 @@
       card.working = false;
       card.width = result.width;
       card.height = result.height;
+      if (result.fit !== undefined) card.fit = result.fit;
       card.previous = null;
       if (result.slide) card.slide = new Uint8Array(result.slide);
       else card.problem = result.problem;
@@ -224,7 +226,7 @@
       if (!card) break;
       slot.card = card;
       card.working = true;
-      const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit };
+      const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit, fitChosen: !!card.fitChosen };
       if (slot.worker) slot.worker.postMessage(job);
       else makeSlideJob(maker, job).then((result) => finished(slot, Object.assign({ id: job.id, token: job.token }, result)));
     }
@@ -254,7 +256,7 @@
 
   function newCard(file) {
     return { id: nextId++, fileName: file.name, name: text('lumora_name_from_file', file.name),
-             info: Array(InfoLines).fill(''), fit: 0, width: 0, height: 0, slide: null, problem: '', source: file };
+             info: Array(InfoLines).fill(''), fit: 0, fitChosen: false, width: 0, height: 0, slide: null, problem: '', source: file };
   }
 
   // Pictures in file-name order; anything the browser would not show as a
@@ -311,11 +313,14 @@
     replacing = null;
     const tooLarge = text('lumora_picture_problem', file.size, 0, 0);
     if (tooLarge) { note([`${file.name}: ${tooLarge}`]); return; }
-    card.previous = { source: card.source, slide: card.slide, fileName: card.fileName, fit: card.fit,
+    card.previous = { source: card.source, slide: card.slide, fileName: card.fileName, fit: card.fit, fitChosen: card.fitChosen,
                       width: card.width, height: card.height, problem: card.problem };
     card.source = file;
     card.fileName = file.name;
-    if (card.fit === 3) card.fit = 0;
+    if (card.fit === 3) {
+      card.fit = 0;
+      card.fitChosen = false;
+    }
     storeSource(card);
     queue(card);
     changed(card);
@@ -529,8 +534,8 @@
     done.then(() => pending.delete(done));
     return done;
   }
-  const textsOf = () => ({ title, nextId, cards: cards.map(({ id, fileName, name, info, fit, width, height, problem }) =>
-                                                              ({ id, fileName, name, info, fit, width, height, problem })) });
+  const textsOf = () => ({ title, nextId, cards: cards.map(({ id, fileName, name, info, fit, fitChosen, width, height, problem }) =>
+                                                              ({ id, fileName, name, info, fit, fitChosen, width, height, problem })) });
   function storeTexts() { return write((store) => store.put(textsOf(), 'texts')); }
   function storeSource(card) { return write((store) => store.put(card.source, 'source-' + card.id)); }
   function store(card) {
