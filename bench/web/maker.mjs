@@ -27,29 +27,34 @@ for (let run = 0; run < 3; ++run) {
 
 const server = await startServer(webBuild);
 const { browser, close } = await launchBrowser();
-const context = await browser.createBrowserContext();
-const { page } = await openPage(context, server.url + 'make.html');
-await page.evaluateOnNewDocument(() => {
-  window.longTasks = [];
-  new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((e) => e.duration)))
-    .observe({ type: 'longtask', buffered: true });
-});
-await page.reload();
-await page.waitForSelector('body[data-ready]');
+// From choosing the files to 20 finished cards, best of three, each on a
+// fresh page of its own storage (the tool is timed alike); the longest
+// main-thread task of all three.
+let page, context, pageTime = Infinity, longest = 0;
+for (let run = 0; run < 3; ++run) {
+  if (context) await context.close();
+  context = await browser.createBrowserContext();
+  ({ page } = await openPage(context, server.url + 'make.html'));
+  await page.evaluateOnNewDocument(() => {
+    window.longTasks = [];
+    new PerformanceObserver((list) => window.longTasks.push(...list.getEntries().map((e) => e.duration)))
+      .observe({ type: 'longtask', buffered: true });
+  });
+  await page.reload();
+  await page.waitForSelector('body[data-ready]');
+  const handle = await page.$('#choose-files');
+  await page.evaluate(() => { window.longTasks.length = 0; });
+  const start = Date.now();
+  await handle.uploadFile(...files.map((f) => path.join(photos, f)));
+  await page.evaluate(() => window.lumoraMaker.settled());
+  pageTime = Math.min(pageTime, Date.now() - start);
+  longest = Math.max(longest, await page.evaluate(() => Math.max(0, ...window.longTasks)));
+}
 const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
 const session = await browser.target().createCDPSession();
 await session.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads, eventsEnabled: true,
                                                     browserContextId: context.id });
 const completed = new Promise((resolve) => session.on('Browser.downloadProgress', (e) => e.state === 'completed' && resolve()));
-
-// From choosing the files to 20 finished cards.
-const handle = await page.$('#choose-files');
-await page.evaluate(() => { window.longTasks.length = 0; });
-const start = Date.now();
-await handle.uploadFile(...files.map((f) => path.join(photos, f)));
-await page.evaluate(() => window.lumoraMaker.settled());
-const pageTime = Date.now() - start;
-const longest = await page.evaluate(() => Math.max(0, ...window.longTasks));
 
 // A key in a name field: the card's checks brought up to date, 60 keys.
 const typing = await page.evaluate(() => {
@@ -93,7 +98,7 @@ const player = gzipped(['index.html', 'page.css', 'page.js', 'lumora.js', 'lumor
 const maker = gzipped(['make.html', 'make.css', 'make.js', 'make-worker.js', 'lumora-maker.js']);
 const kb = (bytes) => (bytes / 1000).toFixed(1) + ' KB';
 console.log('| Measure | Result | Goal |\n|---|---|---|');
-console.log(`| 20 photographs of 12 megapixels (JPEG): choosing them to 20 finished cards | ${(pageTime / 1000).toFixed(2)} s | at most 2 x the tool |`);
+console.log(`| 20 photographs of 12 megapixels (JPEG): choosing them to 20 finished cards (best of 3) | ${(pageTime / 1000).toFixed(2)} s | at most 2 x the tool |`);
 console.log(`| lumora-slides make of the same pictures (best of 3, all cores) | ${(native / 1000).toFixed(2)} s (page: ${(pageTime / native).toFixed(2)} x) | |`);
 console.log(`| Longest main-thread task meanwhile | ${longest ? longest.toFixed(0) + ' ms' : 'none over 50 ms'} | at most 100 ms |`);
 console.log(`| A key in a name field to its card's checks shown (median, worst of 60) | ${typing.median.toFixed(2)} ms, ${typing.worst.toFixed(2)} ms | within 16 ms |`);

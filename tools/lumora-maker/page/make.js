@@ -163,10 +163,13 @@
   }
 
   // ---- The slides: made in workers, each one slide at a time --------------------------
-  // A few workers side by side (each holds a whole picture while it works);
-  // where none can start (a file:// page in some browsers) the page makes
-  // the slides itself, one at a time.
-  const WorkerCount = Math.max(1, Math.min((navigator.hardwareConcurrency || 2) - 1, 6));
+  // A worker for every core but the page's own, as long as the memory lasts:
+  // each holds a whole photograph while it works (about 250 MB at 12
+  // megapixels), so one and a half a gigabyte the browser reports, and 6
+  // where it does not say. Where none can start (a file:// page in some
+  // browsers) the page makes the slides itself, one at a time.
+  const memoryBound = navigator.deviceMemory ? Math.floor(navigator.deviceMemory * 1.5) : 6;
+  const WorkerCount = Math.max(1, Math.min((navigator.hardwareConcurrency || 2) - 1, memoryBound));
   const slots = [];
   for (let i = 0; i < WorkerCount; ++i) {
     try {
