@@ -388,6 +388,42 @@ test('slides exported by lumora-slides come in raw, as the tool takes them, and 
   await close();
 });
 
+test('Remove, Down, Up and Replace on the cards: the saved quiz follows their order, names and pictures', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'edited-'));
+  const extra = { file: 'Picture_21.png', path: path.join(dir, 'Picture_21.png'), name: 'Picture 21', fit: 'pad',
+                  info: ['The extra one'] };
+  const replacement = path.join(dir, 'Replacement.png');
+  fs.writeFileSync(extra.path, pictureOf(3));
+  fs.writeFileSync(replacement, pictureOf(8));
+  const { page, problems, close, downloaded } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path), extra.path);
+  await settled(page);
+  const expected = [...pictures, extra];
+  const button = async (card, which) => (await page.$$('#cards .card'))[card].$(which);
+
+  await (await button(1, '.remove')).click();
+  expected.splice(1, 1);
+  await (await button(0, '.down')).click();
+  [expected[0], expected[1]] = [expected[1], expected[0]];
+  await (await button(19, '.up')).click();
+  [expected[18], expected[19]] = [expected[19], expected[18]];
+  const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(2, '.replace')).click()]);
+  await chooser.accept([replacement]);
+  expected[2] = { ...expected[2], path: replacement, fit: 'crop' }; // the name stays the card's
+
+  assert.deepEqual((await cardTexts(page)).map((c) => c.name), expected.map((p) => p.name));
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, expected);
+  await settled(page);
+  await page.click('#save');
+  const files = await downloaded(2);
+  const made = makeWithTool(expected, 'Twenty pictures', path.join(dir, 'tool'));
+  assert.ok(files['Twenty_pictures.LUM'].equals(made.slides), 'the slide file differs from make\'s');
+  assert.ok(files['Twenty_pictures.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('a reload half-way finds every card, its texts and its slide', { timeout: 120000 }, async () => {
   const { page, problems, close, downloaded } = await openMaker();
   await drop(page, pictures);
