@@ -183,11 +183,16 @@
   const doneListeners = [];
   let tokens = 0;
 
-  function queue(card) {
-    card.slide = null;
-    card.problem = '';
-    card.token = ++tokens;
-    if (!waiting.includes(card)) waiting.push(card);
+  // Cards queued together are handed out and shown once, not once a card:
+  // twenty photographs chosen at once would otherwise redraw every card
+  // twenty times in one go.
+  function queue(...queued) {
+    for (const card of queued) {
+      card.slide = null;
+      card.problem = '';
+      card.token = ++tokens;
+      if (!waiting.includes(card)) waiting.push(card);
+    }
     pump();
   }
 
@@ -279,7 +284,8 @@
     cards.push(...added);
     note(refused);
     render();
-    added.forEach((card) => { storeSource(card); queue(card); });
+    added.forEach(storeSource);
+    queue(...added);
     storeTexts();
   }
 
@@ -580,7 +586,7 @@
       cards.push(card);
     }
     render();
-    for (const card of cards) if (!card.slide && !card.problem && card.source) queue(card);
+    queue(...cards.filter((card) => !card.slide && !card.problem && card.source));
   }
 
   await restore();
