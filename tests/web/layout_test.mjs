@@ -8,7 +8,7 @@ import path from 'node:path';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, StrictPolicy, answerList, consoleText, launchBrowser, openPage, playSteps, replay, scratchDir, startServer,
+  Plan, answerList, consoleText, openPage, playSteps, replay, scratchDir, serveWithBrowser,
   textScreenShows, waitForEnd, webBuild,
 } from './support.mjs';
 
@@ -31,7 +31,7 @@ const sizes = [
   { name: 'phone-landscape', width: 844, height: 390, touch: true, picture: [520, 390] },
 ];
 
-let chromium, browser, server, site, scratch, shots;
+let served, browser, server, site, scratch, shots;
 
 function withTitle(title) {
   const quiz = Buffer.from(fs.readFileSync(sampleFiles['SAMPLE.LUM']));
@@ -53,14 +53,12 @@ before(async () => {
                    withTitle(Buffer.concat([Buffer.from('Drapeaux du monde entier '), Buffer.from([0xE9, 9, 0xC3, 0xA9, 0x41])])));
   fs.writeFileSync(path.join(site, 'BIG.LUM'), Buffer.alloc(2 * MiB, 1));
   fs.writeFileSync(path.join(scratch, 'BIG.LUM'), Buffer.alloc(2 * MiB, 1));
-  server = await startServer(site, { headers: { 'Content-Security-Policy': StrictPolicy } });
-  chromium = await launchBrowser();
-  browser = chromium.browser;
+  served = await serveWithBrowser(site);
+  ({ server, browser } = served);
 });
 
 after(async () => {
-  if (chromium) await chromium.close();
-  if (server) server.stop();
+  if (served) await served.stop();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 

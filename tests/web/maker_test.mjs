@@ -10,12 +10,12 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, StrictPolicy, expectPicture, launchBrowser, nativeBuild, openPage, replay, scratchDir, startServer, webBuild,
+  Plan, expectPicture, nativeBuild, openPage, replay, scratchDir, serveWithBrowser, webBuild,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-let chromium, browser, server, scratch, pictures, manifestQuiz;
+let served, browser, server, scratch, pictures, manifestQuiz;
 
 // ---- Pictures made by the test -------------------------------------------------------
 
@@ -105,14 +105,12 @@ before(async () => {
   scratch = scratchDir();
   pictures = makePictures(path.join(scratch, 'pictures'));
   manifestQuiz = makeWithTool(pictures, 'Twenty pictures', path.join(scratch, 'tool'));
-  server = await startServer(webBuild, { headers: { 'Content-Security-Policy': StrictPolicy } });
-  chromium = await launchBrowser();
-  browser = chromium.browser;
+  served = await serveWithBrowser(webBuild);
+  ({ server, browser } = served);
 });
 
 after(async () => {
-  if (chromium) await chromium.close();
-  if (server) server.stop();
+  if (served) await served.stop();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 

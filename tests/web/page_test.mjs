@@ -7,8 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  Plan, StrictPolicy, answerList, canvasPixels, consoleText, differingPixels, expectPicture, launchBrowser, openPage, playSteps, replay,
-  nativeBuild, scratchDir, startServer, waitForEnd, webBuild,
+  Plan, answerList, canvasPixels, consoleText, differingPixels, expectPicture, openPage, playSteps, replay,
+  nativeBuild, scratchDir, serveWithBrowser, waitForEnd, webBuild,
 } from './support.mjs';
 
 const sampleFiles = {
@@ -18,7 +18,7 @@ const sampleFiles = {
 const Closing = 'Press any key for DOS';
 const SlideBytes = 16800, NameOffset = 35 + 768 + 16000;
 
-let chromium, browser, server, site, scratch;
+let served, browser, server, site, scratch;
 
 // A served folder: the page from the web build (its files alone), and a copy of the sample quiz
 // under another name and title.
@@ -54,14 +54,12 @@ const programText = (text) => text.replace(/lumora-replay: script used up at tic
 before(async () => {
   scratch = scratchDir();
   site = makeSite();
-  server = await startServer(site, { headers: { 'Content-Security-Policy': StrictPolicy } });
-  chromium = await launchBrowser();
-  browser = chromium.browser;
+  served = await serveWithBrowser(site);
+  ({ server, browser } = served);
 });
 
 after(async () => {
-  if (chromium) await chromium.close();
-  if (server) server.stop();
+  if (served) await served.stop();
   fs.rmSync(scratch, { recursive: true, force: true });
 });
 

@@ -55,6 +55,25 @@ export async function startServer(dir, { headers = {} } = {}) {
   return { url: `http://127.0.0.1:${port}/`, stop: () => server.kill() };
 }
 
+// A folder served under the strict policy and a browser to open it in, for
+// a test file's before(); stop() ends both (what of them started).
+export async function serveWithBrowser(dir) {
+  const served = { server: null, chromium: null, browser: null };
+  served.stop = async () => {
+    if (served.chromium) await served.chromium.close();
+    if (served.server) served.server.stop();
+  };
+  served.server = await startServer(dir, { headers: { 'Content-Security-Policy': StrictPolicy } });
+  try {
+    served.chromium = await launchBrowser();
+  } catch (error) {
+    served.server.stop();
+    throw error;
+  }
+  served.browser = served.chromium.browser;
+  return served;
+}
+
 function chromiumPath() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;
   for (const candidate of ['/usr/bin/chromium', '/usr/bin/chromium-browser']) {
