@@ -405,6 +405,7 @@ test('Remove, Down, Up and Replace on the cards: the saved quiz follows their or
   [expected[0], expected[1]] = [expected[1], expected[0]];
   await (await button(19, '.up')).click();
   [expected[18], expected[19]] = [expected[19], expected[18]];
+  await page.evaluate(() => window.lumoraMaker.rest()); // the replacement is made by fresh workers
   const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(2, '.replace')).click()]);
   await chooser.accept([replacement]);
   expected[2] = { ...expected[2], path: replacement, fit: 'crop' }; // the name stays the card's

@@ -5,6 +5,7 @@
 // quantises, its main thread checks the texts and writes the files.
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -232,24 +233,56 @@ int lumora_slide_pixel_shape(const uint8_t* bytes, int count) {
            hasSlidePixelShape(width, height, across, down) ? 1 : 0;
 }
 
-// Fits a picture of `width` by `height` RGBA pixels (opaque, 8-bit sRGB) and
-// makes its slide: a 768-byte palette and 160 by 100 palette indices into
-// `slideOut`. `slidePixels`: the file said its pixels have the slide's shape
-// (lumora_slide_pixel_shape). "" when done, else why not.
-const char* lumora_make_slide(const uint8_t* rgba, int width, int height, int fit, int slidePixels, uint8_t* slideOut) {
-    FitMode mode{};
-    if (!fitNamed(fit, mode) || width <= 0 || height <= 0) return give("no such fit or picture");
-    Picture picture;
+// The picture a worker is making a slide of. It is kept from one slide to
+// the next so that its memory is reused: fresh memory is what a browser's
+// workers are slowest at, many at a time. The browser hands the pixels over
+// in bands of rows, so the whole picture is never held twice.
+Picture picture;
+std::vector<uint8_t> band;
+std::string pictureProblem; // why the picture could not be started
+
+// Readies the picture for `width` by `height` pixels, to come in bands of
+// up to `bandRows` rows: the place for a band's RGBA pixels (opaque, 8-bit
+// sRGB), or null when there is not the memory for it.
+uint8_t* lumora_picture_start(int width, int height, int bandRows) {
+    if (width <= 0 || height <= 0 || bandRows <= 0) return nullptr;
+    size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    size_t bandBytes = static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)) * 4;
+    // Running out of memory in a vector would end the module: ask first.
+    void* room = std::malloc(pixels * 3 + bandBytes);
+    picture.width = picture.height = 0;
+    pictureProblem = room ? "" : "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
+    if (!room) return nullptr;
+    std::free(room);
     picture.width = width, picture.height = height;
+    picture.rgb.resize(pixels * 3);
+    band.resize(bandBytes);
+    return band.data();
+}
+
+// Takes the band of `rows` rows from `firstRow` on into the picture.
+void lumora_picture_band(int firstRow, int rows) {
+    if (firstRow < 0 || rows <= 0 || firstRow >= picture.height) return;
+    size_t width = static_cast<size_t>(picture.width);
+    size_t count = std::min({static_cast<size_t>(rows), static_cast<size_t>(picture.height - firstRow), band.size() / 4 / width});
+    uint8_t* to = picture.rgb.data() + static_cast<size_t>(firstRow) * width * 3;
+    for (size_t p = 0; p < count * width; ++p)
+        for (size_t k = 0; k < 3; ++k) to[3 * p + k] = band[4 * p + k];
+}
+
+// Fits the started picture and makes its slide: a 768-byte palette and 160
+// by 100 palette indices into `slideOut`. `slidePixels`: the file said its
+// pixels have the slide's shape (lumora_slide_pixel_shape). "" when done,
+// else why not.
+const char* lumora_make_slide(int fit, int slidePixels, uint8_t* slideOut) {
+    if (!pictureProblem.empty()) return give(pictureProblem);
+    FitMode mode{};
+    if (!fitNamed(fit, mode) || picture.width <= 0 || picture.height <= 0) return give("no such fit or picture");
     // Only as decoded, upright: a turned picture is fitted like any other.
-    picture.slidePixelShape = slidePixels != 0 && width == static_cast<int>(SlideImageWidth) &&
-                              height == static_cast<int>(SlideImageHeight);
+    picture.slidePixelShape = slidePixels != 0 && picture.width == static_cast<int>(SlideImageWidth) &&
+                              picture.height == static_cast<int>(SlideImageHeight);
     std::string problem = fitModeProblem(picture, mode);
     if (!problem.empty()) return give(problem);
-    size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    picture.rgb.resize(pixels * 3);
-    for (size_t p = 0; p < pixels; ++p)
-        for (size_t k = 0; k < 3; ++k) picture.rgb[3 * p + k] = rgba[4 * p + k];
     std::vector<uint8_t> rgb;
     fitPicture(picture, mode, rgb);
     SlideImage slide;

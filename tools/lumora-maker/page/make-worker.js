@@ -66,17 +66,25 @@ async function makeSlideJob(maker, job) {
   context.fillRect(0, 0, width, height);
   context.drawImage(bitmap, 0, 0);
   bitmap.close();
-  const rgba = context.getImageData(0, 0, width, height, { colorSpace: 'srgb' }).data;
+  // Read back a band of rows at a time (about a megabyte) straight into the
+  // module's picture, so that the whole picture is never held twice.
+  const bandRows = Math.max(1, Math.floor((1 << 18) / width));
+  const band = maker.ccall('lumora_picture_start', 'number', ['number', 'number', 'number'], [width, height, bandRows]);
+  for (let y = 0; band && y < height; y += bandRows) {
+    const rows = Math.min(bandRows, height - y);
+    maker.HEAPU8.set(context.getImageData(0, y, width, rows, { colorSpace: 'srgb' }).data, band);
+    maker.ccall('lumora_picture_band', null, ['number', 'number'], [y, rows]);
+  }
+  // The canvas would hold its pixels until it is collected.
+  canvas.width = canvas.height = 0;
   const slideBytes = maker.ccall('lumora_slide_bytes', 'number', [], []);
-  const input = maker._malloc(rgba.length), output = maker._malloc(slideBytes);
+  const output = maker._malloc(slideBytes);
   try {
-    maker.HEAPU8.set(rgba, input);
-    const why = maker.ccall('lumora_make_slide', 'string', ['number', 'number', 'number', 'number', 'number', 'number'],
-                            [input, width, height, fit, header.slidePixels, output]);
+    // Not started for want of memory: the module says so.
+    const why = maker.ccall('lumora_make_slide', 'string', ['number', 'number', 'number'], [fit, header.slidePixels, output]);
     if (why) return { problem: why, width, height, fit };
     return { slide: maker.HEAPU8.slice(output, output + slideBytes), width, height, fit };
   } finally {
-    maker._free(input);
     maker._free(output);
   }
 }

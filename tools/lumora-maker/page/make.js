@@ -164,19 +164,44 @@
 
   // ---- The slides: made in workers, each one slide at a time --------------------------
   // A worker for every core but the page's own, as long as the memory lasts:
-  // each holds a whole photograph while it works (about 250 MB at 12
+  // each holds a whole photograph while it works (about 100 MB at 12
   // megapixels), so one and a half a gigabyte the browser reports, and 6
   // where it does not say. Where none can start (a file:// page in some
   // browsers) the page makes the slides itself, one at a time.
   const memoryBound = navigator.deviceMemory ? Math.floor(navigator.deviceMemory * 1.5) : 6;
   const WorkerCount = Math.max(1, Math.min((navigator.hardwareConcurrency || 2) - 1, memoryBound));
+  // A worker keeps the memory of its last photograph, so a few seconds after
+  // the last slide is made each is replaced by a fresh one.
+  const RestAfter = 5000;
   const slots = [];
-  for (let i = 0; i < WorkerCount; ++i) {
+  let restTimer = 0;
+  function startWorker(slot) {
     try {
-      slots.push({ worker: new Worker('make-worker.js'), card: null });
+      slot.worker = new Worker('make-worker.js');
     } catch (error) {
-      break;
+      return false;
     }
+    slot.worker.onmessage = (event) => finished(slot, event.data);
+    slot.worker.onerror = (event) => { // this worker cannot run: its card goes to another, or to the page
+      event.preventDefault();
+      slots.splice(slots.indexOf(slot), 1);
+      if (!slots.length) slots.push({ worker: null, card: null });
+      if (slot.card) waiting.unshift(slot.card);
+      pump();
+    };
+    return true;
+  }
+  function rest() {
+    for (const slot of slots) {
+      if (!slot.worker || slot.card) continue;
+      slot.worker.terminate();
+      startWorker(slot);
+    }
+  }
+  for (let i = 0; i < WorkerCount; ++i) {
+    const slot = { worker: null, card: null };
+    if (!startWorker(slot)) break;
+    slots.push(slot);
   }
   if (!slots.length) slots.push({ worker: null, card: null });
   const waiting = [];
@@ -239,18 +264,11 @@
       else makeSlideJob(maker, job).then((result) => finished(slot, Object.assign({ id: job.id, token: job.token }, result)));
     }
     render();
-    if (!waiting.length && slots.every((slot) => !slot.card)) doneListeners.splice(0).forEach((resolve) => resolve());
-  }
-  for (const slot of slots) {
-    if (!slot.worker) continue;
-    slot.worker.onmessage = (event) => finished(slot, event.data);
-    slot.worker.onerror = (event) => { // this worker cannot run: its card goes to another, or to the page
-      event.preventDefault();
-      slots.splice(slots.indexOf(slot), 1);
-      if (!slots.length) slots.push({ worker: null, card: null });
-      if (slot.card) waiting.unshift(slot.card);
-      pump();
-    };
+    clearTimeout(restTimer);
+    if (!waiting.length && slots.every((slot) => !slot.card)) {
+      restTimer = setTimeout(rest, RestAfter);
+      doneListeners.splice(0).forEach((resolve) => resolve());
+    }
   }
 
   // ---- Adding pictures ---------------------------------------------------------------
@@ -596,6 +614,7 @@
     settled: () => new Promise((resolve) => { doneListeners.push(resolve); pump(); })
       .then(() => Promise.all([...pending])),
     kept: () => Promise.all([...pending]),
+    rest, // idle workers replaced now, not after a pause
   };
   document.body.dataset.ready = 'true';
 })();
