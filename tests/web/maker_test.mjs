@@ -30,10 +30,10 @@ function crc32(bytes) {
 }
 
 // An 8-bit RGB PNG with no colour chunks: sRGB as every decoder reads it.
-function png(width, height, colour) {
-  const rows = Buffer.alloc((width * 3 + 1) * height);
+function png(width, height, colour, channels = 3) {
+  const rows = Buffer.alloc((width * channels + 1) * height);
   for (let y = 0; y < height; ++y)
-    for (let x = 0; x < width; ++x) rows.set(colour(x, y), y * (width * 3 + 1) + 1 + x * 3);
+    for (let x = 0; x < width; ++x) rows.set(colour(x, y), y * (width * channels + 1) + 1 + x * channels);
   const chunk = (type, body) => {
     const head = Buffer.alloc(8);
     head.writeUInt32BE(body.length, 0);
@@ -45,17 +45,22 @@ function png(width, height, colour) {
   const header = Buffer.alloc(13);
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
-  header.set([8, 2, 0, 0, 0], 8);
+  header.set([8, channels === 4 ? 6 : 2, 0, 0, 0], 8);
   return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk('IHDR', header),
                         chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]);
 }
 
 const clamp = (v) => Math.max(0, Math.min(255, Math.round(v)));
 // Photo-like gradients of many colours (quantised and dithered) and flat
-// drawings of a few (kept exactly), in landscape, portrait and square shapes.
+// drawings of a few (kept exactly), in landscape, portrait and square
+// shapes; one gradient fades out to transparent, as a logo might.
 function pictureOf(i) {
   const shapes = [[320, 240], [240, 320], [300, 300], [480, 200], [160, 100]];
   const [w, h] = shapes[i % shapes.length];
+  if (i === 6) {
+    return png(w, h, (x, y) => [clamp(255 * y / h), clamp(200 - 150 * x / w), clamp(128 + 100 * Math.sin(x / 9)),
+                                clamp(255 * (1 - x / w) + 30 * Math.sin(y / 5))], 4);
+  }
   if (i % 2 === 0) {
     return png(w, h, (x, y) => [clamp(255 * x / w + 20 * Math.sin(y / 7 + i)), clamp(255 * y / h),
                                 clamp(128 + 100 * Math.sin((x + y) / 23 + i))]);

@@ -13,6 +13,7 @@
 
 #include "data/quiz_format.h"
 #include "fit.h"
+#include "on_black.h"
 #include "platform/colour.h"
 #include "quiz_bytes.h"
 #include "quiz_page.h"
@@ -224,6 +225,13 @@ const char* lumora_fit_problem(int width, int height, int fit) {
     return give(fitModeProblem(picture, mode));
 }
 
+// 1 when the first bytes of a picture's file say it cannot be transparent
+// (a JPEG): the browser then need not keep its colours apart from its alpha,
+// which is slower.
+int lumora_header_opaque(const uint8_t* bytes, int count) {
+    return count >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF ? 1 : 0;
+}
+
 // 1 when the first bytes of a picture's file say it is a slide's 160 by 100
 // pixels of the slide's shape (a PNG as export writes it): the tool takes
 // such a picture unchanged whatever its fit, so the page chooses raw.
@@ -242,8 +250,8 @@ std::vector<uint8_t> band;
 std::string pictureProblem; // why the picture could not be started
 
 // Readies the picture for `width` by `height` pixels, to come in bands of
-// up to `bandRows` rows: the place for a band's RGBA pixels (opaque, 8-bit
-// sRGB), or null when there is not the memory for it.
+// up to `bandRows` rows: the place for a band's RGBA pixels (8-bit sRGB, not
+// premultiplied), or null when there is not the memory for it.
 uint8_t* lumora_picture_start(int width, int height, int bandRows) {
     if (width <= 0 || height <= 0 || bandRows <= 0) return nullptr;
     size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
@@ -265,9 +273,7 @@ void lumora_picture_band(int firstRow, int rows) {
     if (firstRow < 0 || rows <= 0 || firstRow >= picture.height) return;
     size_t width = static_cast<size_t>(picture.width);
     size_t count = std::min({static_cast<size_t>(rows), static_cast<size_t>(picture.height - firstRow), band.size() / 4 / width});
-    uint8_t* to = picture.rgb.data() + static_cast<size_t>(firstRow) * width * 3;
-    for (size_t p = 0; p < count * width; ++p)
-        for (size_t k = 0; k < 3; ++k) to[3 * p + k] = band[4 * p + k];
+    pixelsOnBlack(band.data(), 4, count * width, picture.rgb.data() + static_cast<size_t>(firstRow) * width * 3);
 }
 
 // Fits the started picture and makes its slide: a 768-byte palette and 160
@@ -290,6 +296,22 @@ const char* lumora_make_slide(int fit, int slidePixels, uint8_t* slideOut) {
     std::memcpy(slideOut, slide.palette, PaletteBytes);
     std::memcpy(slideOut + PaletteBytes, slide.image, SlidePixels);
     return give("");
+}
+
+// Makes a slide of a made-up picture. A browser first runs the module in
+// quickly made code and the parts that prove hot are made again, fully
+// optimised, in the background; a call already running stays in the slow
+// code to its end, and fitting a photograph is one long call. A worker does
+// this once as it starts, so that its first photograph runs at full speed.
+void lumora_warm_up() {
+    Picture made;
+    made.width = 640, made.height = 480;
+    made.rgb.resize(static_cast<size_t>(made.width) * made.height * 3);
+    for (size_t i = 0; i < made.rgb.size(); ++i) made.rgb[i] = static_cast<uint8_t>(i * 7 + (i >> 11) * 13);
+    std::vector<uint8_t> rgb;
+    fitPicture(made, FitMode::Pad, rgb);
+    SlideImage slide;
+    makeSlideImage(rgb, slide);
 }
 
 // The slide as the screen shows it: 160 by 100 RGBA pixels, each palette

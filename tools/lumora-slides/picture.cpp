@@ -11,6 +11,7 @@
 #include "file_bytes.h"
 #include "gif_picture.h"
 #include "jpeg_picture.h"
+#include "on_black.h"
 #include "png_picture.h"
 #include "pnm_picture.h"
 #include "shapes.h"
@@ -29,13 +30,7 @@ std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimit
 void layOnBlack(const uint8_t* pixels, int channels, Picture& picture) {
     size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
     picture.rgb.resize(count * 3);
-    bool alpha = channels == 2 || channels == 4, grey = channels < 3;
-    for (size_t i = 0; i < count; ++i) {
-        const uint8_t* p = pixels + i * static_cast<size_t>(channels);
-        unsigned a = alpha ? p[channels - 1] : 255;
-        for (size_t c = 0; c < 3; ++c)
-            picture.rgb[3 * i + c] = static_cast<uint8_t>((p[grey ? 0 : c] * a + 127) / 255);
-    }
+    pixelsOnBlack(pixels, channels, count, picture.rgb.data());
 }
 
 void turnUpright(Picture& picture, int orientation) {

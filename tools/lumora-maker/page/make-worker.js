@@ -23,7 +23,8 @@ const tooMany = (maker, width, height) =>
   maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [0, width, height]);
 
 // What the file's first bytes say, before anything is decoded: the
-// picture's size, checked, and whether its pixels have a slide's shape.
+// picture's size, checked, whether its pixels have a slide's shape, and
+// whether it can be transparent.
 async function fromHeader(maker, blob) {
   const head = new Uint8Array(await blob.slice(0, 1 << 19).arrayBuffer());
   const at = maker._malloc(head.length + 1), size = maker._malloc(8);
@@ -32,11 +33,52 @@ async function fromHeader(maker, blob) {
     return {
       problem: maker.ccall('lumora_header_problem', 'string', ['number', 'number', 'number'], [at, head.length, size]),
       slidePixels: maker.ccall('lumora_slide_pixel_shape', 'number', ['number', 'number'], [at, head.length]),
+      opaque: maker.ccall('lumora_header_opaque', 'number', ['number', 'number'], [at, head.length]),
     };
   } finally {
     maker._free(at);
     maker._free(size);
   }
+}
+
+// The picture's pixels into the module's picture, a band of rows (about a
+// megabyte) at a time, so that the whole picture is never held twice: copied
+// from a video frame of it straight into the module's memory where the
+// browser can, else read back from a canvas (there laid on black already).
+async function readPicture(maker, bitmap) {
+  const width = bitmap.width, height = bitmap.height;
+  const bandRows = Math.max(1, Math.floor((1 << 18) / width));
+  const band = maker.ccall('lumora_picture_start', 'number', ['number', 'number', 'number'], [width, height, bandRows]);
+  if (!band) return; // for want of memory: the module says so when asked for the slide
+  const take = (y, rows) => maker.ccall('lumora_picture_band', null, ['number', 'number'], [y, rows]);
+  if (typeof VideoFrame === 'function') {
+    let frame;
+    try {
+      frame = new VideoFrame(bitmap, { timestamp: 0 });
+      for (let y = 0; y < height; y += bandRows) {
+        const rows = Math.min(bandRows, height - y);
+        await frame.copyTo(maker.HEAPU8.subarray(band, band + width * rows * 4),
+                           { rect: { x: 0, y, width, height: rows }, format: 'RGBA' });
+        take(y, rows);
+      }
+      return;
+    } catch (error) {
+      // This browser cannot copy a frame out as RGBA: the canvas does.
+    } finally {
+      if (frame) frame.close();
+    }
+  }
+  const canvas = new OffscreenCanvas(width, height);
+  const context = canvas.getContext('2d', { willReadFrequently: true, colorSpace: 'srgb' });
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, width, height);
+  context.drawImage(bitmap, 0, 0);
+  for (let y = 0; y < height; y += bandRows) {
+    const rows = Math.min(bandRows, height - y);
+    maker.HEAPU8.set(context.getImageData(0, y, width, rows, { colorSpace: 'srgb' }).data, band);
+    take(y, rows);
+  }
+  canvas.width = canvas.height = 0; // the canvas would hold its pixels until it is collected
 }
 
 async function makeSlideJob(maker, job) {
@@ -48,7 +90,9 @@ async function makeSlideJob(maker, job) {
   const fit = header.slidePixels && !job.fitChosen ? 3 : job.fit;
   let bitmap;
   try {
-    bitmap = await createImageBitmap(job.blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default' });
+    // Colours apart from alpha, as the module lays them on black.
+    bitmap = await createImageBitmap(job.blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default',
+                                                premultiplyAlpha: header.opaque ? 'default' : 'none' });
   } catch (error) {
     return { problem: 'it is not a picture this browser can read (' + (error && error.message || error) +
                       '): save it as JPEG or PNG', refused: true };
@@ -60,23 +104,8 @@ async function makeSlideJob(maker, job) {
     bitmap.close();
     return { problem, width, height, fit, refused: !!tooMany(maker, width, height) };
   }
-  const canvas = new OffscreenCanvas(width, height);
-  const context = canvas.getContext('2d', { willReadFrequently: true, colorSpace: 'srgb' });
-  context.fillStyle = '#000';
-  context.fillRect(0, 0, width, height);
-  context.drawImage(bitmap, 0, 0);
+  await readPicture(maker, bitmap);
   bitmap.close();
-  // Read back a band of rows at a time (about a megabyte) straight into the
-  // module's picture, so that the whole picture is never held twice.
-  const bandRows = Math.max(1, Math.floor((1 << 18) / width));
-  const band = maker.ccall('lumora_picture_start', 'number', ['number', 'number', 'number'], [width, height, bandRows]);
-  for (let y = 0; band && y < height; y += bandRows) {
-    const rows = Math.min(bandRows, height - y);
-    maker.HEAPU8.set(context.getImageData(0, y, width, rows, { colorSpace: 'srgb' }).data, band);
-    maker.ccall('lumora_picture_band', null, ['number', 'number'], [y, rows]);
-  }
-  // The canvas would hold its pixels until it is collected.
-  canvas.width = canvas.height = 0;
   const slideBytes = maker.ccall('lumora_slide_bytes', 'number', [], []);
   const output = maker._malloc(slideBytes);
   try {
@@ -91,7 +120,10 @@ async function makeSlideJob(maker, job) {
 
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
   importScripts('lumora-maker.js');
-  const ready = startMaker();
+  const ready = startMaker().then((maker) => {
+    maker.ccall('lumora_warm_up', null, [], []);
+    return maker;
+  });
   self.onmessage = async (event) => {
     const job = event.data;
     let result;
