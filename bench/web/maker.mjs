@@ -75,6 +75,34 @@ await page.click('#save');
 await completed;
 const pageQuiz = fs.readFileSync(path.join(downloads, 'Photographs.LUM'));
 const toolQuiz = fs.readFileSync(path.join(scratch, 'TOOL.LUM'));
+
+// The memory of the page's renderer (the largest renderer of this browser):
+// still, right after 20 photographs, and once the workers have been replaced
+// (5 s after the last slide).
+function rendererMemory() {
+  const parents = new Map(), rss = new Map(), renderer = new Set();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8');
+      parents.set(pid, stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]);
+      rss.set(pid, Number(/VmRSS:\s+(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))?.[1] || 0));
+      if (fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').includes('--type=renderer')) renderer.add(pid);
+    } catch (error) { /* gone meanwhile */ }
+  }
+  const ours = (pid) => { for (; pid && pid !== '0'; pid = parents.get(pid)) if (pid === String(browser.process().pid)) return true; return false; };
+  return Math.max(...[...renderer].filter(ours).map((pid) => rss.get(pid))) / 1024;
+}
+await context.close();
+context = await browser.createBrowserContext();
+({ page } = await openPage(context, server.url + 'make.html'));
+await page.waitForSelector('body[data-ready]');
+await new Promise((resolve) => setTimeout(resolve, 1500));
+const memory = [rendererMemory()];
+await (await page.$('#choose-files')).uploadFile(...files.map((f) => path.join(photos, f)));
+await page.evaluate(() => window.lumoraMaker.settled());
+memory.push(rendererMemory());
+await new Promise((resolve) => setTimeout(resolve, 7000));
+memory.push(rendererMemory());
 await close();
 server.stop();
 
@@ -105,4 +133,5 @@ console.log(`| A key in a name field to its card's checks shown (median, worst o
 console.log(`| Transfer of the maker page beyond the player (gzip -9) | ${kb(maker)} (the player: ${kb(player)}) | at most 100 KB |`);
 console.log(`| The page's slides against the tool's, same JPEGs (mean PSNR of 20) | ${Number.isFinite(mean) ? mean.toFixed(1) + ' dB' : 'identical'}` +
             ` (${values.filter((v) => v === Infinity).length} of 20 identical) | at least 40 dB |`);
+console.log(`| The page's renderer process: still, after 20 photographs, 7 s later | ${memory.map((m) => m.toFixed(0) + ' MB').join(', ')} | |`);
 fs.rmSync(scratch, { recursive: true, force: true });

@@ -52,9 +52,12 @@ Markers readMarkers(const std::vector<uint8_t>& bytes) {
             found.frame = marker;
             found.precision = data[0];
             found.components = data[5];
-            for (size_t c = 0; c < static_cast<size_t>(found.components) && 8 + 3 * c < size; ++c)
-                found.sampling += (c ? " " : "") + std::to_string(data[7 + 3 * c] >> 4) + "x" +
-                                  std::to_string(data[7 + 3 * c] & 15);
+            for (size_t c = 0; c < static_cast<size_t>(found.components) && 8 + 3 * c < size; ++c) {
+                if (c) found.sampling += ' ';
+                found.sampling += std::to_string(data[7 + 3 * c] >> 4);
+                found.sampling += 'x';
+                found.sampling += std::to_string(data[7 + 3 * c] & 15);
+            }
         }
         at += 2 + length;
     }
