@@ -472,7 +472,7 @@ test('"Try it" plays the quiz in the real player, to the main menu as the replay
   await close();
 });
 
-test('from a file:// address the page makes a quiz with no request beyond its own files', { timeout: 120000 }, async () => {
+test('from a file:// address the page makes a quiz in workers with no request beyond its own files', { timeout: 120000 }, async () => {
   const dir = path.join(scratch, 'copy');
   fs.mkdirSync(dir);
   for (const file of fs.readdirSync(webBuild)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
@@ -498,6 +498,12 @@ test('from a file:// address the page makes a quiz with no request beyond its ow
   await settled(page);
   assert.equal(await page.$eval('#count', (e) => e.textContent), '20 slides');
   assert.deepEqual(await page.evaluate(() => document.getElementById('notes').textContent), '');
+  // The browser loads no worker from a file, so the page starts its own.
+  assert.ok(await page.evaluate(() => window.lumoraMaker.workers()) > 0, 'the slides were made on the page itself');
+  // The player cannot be reached from a file: Try it says so and closes.
+  await page.click('#try');
+  await page.waitForFunction(() => document.getElementById('notes').textContent.includes('served by a web server'));
+  assert.equal(await page.$eval('#overlay', (e) => e.hidden), true);
   assert.deepEqual(blocked, []);
   assert.deepEqual(problems, []);
   await context.close();

@@ -87,8 +87,7 @@ function chromiumPath() {
 export async function launchBrowser() {
   const userDataDir = scratchDir();
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage',
-                '--allow-file-access-from-files'];
+                '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: chromiumPath(), headless: true, userDataDir, args });
   return {

@@ -1,6 +1,8 @@
 // Fitting and quantising a picture: the slow part, run in a worker so that
-// the page never freezes, one slide at a time. The same job runs on the
-// page itself where a worker cannot start (a file:// page in some browsers).
+// the page never freezes, one slide at a time. The page itself loads this
+// file too: where a worker cannot load it (a page opened from a file), the
+// page starts one from these functions' own text (workerSource), and where
+// no worker starts at all it runs the same job itself.
 'use strict';
 
 // The browser decodes the picture upright and in sRGB; transparent parts lie
@@ -19,8 +21,9 @@ function startMaker() {
   }
 }
 
-const tooMany = (maker, width, height) =>
-  maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [0, width, height]);
+function tooMany(maker, width, height) {
+  return maker.ccall('lumora_picture_problem', 'string', ['number', 'number', 'number'], [0, width, height]);
+}
 
 // What the file's first bytes say, before anything is decoded: the
 // picture's size, checked, whether its pixels have a slide's shape, and
@@ -118,8 +121,9 @@ async function makeSlideJob(maker, job) {
   }
 }
 
-if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
-  importScripts('lumora-maker.js');
+// The worker's side: the module started (and warmed up), then one slide
+// made for each message.
+function serveSlides() {
   const ready = startMaker().then((maker) => {
     maker.ccall('lumora_warm_up', null, [], []);
     return maker;
@@ -135,4 +139,17 @@ if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScop
     self.postMessage(Object.assign({ id: job.id, token: job.token }, result),
                      result.slide ? [result.slide.buffer] : []);
   };
+}
+
+// A worker's whole program as one text, from the functions the page has
+// loaded: the module's (which expects the name of its script, here none)
+// and this file's.
+function workerSource() {
+  return ["'use strict';", 'var _scriptDir;', 'var createMaker = ' + createMaker + ';',
+          startMaker, tooMany, fromHeader, readPicture, makeSlideJob, serveSlides, 'serveSlides();'].join('\n');
+}
+
+if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope && typeof createMaker === 'undefined') {
+  importScripts('lumora-maker.js');
+  serveSlides();
 }

@@ -166,8 +166,8 @@
   // A worker for every core but the page's own, as long as the memory lasts:
   // each holds a whole photograph while it works (about 100 MB at 12
   // megapixels), so one and a half a gigabyte the browser reports, and 6
-  // where it does not say. Where none can start (a file:// page in some
-  // browsers) the page makes the slides itself, one at a time.
+  // where it does not say. Where none can start the page makes the slides
+  // itself, one at a time.
   const memoryBound = navigator.deviceMemory ? Math.floor(navigator.deviceMemory * 1.5) : 6;
   const WorkerCount = Math.max(1, Math.min((navigator.hardwareConcurrency || 2) - 1, memoryBound));
   // A worker keeps the memory of its last photograph, so a few seconds after
@@ -175,11 +175,18 @@
   const RestAfter = 5000;
   const slots = [];
   let restTimer = 0;
+  let fromSource = null; // where the worker's file cannot be loaded (a page opened from a file)
   function startWorker(slot) {
     try {
-      slot.worker = new Worker('make-worker.js');
+      slot.worker = fromSource ? new Worker(fromSource) : new Worker('make-worker.js');
     } catch (error) {
-      return false;
+      if (fromSource) return false;
+      try {
+        fromSource = URL.createObjectURL(new Blob([workerSource()], { type: 'text/javascript' }));
+      } catch (sourceError) {
+        return false;
+      }
+      return startWorker(slot);
     }
     slot.worker.onmessage = (event) => finished(slot, event.data);
     slot.worker.onerror = (event) => { // this worker cannot run: its card goes to another, or to the page
@@ -438,7 +445,13 @@
     player.onload = () => {
       const doc = player.contentDocument;
       const input = doc && doc.getElementById('open-file');
-      if (!input) { note(['Try it needs the player page (index.html) beside this one']); return; }
+      if (!input) {
+        closeOverlay();
+        note([doc ? 'Try it needs the player page (index.html) beside this one' :
+          'Try it needs this page served by a web server: opened from a file, the browser keeps the player ' +
+          'apart from it (save the quiz and play it in the game, or open the page from a web server)']);
+        return;
+      }
       const chosen = new DataTransfer();
       chosen.items.add(new File([files.slides], files.name));
       if (files.info) chosen.items.add(new File([files.info], files.infoName));
@@ -615,6 +628,7 @@
       .then(() => Promise.all([...pending])),
     kept: () => Promise.all([...pending]),
     rest, // idle workers replaced now, not after a pause
+    workers: () => slots.filter((slot) => slot.worker).length,
   };
   document.body.dataset.ready = 'true';
 })();
