@@ -253,14 +253,23 @@ std::string pictureProblem; // why the picture could not be started
 // up to `bandRows` rows: the place for a band's RGBA pixels (8-bit sRGB, not
 // premultiplied), or null when there is not the memory for it.
 uint8_t* lumora_picture_start(int width, int height, int bandRows) {
+    picture.width = picture.height = 0;
+    pictureProblem.clear();
     if (width <= 0 || height <= 0 || bandRows <= 0) return nullptr;
+    pictureProblem = lumora_picture_problem(0, width, height); // sizes below stay in range
+    if (!pictureProblem.empty()) return nullptr;
     size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
     size_t bandBytes = static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)) * 4;
+    // A larger picture than the last: its memory is let go first, so that the
+    // two are never held at once.
+    if (picture.rgb.capacity() < pixels * 3) std::vector<uint8_t>().swap(picture.rgb);
+    if (band.capacity() < bandBytes) std::vector<uint8_t>().swap(band);
     // Running out of memory in a vector would end the module: ask first.
     void* room = std::malloc(pixels * 3 + bandBytes);
-    picture.width = picture.height = 0;
-    pictureProblem = room ? "" : "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
-    if (!room) return nullptr;
+    if (!room) {
+        pictureProblem = "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
+        return nullptr;
+    }
     std::free(room);
     picture.width = width, picture.height = height;
     picture.rgb.resize(pixels * 3);
