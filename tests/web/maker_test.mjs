@@ -466,8 +466,10 @@ test('"Try it" plays the quiz in the real player, to the main menu as the replay
   let at = await expectPicture(frame, expected.snaps.control, 'control', Math.max(0, from - 1), { stable: false });
   await page.keyboard.press('F1');
   at = await expectPicture(frame, expected.snaps.menu, 'menu', at);
+  assert.equal(await page.$eval('#app', (e) => e.inert), true, 'the page behind the player can be reached');
   await page.click('#overlay-close');
   assert.equal(await page.$eval('#overlay', (e) => e.hidden), true);
+  assert.equal(await page.$eval('#app', (e) => e.inert), false);
   assert.deepEqual(problems, []);
   await close();
 });

@@ -442,6 +442,7 @@
     const files = quizFiles();
     if (!files) return;
     overlay.hidden = false;
+    $('app').inert = true; // the page behind takes no focus or clicks while the quiz is tried
     player.onload = () => {
       const doc = player.contentDocument;
       const input = doc && doc.getElementById('open-file');
@@ -463,6 +464,7 @@
   });
   function closeOverlay() {
     overlay.hidden = true;
+    $('app').inert = false;
     player.onload = null;
     player.src = 'about:blank';
     $('try').focus();
