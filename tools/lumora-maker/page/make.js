@@ -200,8 +200,9 @@
   }
   function rest() {
     for (const slot of slots) {
-      if (!slot.worker || slot.card) continue;
+      if (!slot.worker || slot.card || !slot.used) continue; // a fresh worker holds nothing yet
       slot.worker.terminate();
+      slot.used = false;
       startWorker(slot);
     }
   }
@@ -265,6 +266,7 @@
       while ((card = waiting.shift()) && (!cards.includes(card) || !card.source));
       if (!card) break;
       slot.card = card;
+      slot.used = true;
       card.working = true;
       const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit, fitChosen: !!card.fitChosen };
       if (slot.worker) slot.worker.postMessage(job);
