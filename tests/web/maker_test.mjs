@@ -467,6 +467,7 @@ test('"Try it" plays the quiz in the real player, to the main menu as the replay
   await page.keyboard.press('F1');
   at = await expectPicture(frame, expected.snaps.menu, 'menu', at);
   assert.equal(await page.$eval('#app', (e) => e.inert), true, 'the page behind the player can be reached');
+  assert.equal(await frame.$eval('#make-link', (e) => e.hidden), true, 'the player offers to make a quiz inside the maker');
   await page.click('#overlay-close');
   assert.equal(await page.$eval('#overlay', (e) => e.hidden), true);
   assert.equal(await page.$eval('#app', (e) => e.inert), false);

@@ -455,6 +455,8 @@
           'apart from it (save the quiz and play it in the game, or open the page from a web server)']);
         return;
       }
+      const makeLink = doc.getElementById('make-link'); // the maker is this page, behind the player
+      if (makeLink) makeLink.hidden = true;
       const chosen = new DataTransfer();
       chosen.items.add(new File([files.slides], files.name));
       if (files.info) chosen.items.add(new File([files.info], files.infoName));
