@@ -288,13 +288,20 @@ test('what is no picture, or too large, is named with the reason and gets no car
     { file: 'notes.png', bytes: Buffer.from('shopping list: eggs, milk\n') },
     { file: 'huge.png', bytes: huge },
     { file: '<img src=x onerror=alert(1)>.png', bytes: pictureOf(1) },
+    { file: 'logo.svg', bytes: Buffer.from('<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg"/>\n') },
+    { file: 'IMG_0001.HEIC', bytes: Buffer.concat([Buffer.from([0, 0, 0, 24]), Buffer.from('ftypheic\0\0\0\0mif1heic'),
+                                                     Buffer.alloc(64)]) },
   ];
   for (const b of bad) fs.writeFileSync(path.join(dir, b.file), b.bytes);
   const { page, problems, close } = await openMaker();
   await (await page.$('#choose-files')).uploadFile(...bad.map((b) => path.join(dir, b.file)));
   await settled(page);
   const notes = await page.$$eval('#notes p', (lines) => lines.map((line) => line.textContent));
-  assert.equal(notes.length, 2, notes.join('\n'));
+  assert.equal(notes.length, 4, notes.join('\n'));
+  // What the tool refuses by name, the page refuses in the tool's words.
+  assert.ok(notes.includes('logo.svg: SVG drawings are not supported; save the picture as JPEG or PNG'), notes.join('\n'));
+  assert.ok(notes.includes('IMG_0001.HEIC: HEIC pictures are not supported; save the picture as JPEG or PNG ' +
+                           '(on an iPhone: Settings, Camera, Formats, Most Compatible)'), notes.join('\n'));
   assert.ok(notes.some((line) => /^notes\.png: it is not a picture this browser can read/.test(line)), notes.join('\n'));
   assert.ok(notes.includes('huge.png: the picture is 10000 by 6000 pixels (60 megapixels); ' +
                            'pictures of up to 50 megapixels are taken: save a smaller copy'), notes.join('\n'));

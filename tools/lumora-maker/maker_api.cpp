@@ -14,6 +14,7 @@
 #include "data/quiz_format.h"
 #include "fit.h"
 #include "on_black.h"
+#include "picture_kinds.h"
 #include "platform/colour.h"
 #include "quiz_bytes.h"
 #include "quiz_page.h"
@@ -223,6 +224,15 @@ const char* lumora_fit_problem(int width, int height, int fit) {
     Picture picture;
     picture.width = width, picture.height = height;
     return give(fitModeProblem(picture, mode));
+}
+
+// Why a file the browser could not decode (it said `reason`) makes no
+// slide, from its first bytes: a kind the tool refuses by name (HEIC, SVG)
+// in the tool's words, else the browser's reason.
+const char* lumora_unreadable(const uint8_t* bytes, int count, const char* reason) {
+    std::string refused = refusedKind(std::vector<uint8_t>(bytes, bytes + std::max(count, 0)));
+    if (!refused.empty()) return give(refused);
+    return give(std::string("it is not a picture this browser can read (") + reason + "): save it as JPEG or PNG");
 }
 
 // 1 when the first bytes of a picture's file say it cannot be transparent

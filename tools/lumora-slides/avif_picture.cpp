@@ -6,17 +6,7 @@
 #include <avif/avif.h>
 
 #include "colour_profile.h"
-
-bool hasIsoBrand(const std::vector<uint8_t>& bytes, std::initializer_list<const char*> brands) {
-    if (bytes.size() < 16 || std::memcmp(bytes.data() + 4, "ftyp", 4) != 0) return false;
-    size_t box = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-    box = std::min(box, bytes.size());
-    // The main brand at 8, its version at 12, then the compatible brands.
-    for (size_t at = 8; at + 4 <= box; at += at == 8 ? 8 : 4)
-        for (const char* brand : brands)
-            if (std::memcmp(bytes.data() + at, brand, 4) == 0) return true;
-    return false;
-}
+#include "picture_kinds.h"
 
 bool isAvif(const std::vector<uint8_t>& bytes) { return hasIsoBrand(bytes, {"avif", "avis"}); }
 

@@ -12,6 +12,7 @@
 #include "gif_picture.h"
 #include "jpeg_picture.h"
 #include "on_black.h"
+#include "picture_kinds.h"
 #include "png_picture.h"
 #include "pnm_picture.h"
 #include "shapes.h"
@@ -59,19 +60,6 @@ void turnUpright(Picture& picture, int orientation) {
 }
 
 namespace {
-
-// What a phone or a drawing program may save that is not taken, said as such
-// rather than as an unknown file: HEIF (iPhones' HEIC) and SVG.
-std::string refusedKind(const std::vector<uint8_t>& bytes) {
-    if (hasIsoBrand(bytes, {"heic", "heix", "hevc", "hevx", "heim", "heis", "hevm", "hevs", "mif1", "msf1"}))
-        return "HEIC pictures are not supported; save the picture as JPEG or PNG (on an iPhone: Settings, "
-               "Camera, Formats, Most Compatible)";
-    std::string start(bytes.begin(), bytes.begin() + static_cast<long>(std::min<size_t>(bytes.size(), 4096)));
-    size_t first = start.find_first_not_of(" \t\r\n", start.rfind("\xEF\xBB\xBF", 0) == 0 ? 3 : 0);
-    if (first != std::string::npos && start.compare(first, 1, "<") == 0 && start.find("<svg") != std::string::npos)
-        return "SVG drawings are not supported; save the picture as JPEG or PNG";
-    return "";
-}
 
 bool readWhole(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& error) {
     return readWholeFile(path, limit, bytes, error, "picture file");

@@ -27,7 +27,8 @@ function tooMany(maker, width, height) {
 
 // What the file's first bytes say, before anything is decoded: the
 // picture's size, checked, whether its pixels have a slide's shape, and
-// whether it can be transparent.
+// whether it can be transparent; and the first of them, should the browser
+// not decode it.
 async function fromHeader(maker, blob) {
   const head = new Uint8Array(await blob.slice(0, 1 << 19).arrayBuffer());
   const at = maker._malloc(head.length + 1), size = maker._malloc(8);
@@ -37,10 +38,23 @@ async function fromHeader(maker, blob) {
       problem: maker.ccall('lumora_header_problem', 'string', ['number', 'number', 'number'], [at, head.length, size]),
       slidePixels: maker.ccall('lumora_slide_pixel_shape', 'number', ['number', 'number'], [at, head.length]),
       opaque: maker.ccall('lumora_header_opaque', 'number', ['number', 'number'], [at, head.length]),
+      head: head.subarray(0, 4096),
     };
   } finally {
     maker._free(at);
     maker._free(size);
+  }
+}
+
+// Why the browser could not decode the file, as the module words it.
+function unreadable(maker, head, error) {
+  const at = maker._malloc(head.length + 1);
+  try {
+    maker.HEAPU8.set(head, at);
+    return maker.ccall('lumora_unreadable', 'string', ['number', 'number', 'string'],
+                       [at, head.length, String(error && error.message || error)]);
+  } finally {
+    maker._free(at);
   }
 }
 
@@ -97,8 +111,7 @@ async function makeSlideJob(maker, job) {
     bitmap = await createImageBitmap(job.blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default',
                                                 premultiplyAlpha: header.opaque ? 'default' : 'none' });
   } catch (error) {
-    return { problem: 'it is not a picture this browser can read (' + (error && error.message || error) +
-                      '): save it as JPEG or PNG', refused: true };
+    return { problem: unreadable(maker, header.head, error), refused: true };
   }
   const width = bitmap.width, height = bitmap.height;
   const problem = tooMany(maker, width, height) ||
@@ -146,7 +159,7 @@ function serveSlides() {
 // and this file's.
 function workerSource() {
   return ["'use strict';", 'var _scriptDir;', 'var createMaker = ' + createMaker + ';',
-          startMaker, tooMany, fromHeader, readPicture, makeSlideJob, serveSlides, 'serveSlides();'].join('\n');
+          startMaker, tooMany, fromHeader, unreadable, readPicture, makeSlideJob, serveSlides, 'serveSlides();'].join('\n');
 }
 
 if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope && typeof createMaker === 'undefined') {
