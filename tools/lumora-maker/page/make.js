@@ -203,7 +203,7 @@
       if (!slot.worker || slot.card || !slot.used) continue; // a fresh worker holds nothing yet
       slot.worker.terminate();
       slot.used = false;
-      startWorker(slot);
+      if (!startWorker(slot)) slot.worker = null; // the page makes this slot's slides itself
     }
   }
   for (let i = 0; i < WorkerCount; ++i) {
