@@ -4,7 +4,7 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launchBrowser, nativeBuild, openPage, scratchDir, startServer, webBuild } from '../../tests/web/support.mjs';
+import { launchBrowser, nativeBuild, openPage, scratchDir, slidePsnr, startServer, webBuild } from '../../tests/web/support.mjs';
 
 const photos = path.resolve(process.argv[2]);
 const files = fs.readdirSync(photos).filter((f) => f.endsWith('.jpg')).sort();
@@ -106,19 +106,7 @@ memory.push(rendererMemory());
 await close();
 server.stop();
 
-// The slides as the screen shows them, compared.
-const widen = (c) => ((c & 63) << 2) | ((c & 63) >> 4);
-function psnr(a, b, slide) {
-  const at = 35 + slide * 16800;
-  let error = 0;
-  for (let p = 0; p < 16000; ++p) {
-    const ia = a[at + 768 + p], ib = b[at + 768 + p];
-    for (let k = 0; k < 3; ++k) error += (widen(a[at + 3 * ia + k]) - widen(b[at + 3 * ib + k])) ** 2;
-  }
-  const mse = error / 48000;
-  return mse === 0 ? Infinity : 10 * Math.log10(255 * 255 / mse);
-}
-const values = Array.from({ length: 20 }, (_, i) => psnr(pageQuiz, toolQuiz, i));
+const values = Array.from({ length: 20 }, (_, i) => slidePsnr(pageQuiz, toolQuiz, i));
 const finite = values.filter(Number.isFinite);
 const mean = finite.length ? finite.reduce((s, v) => s + v, 0) / finite.length : Infinity;
 

@@ -10,7 +10,7 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, expectPicture, nativeBuild, openPage, replay, scratchDir, serveWithBrowser, webBuild,
+  Plan, expectPicture, nativeBuild, openPage, replay, scratchDir, serveWithBrowser, slidePsnr, webBuild,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -154,7 +154,8 @@ async function openMaker(url = server.url + 'make.html') {
 
 // Drops the files on the page as a file manager would.
 async function drop(page, list) {
-  const files = list.map((p) => ({ name: p.file, type: 'image/png', data: fs.readFileSync(p.path).toString('base64') }));
+  const files = list.map((p) => ({ name: p.file, type: /\.jpg$/.test(p.file) ? 'image/jpeg' : 'image/png',
+                                   data: fs.readFileSync(p.path).toString('base64') }));
   await page.evaluate((given) => {
     const transfer = new DataTransfer();
     for (const f of given)
@@ -212,6 +213,56 @@ test('20 dropped PNGs save as the slide file and info file lumora-slides makes o
   const files = await downloaded(2);
   assert.ok(files['Twenty_pictures.LUM'].equals(manifestQuiz.slides), 'the slide file differs from make\'s');
   assert.ok(files['Twenty_pictures.LUM.INF'].equals(manifestQuiz.info), 'the info file differs from make\'s');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('JPEG photographs become the slides lumora-slides makes of them, but for the decoders (at least 40 dB)', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'jpeg-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  // Photo-like pictures of many colours, saved as JPEGs by the browser.
+  const jpegs = await page.evaluate(async () => {
+    const made = [];
+    for (const [i, [w, h]] of [[640, 480], [480, 640], [1200, 500]].entries()) {
+      const canvas = new OffscreenCanvas(w, h);
+      const context = canvas.getContext('2d');
+      const across = context.createLinearGradient(0, 0, w, h);
+      across.addColorStop(0, `hsl(${90 * i}, 80%, 40%)`);
+      across.addColorStop(1, `hsl(${90 * i + 150}, 70%, 70%)`);
+      context.fillStyle = across;
+      context.fillRect(0, 0, w, h);
+      for (let k = 0; k < 40; ++k) {
+        context.fillStyle = `hsla(${k * 37 % 360}, 70%, 50%, 0.5)`;
+        context.beginPath();
+        context.arc((k * 97) % w, (k * 61) % h, 20 + k % 30, 0, 2 * Math.PI);
+        context.fill();
+      }
+      const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
+      made.push(btoa(String.fromCharCode(...new Uint8Array(await blob.arrayBuffer()))));
+    }
+    return made;
+  });
+  const list = pictures.slice(0, 17).concat(jpegs.map((data, i) => {
+    const file = `Picture_${18 + i}.jpg`; // after the 17 PNGs in file-name order
+    fs.writeFileSync(path.join(dir, file), Buffer.from(data, 'base64'));
+    return { file, path: path.join(dir, file), name: `Picture ${18 + i}`, fit: ['pad', 'crop', 'stretch'][i],
+             info: ['A photograph'] };
+  }));
+  await drop(page, list);
+  await setField(await page.$('#title'), 'Photographs');
+  await describe(page, list);
+  await settled(page);
+  await page.click('#save');
+  const files = await downloaded(2);
+  const made = makeWithTool(list, 'Photographs', path.join(dir, 'tool'));
+  const saved = files['Photographs.LUM'];
+  assert.equal(saved.length, made.slides.length);
+  const psnr = list.map((_, i) => slidePsnr(saved, made.slides, i));
+  assert.deepEqual(psnr.slice(0, 17), Array(17).fill(Infinity), 'a PNG slide differs from make\'s');
+  const jpeg = psnr.slice(17), finite = jpeg.filter(Number.isFinite);
+  const mean = finite.length ? finite.reduce((sum, v) => sum + v, 0) / finite.length : Infinity;
+  assert.ok(mean >= 40, `the JPEG slides are ${jpeg.map((v) => v.toFixed(1)).join(', ')} dB from make's`);
+  assert.ok(files['Photographs.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
   assert.deepEqual(problems, []);
   await close();
 });

@@ -122,6 +122,21 @@ function pageHooks() {
   window.lumoraSetSecond = (value) => { second = value; };
 }
 
+// How near slide `slide` of two slide files are as the screen shows them
+// (6-bit components widened), in dB over its 160 by 100 pixels; Infinity
+// when they are the same.
+export function slidePsnr(a, b, slide) {
+  const widen = (c) => ((c & 63) << 2) | ((c & 63) >> 4);
+  const at = 35 + slide * 16800;
+  let error = 0;
+  for (let p = 0; p < 16000; ++p) {
+    const ia = a[at + 768 + p], ib = b[at + 768 + p];
+    for (let k = 0; k < 3; ++k) error += (widen(a[at + 3 * ia + k]) - widen(b[at + 3 * ib + k])) ** 2;
+  }
+  const mse = error / 48000;
+  return mse === 0 ? Infinity : 10 * Math.log10(255 * 255 / mse);
+}
+
 export function frameHash(rgba) {
   const words = new Uint32Array(rgba.buffer, rgba.byteOffset, rgba.length >> 2);
   let h = 2166136261;
