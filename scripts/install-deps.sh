@@ -3,6 +3,7 @@
 #   scripts/install-deps.sh play      building and playing (the default)
 #   scripts/install-deps.sh package   ... and making the Debian package
 #   scripts/install-deps.sh test      ... and running every test
+#   scripts/install-deps.sh bench     ... and the benchmarks' pictures and tools
 # Only packages that are missing are installed; run as root or with sudo.
 set -euo pipefail
 purpose=${1:-play}
@@ -32,6 +33,10 @@ test=(
   debootstrap                                 # a fresh Debian root to install the package in
   devscripts                                  # hardening-check, on the package's programs
 )
+bench=(
+  mate-backgrounds                            # the photographs the benchmarks make their pictures from
+  pngquant time                               # bench/make's reference quantiser, and peak memory
+)
 
 case "$purpose" in
   play) wanted=("${play[@]}") ;;
@@ -39,13 +44,14 @@ case "$purpose" in
     wanted=("${play[@]}" "${package[@]}")
     command -v node >/dev/null || wanted+=(nodejs) # emscripten runs on it
     ;;
-  test)
+  test|bench)
     wanted=("${play[@]}" "${package[@]}" "${test[@]}")
+    [ "$purpose" = test ] || wanted+=("${bench[@]}")
     # Debian's Node.js only where no other one is installed.
     command -v node >/dev/null || wanted+=(nodejs)
     command -v npm >/dev/null || wanted+=(npm)
     ;;
-  *) echo "usage: scripts/install-deps.sh [play|package|test]" >&2; exit 2 ;;
+  *) echo "usage: scripts/install-deps.sh [play|package|test|bench]" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -9,16 +9,7 @@ set -euo pipefail
 build=${1:-build-bench}
 photos=/usr/share/backgrounds/mate/nature
 
-need=()
-for package in mate-backgrounds pngquant imagemagick; do
-  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || need+=("$package")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  "${as_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+scripts/install-deps.sh bench
 
 cmake -S . -B "$build" -DLUMORA_BENCH=ON -DLUMORA_WINDOW=OFF -DLUMORA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j4 --target quantise_compare >/dev/null
