@@ -164,6 +164,15 @@ async function drop(page, list) {
   }, files);
 }
 
+// Saves the quiz titled "Twenty pictures" and checks that its slide file
+// and info file are byte for byte those lumora-slides made.
+async function savesAsMade(page, downloaded, made) {
+  await page.click('#save');
+  const files = await downloaded(2);
+  assert.ok(files['Twenty_pictures.LUM'].equals(made.slides), 'the slide file differs from make\'s');
+  assert.ok(files['Twenty_pictures.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
+}
+
 const settled = (page) => page.evaluate(() => window.lumoraMaker.settled());
 
 async function setField(handle, value) {
@@ -209,10 +218,7 @@ test('20 dropped PNGs save as the slide file and info file lumora-slides makes o
     await page.setViewport({ width: 1280, height: 800 });
     await page.screenshot({ path: process.env.LUMORA_MAKER_PICTURE });
   }
-  await page.click('#save');
-  const files = await downloaded(2);
-  assert.ok(files['Twenty_pictures.LUM'].equals(manifestQuiz.slides), 'the slide file differs from make\'s');
-  assert.ok(files['Twenty_pictures.LUM.INF'].equals(manifestQuiz.info), 'the info file differs from make\'s');
+  await savesAsMade(page, downloaded, manifestQuiz);
   assert.deepEqual(problems, []);
   await close();
 });
@@ -372,10 +378,7 @@ test('a quiz opened from its files comes back as 20 cards and saves again byte f
   assert.deepEqual(cards.map((c) => c.name), pictures.map((p) => p.name));
   assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'raw');
   await settled(page);
-  await page.click('#save');
-  const files = await downloaded(2);
-  assert.ok(files['Twenty_pictures.LUM'].equals(manifestQuiz.slides));
-  assert.ok(files['Twenty_pictures.LUM.INF'].equals(manifestQuiz.info));
+  await savesAsMade(page, downloaded, manifestQuiz);
 
   // "Share as one page" writes what lumora-slides page writes for those files.
   await page.click('#share');
@@ -441,10 +444,7 @@ test('slides exported by lumora-slides come in raw, as the tool takes them, and 
   assert.equal(cards[19].name, plain.name); // in file-name order: the numbered ones first
   const list = files.map((file, i) => ({ path: file, name: cards[i].name, fit: 'pad', info: ['Seen before'] }));
   const made = makeWithTool(list, 'Twenty pictures', path.join(dir, 'tool'));
-  await page.click('#save');
-  const saved = await downloaded(2);
-  assert.ok(saved['Twenty_pictures.LUM'].equals(made.slides), 'the slide file differs from make\'s');
-  assert.ok(saved['Twenty_pictures.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
+  await savesAsMade(page, downloaded, made);
   assert.deepEqual(problems, []);
   await close();
 });
@@ -477,11 +477,7 @@ test('Remove, Down, Up and Replace on the cards: the saved quiz follows their or
   await setField(await page.$('#title'), 'Twenty pictures');
   await describe(page, expected);
   await settled(page);
-  await page.click('#save');
-  const files = await downloaded(2);
-  const made = makeWithTool(expected, 'Twenty pictures', path.join(dir, 'tool'));
-  assert.ok(files['Twenty_pictures.LUM'].equals(made.slides), 'the slide file differs from make\'s');
-  assert.ok(files['Twenty_pictures.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
+  await savesAsMade(page, downloaded, makeWithTool(expected, 'Twenty pictures', path.join(dir, 'tool')));
   assert.deepEqual(problems, []);
   await close();
 });
@@ -499,10 +495,7 @@ test('a reload half-way finds every card, its texts and its slide', { timeout: 1
   assert.deepEqual((await cardTexts(page)).map((c) => c.name), pictures.map((p) => p.name));
   assert.equal(await page.$eval('#title', (e) => e.value), 'Twenty pictures');
   await settled(page);
-  await page.click('#save');
-  const files = await downloaded(2);
-  assert.ok(files['Twenty_pictures.LUM'].equals(manifestQuiz.slides));
-  assert.ok(files['Twenty_pictures.LUM.INF'].equals(manifestQuiz.info));
+  await savesAsMade(page, downloaded, manifestQuiz);
   assert.deepEqual(problems, []);
   await close();
 });

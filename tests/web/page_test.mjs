@@ -125,18 +125,11 @@ test('mouse: a click on the answer with the slide\'s name', async () => {
 // Turn n of a whole game is answered right unless n is 2, 5, 9, 13 or 17.
 const answeredRight = (n) => ![2, 5, 9, 13, 17].includes(n);
 
-// After a whole game the page lists its 20 turns, marked as the score counts them.
-async function expectAnswerList(page) {
-  const list = await answerList(page);
-  assert.equal(list.length, 20);
-  assert.deepEqual(list.map((turn) => turn.right), Array.from({ length: 20 }, (_, n) => answeredRight(n)));
-  assert.ok(list.every((turn) => turn.picture));
-  assert.match(list[19].text, /^20\. .*Score: 15 of 20$/);
-}
-
-test('touch: a whole game tapped, with the page\'s own keys for F2, ESC and the closing text', async () => {
-  const plan = new Plan({ mouse: true });
-  let turn = plan.chooseStartingTurn(opening(plan, { mouse: true }), 22, 0);
+// A whole game of 20 turns, answered as answeredRight says, each turn and
+// the score snapped, then left; and what the replay shows of it.
+function wholeGame({ mouse = false } = {}) {
+  const plan = new Plan({ mouse });
+  let turn = plan.chooseStartingTurn(opening(plan, { mouse }), 22, 0);
   for (let n = 0; n < 20; ++n) {
     plan.snap(turn.shows + 1, 'turn' + n);
     const right = answeredRight(n);
@@ -147,6 +140,20 @@ test('touch: a whole game tapped, with the page\'s own keys for F2, ESC and the 
   leaving(plan, turn.shows + 5);
   const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
   assert.equal(expected.status, 0, expected.console);
+  return { plan, expected };
+}
+
+// After a whole game the page lists its 20 turns, marked as the score counts them.
+async function expectAnswerList(page) {
+  const list = await answerList(page);
+  assert.equal(list.length, 20);
+  assert.deepEqual(list.map((turn) => turn.right), Array.from({ length: 20 }, (_, n) => answeredRight(n)));
+  assert.ok(list.every((turn) => turn.picture));
+  assert.match(list[19].text, /^20\. .*Score: 15 of 20$/);
+}
+
+test('touch: a whole game tapped, with the page\'s own keys for F2, ESC and the closing text', async () => {
+  const { plan, expected } = wholeGame({ mouse: true });
 
   const { page, problems } = await openPage(browser, server.url + 'index.html', { touch: true });
   assert.equal(await page.$eval('#keys', (keys) => keys.hidden), false);
@@ -160,18 +167,7 @@ test('touch: a whole game tapped, with the page\'s own keys for F2, ESC and the 
 });
 
 test('touch under F1: a whole game on a phone with the page\'s cursor keys and RETURN', async () => {
-  const plan = new Plan();
-  let turn = plan.chooseStartingTurn(opening(plan), 22, 0);
-  for (let n = 0; n < 20; ++n) {
-    plan.snap(turn.shows + 1, 'turn' + n);
-    const right = answeredRight(n);
-    turn = plan.chooseStartingTurn(turn.shows + 2, right ? turn.slide + 1 : (turn.slide + 1) % 20 + 1,
-                                   right ? 10 : 30);
-  }
-  plan.snap(turn.shows + 1, 'score');
-  leaving(plan, turn.shows + 5);
-  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
-  assert.equal(expected.status, 0, expected.console);
+  const { plan, expected } = wholeGame();
 
   const { page, problems } = await openPage(browser, server.url + 'index.html', { touch: true, width: 390, height: 844 });
   assert.equal(await page.$eval('#key-f1', (key) => key.textContent), 'F1 Keys');
