@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "data/quiz_format.h"
-#include "file_bytes.h"
+#include "commands/file_bytes.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "picture.h"
+#include "picture/picture.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 

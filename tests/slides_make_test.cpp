@@ -13,7 +13,7 @@
 #include <webp/encode.h>
 
 #include "data/quiz_format.h"
-#include "quantise.h"
+#include "pipeline/quantise.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/tiff_writer.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "manifest.h"
+#include "commands/manifest.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 

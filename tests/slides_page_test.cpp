@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "sha256.h"
+#include "pipeline/sha256.h"
 
 #include "support/replay.h"
 #include "support/slide_fixture.h"

@@ -19,9 +19,9 @@
 #include <webp/encode.h>
 
 #include "data/quiz_format.h"
-#include "exif.h"
-#include "picture.h"
-#include "quantise.h"
+#include "decoders/exif.h"
+#include "picture/picture.h"
+#include "pipeline/quantise.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/tiff_writer.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <random>
 
-#include "shapes.h"
+#include "decoders/shapes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // noise, far more than 240 colours); run.sh measures real photographs.
 #include <benchmark/benchmark.h>
 
-#include "fit.h"
-#include "slide_image.h"
+#include "pipeline/fit.h"
+#include "pipeline/slide_image.h"
 
 namespace {
 

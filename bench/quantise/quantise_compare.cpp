@@ -16,10 +16,10 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
-#include "fit.h"
-#include "picture.h"
-#include "quantise.h"
-#include "slide_image.h"
+#include "pipeline/fit.h"
+#include "picture/picture.h"
+#include "pipeline/quantise.h"
+#include "pipeline/slide_image.h"
 
 namespace {
 

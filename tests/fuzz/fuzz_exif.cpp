@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "exif.h"
+#include "decoders/exif.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A copy of exactly `size` bytes, so that a read past the end is caught.

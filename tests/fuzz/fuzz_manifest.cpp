@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "fuzz_files.h"
-#include "manifest.h"
+#include "commands/manifest.h"
 
 namespace {
 

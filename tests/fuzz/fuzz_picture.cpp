@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "fit.h"
-#include "picture.h"
+#include "pipeline/fit.h"
+#include "picture/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return -1;

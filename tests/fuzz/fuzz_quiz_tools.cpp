@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <vector>
 
-#include "commands.h"
+#include "commands/commands.h"
 #include "data/quiz_format.h"
 #include "fuzz_files.h"
-#include "manifest.h"
+#include "commands/manifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);

@@ -12,16 +12,16 @@
 #include <vector>
 
 #include "data/quiz_format.h"
-#include "fit.h"
-#include "on_black.h"
-#include "picture_kinds.h"
+#include "pipeline/fit.h"
+#include "picture/on_black.h"
+#include "picture/picture_kinds.h"
 #include "platform/colour.h"
-#include "quiz_bytes.h"
-#include "quiz_page.h"
-#include "slide_image.h"
-#include "slide_naming.h"
-#include "text_check.h"
-#include "text_rules.h"
+#include "pipeline/quiz_bytes.h"
+#include "pipeline/quiz_page.h"
+#include "pipeline/slide_image.h"
+#include "pipeline/slide_naming.h"
+#include "pipeline/text_check.h"
+#include "pipeline/text_rules.h"
 
 namespace {
 

@@ -1,0 +1,206 @@
+// export: a slide file's pictures as palette PNG files and a manifest that
+// makes the same quiz again. Whatever a manifest cannot say (texts without a
+// terminator or with unprintable bytes, equal names, interface colours) is
+// mended or left out, with a warning, and the status is then 1.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+#include "commands/commands.h"
+#include "data/field_text.h"
+#include "data/quiz_format.h"
+#include "commands/file_bytes.h"
+#include "commands/manifest.h"
+#include "commands/output_guard.h"
+#include "platform/colour.h"
+#include "platform/palette_png.h"
+#include "pipeline/quantise.h"
+#include "pipeline/text_fit.h"
+#include "pipeline/text_rules.h"
+
+namespace {
+
+struct Export {
+    std::string file;
+    int warnings = 0;
+    void warn(const std::string& what) {
+        std::fprintf(stderr, "lumora-slides: %s: %s\n", file.c_str(), what.c_str());
+        ++warnings;
+    }
+    // The field's text as a manifest can hold it.
+    std::string text(const std::string& what, const uint8_t* field, size_t fieldBytes, QuizText kind);
+};
+
+std::string Export::text(const std::string& what, const uint8_t* field, size_t fieldBytes, QuizText kind) {
+    FieldText read = readField(field, fieldBytes);
+    std::string text = read.text.substr(0, fieldBytes - 1);
+    bool required = kind != QuizText::InfoLine, isName = kind == QuizText::Name;
+    for (char& c : text)
+        if (!isPrintable(static_cast<uint8_t>(c))) c = '?';
+    if (isName) { // the board shows no difference in spaces: single ones, none at the ends
+        std::string single;
+        for (char c : text)
+            if (c != ' ' || (!single.empty() && single.back() != ' ')) single += c;
+        text = single;
+    }
+    // Cut to what fits where it is shown, with no space left at the end of a name.
+    while (!text.empty() && (!fitProblem(kind, text).empty() || (isName && text.back() == ' '))) text.pop_back();
+    if (text != read.text || !read.terminated) warn(what + ": mended to \"" + text + "\"");
+    if (required && text.empty()) {
+        text = what;
+        warn(what + ": empty, exported as \"" + text + "\"");
+    }
+    return text;
+}
+
+// "07-united-kingdom.png": the slide number and the name in plain letters.
+std::string pictureName(size_t i, const std::string& name) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02zu-", i + 1);
+    std::string out = number;
+    for (char c : name) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        if (c >= 'A' && c <= 'Z') out += static_cast<char>(c + 32);
+        else if (plain) out += c;
+        else if (out.back() != '-') out += '-';
+    }
+    while (out.back() == '-') out.pop_back();
+    return out + ".png";
+}
+
+void warnOfInterfaceColours(Export& ex, const std::vector<uint8_t>& file, size_t i) {
+    const uint8_t* record = file.data() + recordOffset(i);
+    int interface = 0;
+    for (size_t p = 0; p < SlideImageWidth * SlideImageHeight; ++p) interface += record[SlideImageOffset + p] < 16;
+    if (interface)
+        ex.warn("slide " + std::to_string(i + 1) + ": " + std::to_string(interface) +
+                " pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15");
+}
+
+bool writePicture(const std::vector<uint8_t>& file, size_t i, const std::string& path) {
+    const uint8_t* record = file.data() + recordOffset(i);
+    uint8_t palette[PaletteBytes];
+    for (size_t c = 0; c < PaletteBytes; ++c) palette[c] = platform::widenComponent(std::min<uint8_t>(record[c], 63));
+    // Six pixels across span as far as five down: the screen's 1 : 1.2.
+    static_assert(SlidePixelAspect == 6.0 / 5.0);
+    return writePalettePng(path, SlideImageWidth, SlideImageHeight, record + SlideImageOffset, palette, {6, 5});
+}
+
+void readInfo(Export& ex, const std::string& path, Manifest& manifest) {
+    std::vector<uint8_t> info;
+    uintmax_t size = 0;
+    if (!fileExists(path)) return;
+    if (!readFileStart(path, InfoSetBytes, info, size)) return ex.warn("cannot read " + inQuotes(path));
+    if (size != InfoSetBytes) ex.warn(inQuotes(path) + " is " + std::to_string(size) + " bytes, not " + std::to_string(InfoSetBytes));
+    info.resize(InfoSetBytes, 0);
+    manifest.hasInfo = true;
+    for (size_t i = 0; i < SlideCount; ++i)
+        for (size_t line = 0; line < InfoLines; ++line)
+            manifest.slides[i].info.push_back(
+                ex.text("slide " + std::to_string(i + 1) + " info line " + std::to_string(line + 1),
+                        info.data() + infoLineOffset(i, line), InfoLineBytes, QuizText::InfoLine));
+}
+
+bool nameTaken(const Manifest& manifest, size_t slide, const std::string& name) {
+    for (size_t j = 0; j < slide; ++j)
+        if (sameOnTheBoard(manifest.slides[j].name, name)) return true;
+    return false;
+}
+
+// A repeated name gets the slide's number (or the next free number) after it.
+void mendNames(Export& ex, Manifest& manifest) {
+    for (size_t i = 1; i < SlideCount; ++i) {
+        std::string& name = manifest.slides[i].name;
+        if (!nameTaken(manifest, i, name)) continue;
+        std::string base = name, mended;
+        for (size_t n = i + 1; mended.empty() || nameTaken(manifest, i, mended); ++n) {
+            std::string mark = " (" + std::to_string(n) + ")";
+            mended = base.substr(0, NameTextMax - mark.size()) + mark;
+            while (!fitProblem(QuizText::Name, mended).empty() && mended.size() > mark.size())
+                mended.erase(mended.size() - mark.size() - 1, 1); // shorter, until it fits its button
+        }
+        name = mended;
+        ex.warn("slide " + std::to_string(i + 1) + " repeats an earlier name; exported as \"" + name + "\"");
+    }
+}
+
+// An earlier export (or anything else) in the folder is replaced only with
+// --force; a file the export reads, a folder or a device never.
+bool checkTargets(const std::string& quizPath, const std::string& directory, const Manifest& manifest, bool force) {
+    InputFiles inputs;
+    inputs.add(quizPath, "the quiz being exported");
+    inputs.add(infoFileName(quizPath), "the info file being exported");
+    std::vector<std::string> names = {"manifest.txt"}, taken;
+    for (const ManifestSlide& slide : manifest.slides) names.push_back(slide.picture);
+    const OutputRule rule{"the export", "", nullptr, "export into another folder"};
+    for (const std::string& name : names) {
+        std::string target = (std::filesystem::path(directory) / name).string();
+        std::string problem = outputProblem(target, rule, inputs, true);
+        if (!problem.empty()) return std::fprintf(stderr, "lumora-slides: %s\n", problem.c_str()), false;
+        if (fileExists(target)) taken.push_back(name);
+    }
+    if (taken.empty() || force) return true;
+    std::string list;
+    for (size_t i = 0; i < taken.size(); ++i) list += (i == 0 ? "" : i + 1 == taken.size() ? " and " : ", ") + taken[i];
+    std::fprintf(stderr, "lumora-slides: cannot export into %s: it already holds %s; export into another folder, or use --force to replace %s\n",
+                 inQuotes(directory).c_str(), list.c_str(), taken.size() == 1 ? "it" : "them");
+    return false;
+}
+
+int fail(std::vector<PendingFile>& pending, const std::string& error) {
+    for (PendingFile& file : pending) discardPending(file);
+    std::fprintf(stderr, "lumora-slides: %s\n", error.c_str());
+    return 1;
+}
+
+} // namespace
+
+int exportQuiz(const std::string& path, const std::string& directory, bool force) {
+    std::vector<uint8_t> file;
+    uintmax_t size = 0;
+    if (!readFileStart(path, SlideFileBytes, file, size) || size < SlideFileBytes ||
+        !std::equal(SlideMagic, SlideMagic + MagicBytes, file.begin())) {
+        std::fprintf(stderr, "lumora-slides: %s: not a complete slide file (see lumora-slides check)\n", path.c_str());
+        return 1;
+    }
+    std::error_code code;
+    std::filesystem::create_directories(directory, code);
+    if (code) {
+        std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", inQuotes(directory).c_str(), code.message().c_str());
+        return 1;
+    }
+    Export ex{path};
+    Manifest manifest;
+    manifest.title = ex.text("title", file.data() + TitleOffset, TitleBytes, QuizText::Title);
+    for (size_t i = 0; i < SlideCount; ++i) {
+        std::string what = "slide " + std::to_string(i + 1);
+        std::string name = ex.text(what + " name", file.data() + recordOffset(i) + SlideNameOffset, NameBytes, QuizText::Name);
+        manifest.slides.push_back({pictureName(i, name), name, {}, 0, true, {}});
+        warnOfInterfaceColours(ex, file, i);
+    }
+    if (!checkTargets(path, directory, manifest, force)) return 1;
+    // Every file is written under a temporary name first, so that a full
+    // disk leaves no picture cut short, and an old export stays whole.
+    std::vector<PendingFile> pending(SlideCount + 1);
+    std::string error;
+    for (size_t i = 0; i < SlideCount; ++i) {
+        std::string picture = (std::filesystem::path(directory) / manifest.slides[i].picture).string();
+        if (!reservePending(picture, pending[i], error)) return fail(pending, error);
+        errno = 0;
+        if (!writePicture(file, i, pending[i].temporary))
+            return fail(pending, "cannot write " + inQuotes(picture) + ": " + (errno ? std::strerror(errno) : "the write failed"));
+        if (!finishPending(pending[i], error)) return fail(pending, error);
+    }
+    mendNames(ex, manifest);
+    readInfo(ex, infoFileName(path), manifest);
+    std::string manifestPath = (std::filesystem::path(directory) / "manifest.txt").string();
+    std::string text = manifestText(manifest);
+    std::vector<PendingFile*> files;
+    for (PendingFile& one : pending) files.push_back(&one);
+    if (!writePending(manifestPath, std::vector<uint8_t>(text.begin(), text.end()), pending.back(), error) ||
+        !commitPending(files, error))
+        return fail(pending, error);
+    std::printf("lumora-slides: wrote 20 pictures and %s\n", inQuotes(manifestPath).c_str());
+    return ex.warnings ? 1 : 0;
+}

@@ -1,0 +1,154 @@
+// make: a slide file and its info file from a manifest and its pictures.
+// Every mistake is reported, in line order, before anything is written; the
+// files are then replaced whole or not at all.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include <unistd.h>
+
+#include "commands/commands.h"
+#include "data/quiz_format.h"
+#include "commands/file_bytes.h"
+#include "commands/make_slides.h"
+#include "commands/manifest.h"
+#include "commands/output_guard.h"
+#include "pipeline/quiz_bytes.h"
+
+namespace {
+
+// Reads every slide's picture side by side; while the manifest has no
+// mistake and there is a `file` to fill, they also go into it (there is no
+// use fitting them otherwise). `raw` gets a note for each picture taken as
+// slide pixels.
+void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, QuizBytes* file, std::vector<std::string>& raw) {
+    size_t count = std::min<size_t>(manifest.slides.size(), SlideCount);
+    std::vector<SlideWork> work(count);
+    for (size_t i = 0; i < count; ++i) {
+        const ManifestSlide& slide = manifest.slides[i];
+        work[i] = {picturePath(manifest, slide), slide.fit.value_or(fit), slide.pictureUsable};
+    }
+    bool fitToo = file && manifest.mistakes.empty();
+    std::vector<SlideOutcome> outcomes;
+    makeSlidePictures(work, fitToo, slideWorkers(count, jobs), outcomes);
+    for (size_t i = 0; i < count; ++i) {
+        const ManifestSlide& slide = manifest.slides[i];
+        if (!outcomes[i].error.empty()) addMistake(manifest, slide.line, pictureMistake(manifest, slide, outcomes[i].error));
+        if (outcomes[i].raw)
+            raw.push_back(mistakeText(manifest, {slide.line, "slide " + std::to_string(i + 1) + " (" + inQuotes(slide.picture) +
+                                                                 ") is taken as slide pixels, unchanged: " +
+                                                                 (work[i].fit == FitMode::Raw ? "fit raw"
+                                                                                              : "160 by 100 pixels of the slide's shape")}));
+    }
+    if (!fitToo || !manifest.mistakes.empty()) return;
+    for (size_t i = 0; i < count; ++i) {
+        putSlide(*file, i, outcomes[i].image);
+        putName(*file, i, manifest.slides[i].name);
+    }
+}
+
+// The rules for make's two files; the info file is refused when it is an
+// input, a folder, or something else than an info file.
+const OutputRule QuizRule{"the quiz", "a slide file", isSlideFile, "name another file after -o"};
+const OutputRule InfoRule{"the info file", "an info file (3360 bytes)", isInfoFile, "name another file after -o"};
+
+InputFiles inputsOf(const Manifest& manifest) {
+    InputFiles inputs;
+    inputs.add(manifest.path, "the manifest the quiz is made from");
+    for (size_t i = 0; i < manifest.slides.size(); ++i)
+        inputs.add(picturePath(manifest, manifest.slides[i]), "the picture of slide " + std::to_string(i + 1));
+    return inputs;
+}
+
+int fail(const std::string& what) {
+    std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
+    return 1;
+}
+
+// "" when both files may be written (the info file also when an old one is
+// to be removed), else the first refusal.
+std::string outputsProblem(const Manifest& manifest, const std::string& outPath, bool force) {
+    std::string infoPath = infoFileName(outPath);
+    InputFiles inputs = inputsOf(manifest);
+    std::string problem = outputProblem(outPath, QuizRule, inputs, force);
+    if (problem.empty() && (manifest.hasInfo || fileExists(infoPath))) problem = outputProblem(infoPath, InfoRule, inputs, force);
+    return problem;
+}
+
+// Both files are written in full before either takes its place; the slide
+// file goes first, and when the info file cannot follow it is put back.
+int writeQuiz(const Manifest& manifest, const std::string& outPath, const std::vector<uint8_t>& file,
+              const std::vector<uint8_t>& info, bool force) {
+    std::string infoPath = infoFileName(outPath);
+    bool oldInfo = fileExists(infoPath);
+    std::string problem = outputsProblem(manifest, outPath, force); // again: the files may have changed meanwhile
+    if (!problem.empty()) return fail(problem);
+    PendingFile quiz, infoFile;
+    std::string error;
+    bool written = writePending(outPath, file, quiz, error) &&
+                   (!manifest.hasInfo || writePending(infoPath, info, infoFile, error));
+    std::vector<PendingFile*> files = {&quiz};
+    if (manifest.hasInfo) files.push_back(&infoFile);
+    if (!written || !commitPending(files, error)) {
+        discardPending(quiz), discardPending(infoFile);
+        return fail(error);
+    }
+    std::printf("lumora-slides: wrote %s", inQuotes(outPath).c_str());
+    if (manifest.hasInfo) {
+        std::printf(" and %s\n", inQuotes(infoPath).c_str());
+    } else if (oldInfo && ::unlink(infoPath.c_str()) == 0) { // a stale one would not match (a link goes, not its file)
+        std::printf("; removed the old %s (the manifest has no info lines)\n", inQuotes(infoPath).c_str());
+    } else {
+        std::printf(" (no info lines, so no info file)\n");
+    }
+    return 0;
+}
+
+} // namespace
+
+int makeQuiz(const std::string& manifestPath, const std::string& outPath, const MakeOptions& options) {
+    Manifest manifest;
+    readManifest(manifestPath, manifest);
+    QuizBytes quiz;
+    startQuiz(quiz);
+    std::vector<std::string> raw;
+    bool readable = manifest.mistakes.empty() || manifest.mistakes.front().line != 0;
+    // Refused before the pictures are read, so the user need not wait for it.
+    if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force) : ""; !problem.empty())
+        return fail(problem);
+    if (readable)
+        addSlides(manifest, options.fit, options.jobs, &quiz, raw);
+    if (!manifest.mistakes.empty()) {
+        printMistakes(manifest);
+        return 1;
+    }
+    std::vector<std::string> warnings = manifestWarnings(manifest);
+    for (const std::string& warning : warnings)
+        std::fprintf(stderr, "lumora-slides: %s: warning: %s\n", manifestPath.c_str(), warning.c_str());
+    if (options.strict && !warnings.empty())
+        return fail("--strict: " + std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings") +
+                    ", so nothing is written");
+    putTitle(quiz, manifest.title);
+    for (size_t i = 0; i < SlideCount; ++i)
+        for (size_t line = 0; line < manifest.slides[i].info.size(); ++line)
+            putInfoLine(quiz, i, line, manifest.slides[i].info[line]);
+    int status = writeQuiz(manifest, outPath, quiz.slides, quiz.info, options.force);
+    if (status == 0)
+        for (const std::string& note : raw) std::printf("lumora-slides: %s\n", note.c_str());
+    return status;
+}
+
+int checkManifest(const std::string& manifestPath, bool strict) {
+    Manifest manifest;
+    readManifest(manifestPath, manifest);
+    std::vector<std::string> raw;
+    if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
+        addSlides(manifest, FitMode::Pad, 0, nullptr, raw);
+    for (const std::string& line : shownMistakes(manifest)) std::printf("%s\n", line.c_str());
+    std::vector<std::string> warnings = manifest.mistakes.empty() ? manifestWarnings(manifest) : std::vector<std::string>{};
+    for (const std::string& warning : warnings) std::printf("%s: warning: %s\n", manifestPath.c_str(), warning.c_str());
+    for (const std::string& note : raw) std::printf("%s\n", note.c_str());
+    bool sound = manifest.mistakes.empty() && (warnings.empty() || !strict);
+    if (sound) std::printf("%s: sound; make it with lumora-slides make\n", manifestPath.c_str());
+    return sound ? 0 : 1;
+}

@@ -1,0 +1,90 @@
+#include "commands/make_slides.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+
+#include <pthread.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include "picture/picture.h"
+
+namespace {
+
+// What one worker may hold at once for a large photograph: its file, its
+// pixels and the decoder's own copy.
+constexpr uint64_t WorkerBytes = 512ull << 20;
+
+unsigned memoryWorkers() {
+    long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0) return 1;
+    uint64_t half = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
+    return static_cast<unsigned>(std::clamp<uint64_t>(half / WorkerBytes, 1, 1024));
+}
+
+// The cores this process may run on (taskset, a container's share), as nproc
+// counts them.
+unsigned usableCores() {
+    cpu_set_t set;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+} // namespace
+
+bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome) {
+    outcome.error.clear();
+    if (!work.usable) return false;
+    std::vector<uint8_t> rgb;
+    {
+        Picture picture;
+        if (!loadPicture(work.path, picture, outcome.error) ||
+            !(outcome.error = fitModeProblem(picture, work.fit)).empty())
+            return false;
+        outcome.raw = takenAsSlidePixels(picture, work.fit);
+        if (!fitToo) return true;
+        fitPicture(picture, work.fit, rgb);
+    }
+    makeSlideImage(rgb, outcome.image);
+    return true;
+}
+
+unsigned slideWorkers(size_t slides, unsigned wanted) {
+    unsigned cores = wanted ? wanted : usableCores();
+    if (!wanted) cores = std::min(cores, memoryWorkers());
+    return static_cast<unsigned>(std::clamp<size_t>(std::min<size_t>(cores, slides), 1, cores));
+}
+
+namespace {
+
+struct SharedWork {
+    const std::vector<SlideWork>& work;
+    bool fitToo;
+    std::vector<SlideOutcome>& outcomes;
+    std::atomic<size_t> next{0};
+};
+
+// Takes the next slide nobody has taken until there is none.
+void* takeSlides(void* shared) {
+    SharedWork& s = *static_cast<SharedWork*>(shared);
+    for (size_t i; (i = s.next.fetch_add(1)) < s.work.size();) makeSlidePicture(s.work[i], s.fitToo, s.outcomes[i]);
+    return nullptr;
+}
+
+} // namespace
+
+void makeSlidePictures(const std::vector<SlideWork>& work, bool fitToo, unsigned workers,
+                       std::vector<SlideOutcome>& outcomes) {
+    outcomes.assign(work.size(), SlideOutcome{});
+    SharedWork shared{work, fitToo, outcomes};
+    std::vector<pthread_t> threads;
+    for (unsigned t = 1; t < workers && t < work.size(); ++t) {
+        pthread_t thread;
+        // Where no more threads can be had, fewer workers share the slides.
+        if (::pthread_create(&thread, nullptr, takeSlides, &shared) != 0) break;
+        threads.push_back(thread);
+    }
+    takeSlides(&shared); // this thread is a worker too
+    for (pthread_t thread : threads) ::pthread_join(thread, nullptr);
+}

@@ -1,0 +1,37 @@
+// The slides' pictures read, fitted and reduced to slide images side by side,
+// one worker per core. A slide's result depends on its own picture alone, so
+// the quiz comes out the same whatever the number of workers.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "pipeline/fit.h"
+#include "pipeline/slide_image.h"
+
+struct SlideWork {
+    std::string path;     // the picture file
+    FitMode fit = FitMode::Pad;
+    bool usable = true;   // false: the path is a mistake already, nothing to read
+};
+
+struct SlideOutcome {
+    std::string error;    // why the picture cannot be used; empty when it can
+    bool raw = false;     // the picture is taken as slide pixels, unchanged
+    SlideImage image{};   // the slide, when it was fitted
+};
+
+// One slide: reads the picture, checks that its fit mode can take it and,
+// with `fitToo`, fits it to the slide window and makes its slide image. The
+// picture is freed before it returns.
+bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome);
+
+// Workers for `slides` pictures: one per core (or `wanted` when not 0), no
+// more than there are slides, and no more than half the memory holds at one
+// large photograph each.
+unsigned slideWorkers(size_t slides, unsigned wanted = 0);
+
+// Every slide through makeSlidePicture on `workers` threads; `outcomes` in
+// the order of `work`.
+void makeSlidePictures(const std::vector<SlideWork>& work, bool fitToo, unsigned workers,
+                       std::vector<SlideOutcome>& outcomes);

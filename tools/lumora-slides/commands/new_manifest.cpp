@@ -1,0 +1,144 @@
+// new: a manifest to edit from a folder of pictures, one slide each in name
+// order, each named after its file. Every text is checked as make checks it,
+// and a line make would refuse gets a comment above it that says why.
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "commands/commands.h"
+#include "data/quiz_format.h"
+#include "commands/file_bytes.h"
+#include "commands/manifest.h"
+#include "commands/output_guard.h"
+#include "pipeline/slide_naming.h"
+#include "pipeline/text_rules.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool hasExtension(const fs::path& path, std::initializer_list<const char*> extensions) {
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return extension == e; });
+}
+
+bool isPictureName(const fs::path& path) {
+    return hasExtension(path, {".png", ".jpg", ".jpeg", ".jpe", ".gif", ".bmp", ".webp", ".tif", ".tiff", ".pbm",
+                               ".pgm", ".ppm", ".pnm", ".avif", ".shapes"});
+}
+
+// The picture's path as the manifest writes it: from the manifest's folder.
+std::string pathFromManifest(const fs::path& picture, const std::string& outPath) {
+    std::error_code code;
+    fs::path from = fs::weakly_canonical(fs::absolute(outPath, code), code).parent_path();
+    fs::path to = fs::weakly_canonical(fs::absolute(picture, code), code);
+    fs::path relative = to.lexically_relative(from);
+    return (relative.empty() ? to : relative).generic_string();
+}
+
+struct Entry {
+    std::string line;    // "name Kite"
+    std::string mistake; // why make would refuse it, or ""
+};
+
+void put(std::string& text, const Entry& entry) {
+    if (!entry.mistake.empty()) text += "# make refuses the next line: " + entry.mistake + "\n";
+    text += entry.line + "\n";
+}
+
+// A path as a shell takes it in the command the manifest suggests.
+std::string shellWord(const std::string& path) {
+    if (path.find_first_of(" \t'\"\\$`!*?[]{}()<>|&;#~") == std::string::npos) return path;
+    std::string out = "'";
+    for (char c : path) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+int fail(const std::string& what) {
+    std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
+    return 1;
+}
+
+} // namespace
+
+int newManifest(const std::string& folder, const std::string& outPath, const std::string* title, bool force) {
+    std::error_code code;
+    if (!fs::is_directory(folder, code))
+        return fail("cannot read the folder " + inQuotes(folder) + ": " +
+                    (fs::exists(folder, code) ? "it is not a folder" : "no such folder"));
+    std::vector<fs::path> pictures;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        std::string file = it->path().filename().string();
+        if (file.empty() || file[0] == '.' || !it->is_regular_file(code)) continue;
+        if (file.find_first_of("\r\n") != std::string::npos) {
+            std::fprintf(stderr, "lumora-slides: left out a file whose name holds a line break: rename it\n");
+        } else if (isPictureName(it->path())) {
+            pictures.push_back(it->path());
+        } else if (hasExtension(it->path(), {".heic", ".heif", ".svg"})) {
+            std::fprintf(stderr, "lumora-slides: left out %s: lumora-slides cannot read it; save it as JPEG or PNG\n",
+                         inQuotes(it->path().string()).c_str());
+        }
+    }
+    if (code) return fail("cannot read the folder " + inQuotes(folder) + ": " + code.message());
+    if (pictures.empty())
+        return fail(inQuotes(folder) + " holds no pictures (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or .shapes files); "
+                    "put the quiz's 20 pictures in it");
+    std::sort(pictures.begin(), pictures.end(),
+              [](const fs::path& a, const fs::path& b) { return inNameOrder(a.filename().string(), b.filename().string()); });
+
+    InputFiles inputs;
+    for (const fs::path& picture : pictures) inputs.add(picture.string(), "a picture of the folder");
+    const OutputRule rule{"the manifest", "", nullptr, "name another file after -o"};
+    std::string problem = outputProblem(outPath, rule, inputs, force);
+    if (!problem.empty()) return fail(problem);
+
+    std::string titleText = title ? *title : nameFrom(fs::weakly_canonical(fs::absolute(folder, code), code).filename().string());
+    std::string text = "# Lumora quiz manifest from the pictures in " + inQuotes(folder) +
+                       ": check every name (the answer a player\n"
+                       "# picks), add up to six \"info\" lines to a slide if you like, then make the quiz:\n"
+                       "#   lumora-slides make " + shellWord(outPath) + " -o QUIZ.LUM\n";
+    size_t count = pictures.size();
+    if (count != SlideCount)
+        text += "# A quiz has exactly 20 slides: " +
+                (count < SlideCount ? "add " + std::to_string(SlideCount - count)
+                                    : "remove " + std::to_string(count - SlideCount)) + ".\n";
+    int refused = 0;
+    auto entry = [&](const std::string& line, const std::string& mistake) {
+        refused += !mistake.empty();
+        return Entry{line, mistake};
+    };
+    put(text, entry("title " + titleText, textMistake("title", titleText, QuizText::Title)));
+    std::vector<std::string> names;
+    for (const fs::path& picture : pictures) {
+        std::string path = pathFromManifest(picture, outPath), name = nameFrom(picture.stem().string());
+        std::string nameProblem = textMistake("name", name, QuizText::Name);
+        for (size_t i = 0; i < names.size() && nameProblem.empty(); ++i)
+            if (sameOnTheBoard(names[i], name))
+                nameProblem = takenNameMistake(name, i + 1, true);
+        names.push_back(name);
+        text += "\n";
+        put(text, entry("slide " + path, path.back() == ' ' ? "the path ends with a space: rename the file" : ""));
+        put(text, entry("name " + name, nameProblem));
+    }
+
+    PendingFile pending;
+    std::string error;
+    if (!writePending(outPath, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
+        !commitPending(pending, error))
+        return fail(error);
+    std::string done = "lumora-slides: wrote " + inQuotes(outPath) + " with " + std::to_string(count) +
+                       (count == 1 ? " picture" : " pictures") + " from " + inQuotes(folder);
+    if (count != SlideCount)
+        done += "; a quiz has exactly 20 slides: " +
+                (count < SlideCount ? "add " + std::to_string(SlideCount - count)
+                                    : "remove " + std::to_string(count - SlideCount));
+    if (refused)
+        done += "; " + std::to_string(refused) + (refused == 1 ? " line needs" : " lines need") +
+                " changing first (see the comment above " + (refused == 1 ? "it)" : "each)");
+    if (count == SlideCount && !refused) done += "; ready for lumora-slides make " + shellWord(outPath) + " -o QUIZ.LUM";
+    std::printf("%s\n", done.c_str());
+    return 0;
+}

@@ -1,0 +1,91 @@
+#include "decoders/gif_picture.h"
+
+#include <cstring>
+
+#include <gif_lib.h>
+
+namespace {
+
+struct Memory {
+    const std::vector<uint8_t>& bytes;
+    size_t at;
+};
+
+int readMemory(GifFileType* gif, GifByteType* buffer, int size) {
+    Memory& m = *static_cast<Memory*>(gif->UserData);
+    size_t count = size < 0 ? 0 : std::min(static_cast<size_t>(size), m.bytes.size() - m.at);
+    std::memcpy(buffer, m.bytes.data() + m.at, count);
+    m.at += count;
+    return static_cast<int>(count);
+}
+
+// The transparent index a graphics control block gives, or -1.
+int transparentIndex(GifByteType* block) {
+    GraphicsControlBlock control;
+    return block && DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK ? control.TransparentColor : -1;
+}
+
+// Reads records up to the first frame and draws it on the black canvas.
+std::string readFirstFrame(GifFileType* gif, Picture& picture, const PictureLimits& limits) {
+    int transparent = -1;
+    for (;;) {
+        GifRecordType record;
+        if (DGifGetRecordType(gif, &record) != GIF_OK) return "the picture is damaged";
+        if (record == TERMINATE_RECORD_TYPE) return "the GIF picture has no frame";
+        if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif, &code, &block) != GIF_OK) return "the picture is damaged";
+            if (code == GRAPHICS_EXT_FUNC_CODE) transparent = transparentIndex(block);
+            while (block)
+                if (DGifGetExtensionNext(gif, &block) != GIF_OK) return "the picture is damaged";
+            continue;
+        }
+        if (record != IMAGE_DESC_RECORD_TYPE) continue;
+        if (DGifGetImageDesc(gif) != GIF_OK) return "the picture is damaged";
+        const GifImageDesc& frame = gif->Image;
+        std::string problem = pictureSizeProblem(frame.Width, frame.Height, limits);
+        if (!problem.empty()) return problem;
+        const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
+        if (!colours) return "the GIF picture has no colours";
+        std::vector<GifPixelType> row(static_cast<size_t>(frame.Width));
+        // Interlaced rows come in four passes: every 8th from 0, from 4, every 4th from 2, every 2nd from 1.
+        const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+        for (int pass = 0; pass < (frame.Interlace ? 4 : 1); ++pass)
+            for (int y = frame.Interlace ? starts[pass] : 0; y < frame.Height; y += frame.Interlace ? steps[pass] : 1) {
+                if (DGifGetLine(gif, row.data(), frame.Width) != GIF_OK) return "the picture is damaged";
+                int64_t top = int64_t{frame.Top} + y;
+                for (int x = 0; x < frame.Width; ++x) {
+                    int64_t left = int64_t{frame.Left} + x;
+                    if (top >= picture.height || left >= picture.width || row[x] == transparent || row[x] >= colours->ColorCount)
+                        continue;
+                    const GifColorType& c = colours->Colors[row[x]];
+                    uint8_t* out = &picture.rgb[(static_cast<size_t>(top) * static_cast<size_t>(picture.width) + static_cast<size_t>(left)) * 3];
+                    out[0] = c.Red, out[1] = c.Green, out[2] = c.Blue;
+                }
+            }
+        return "";
+    }
+}
+
+} // namespace
+
+bool isGif(const std::vector<uint8_t>& bytes) { return bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0; }
+
+bool loadGif(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+    Memory memory{bytes, 0};
+    int status = 0;
+    GifFileType* gif = DGifOpen(&memory, readMemory, &status);
+    if (!gif) return error = std::string("not a readable GIF picture (") + GifErrorString(status) + ")", false;
+    error = pictureSizeProblem(gif->SWidth, gif->SHeight, limits);
+    if (error.empty()) {
+        picture.width = gif->SWidth;
+        picture.height = gif->SHeight;
+        picture.rgb.assign(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height) * 3, 0);
+        error = readFirstFrame(gif, picture, limits);
+        if (error == "the picture is damaged" && gif->Error) error += std::string(" (") + GifErrorString(gif->Error) + ")";
+    }
+    DGifCloseFile(gif, &status);
+    if (!error.empty()) picture = Picture{};
+    return error.empty();
+}

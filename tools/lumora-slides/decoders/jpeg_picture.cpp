@@ -1,0 +1,137 @@
+#include "decoders/jpeg_picture.h"
+
+#include <array>
+#include <cstring>
+
+#include <turbojpeg.h>
+
+#include "decoders/colour_profile.h"
+#include "decoders/exif.h"
+
+namespace {
+
+constexpr char SaveAs[] = "; save it as an RGB JPEG or PNG";
+
+// What the markers before the picture data say.
+struct Markers {
+    std::vector<uint8_t> exif, icc;
+    bool adobe = false; // Adobe's marker: CMYK is stored inverted
+    int frame = -1;     // the SOF marker's kind, 0xC0 to 0xCF
+    int precision = 8, components = 0;
+    std::string sampling; // each component's sampling factors, as "2x2 1x1 1x1"
+};
+
+Markers readMarkers(const std::vector<uint8_t>& bytes) {
+    Markers found;
+    // ICC profiles may be split over many APP2 markers, numbered from 1.
+    std::array<std::vector<uint8_t>, 256> iccParts;
+    size_t iccCount = 0;
+    size_t at = 2;
+    while (at + 4 <= bytes.size()) {
+        if (bytes[at] != 0xFF) break;
+        uint8_t marker = bytes[at + 1];
+        if (marker == 0xFF) { ++at; continue; } // fill byte
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { at += 2; continue; }
+        if (marker == 0xD9 || marker == 0xDA) break; // the picture data begins
+        size_t length = size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (length < 2 || length > bytes.size() - at - 2) break;
+        const uint8_t* data = bytes.data() + at + 4;
+        size_t size = length - 2;
+        if (marker == 0xE1 && found.exif.empty() && size >= 6 && std::memcmp(data, "Exif\0\0", 6) == 0) {
+            found.exif.assign(data, data + size);
+        } else if (marker == 0xE2 && size >= 14 && std::memcmp(data, "ICC_PROFILE\0", 12) == 0) {
+            uint8_t number = data[12], count = data[13];
+            if (number >= 1 && number <= count && (iccCount == 0 || iccCount == count) && iccParts[number].empty()) {
+                iccCount = count;
+                iccParts[number].assign(data + 14, data + size);
+            }
+        } else if (marker == 0xEE && size >= 5 && std::memcmp(data, "Adobe", 5) == 0) {
+            found.adobe = true;
+        } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC &&
+                   found.frame < 0 && size >= 6) {
+            found.frame = marker;
+            found.precision = data[0];
+            found.components = data[5];
+            for (size_t c = 0; c < static_cast<size_t>(found.components) && 8 + 3 * c < size; ++c) {
+                if (c) found.sampling += ' ';
+                found.sampling += std::to_string(data[7 + 3 * c] >> 4);
+                found.sampling += 'x';
+                found.sampling += std::to_string(data[7 + 3 * c] & 15);
+            }
+        }
+        at += 2 + length;
+    }
+    bool whole = iccCount > 0;
+    for (size_t i = 1; i <= iccCount; ++i) whole &= !iccParts[i].empty();
+    for (size_t i = 1; whole && i <= iccCount; ++i) found.icc.insert(found.icc.end(), iccParts[i].begin(), iccParts[i].end());
+    return found;
+}
+
+// Why a kind of JPEG that libjpeg-turbo cannot decode is refused; "" for
+// the kinds it can.
+std::string kindProblem(const Markers& markers) {
+    int frame = markers.frame;
+    if (frame == 0xC3 || frame == 0xC7 || frame == 0xCB || frame == 0xCF)
+        return std::string("lossless JPEG pictures are not supported") + SaveAs;
+    if (frame == 0xC5 || frame == 0xC6 || frame == 0xCD || frame == 0xCE)
+        return std::string("hierarchical JPEG pictures are not supported") + SaveAs;
+    if (frame >= 0 && markers.precision != 8)
+        return "JPEG pictures of " + std::to_string(markers.precision) + " bits a sample are not supported" + SaveAs;
+    if (frame >= 0 && markers.components != 1 && markers.components != 3 && markers.components != 4)
+        return "JPEG pictures of " + std::to_string(markers.components) + " colour components are not supported" + SaveAs;
+    return "";
+}
+
+} // namespace
+
+bool isJpeg(const std::vector<uint8_t>& bytes) {
+    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
+}
+
+bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+    Markers markers = readMarkers(bytes);
+    error = kindProblem(markers);
+    if (!error.empty()) return false;
+    tjhandle jpeg = tjInitDecompress();
+    if (!jpeg) return error = "out of memory", false;
+    int width = 0, height = 0, subsampling = 0, colourSpace = 0;
+    auto reason = [&] {
+        std::string text = tjGetErrorStr2(jpeg);
+        for (char& c : text) c = c >= 32 && c <= 126 ? c : '?';
+        return text;
+    };
+    if (bytes.size() > 0xFFFFFFFFu ||
+        tjDecompressHeader3(jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()), &width, &height, &subsampling,
+                            &colourSpace) != 0 ||
+        width < 1 || height < 1) {
+        // libjpeg-turbo's whole-picture decoding takes only the usual ways
+        // of sampling colour; others come from odd writers, seldom cameras.
+        error = reason().find("subsampling") != std::string::npos && !markers.sampling.empty()
+                    ? "JPEG pictures whose colours are sampled as " + markers.sampling + " are not supported" + SaveAs
+                    : "not a readable JPEG picture (" + reason() + ")";
+    } else {
+        error = pictureSizeProblem(width, height, limits);
+    }
+    bool cmyk = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK;
+    std::vector<uint8_t> samples;
+    if (error.empty()) {
+        samples.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * (cmyk ? 4 : 3));
+        // A warning (extra bytes, a picture cut short) still gives a picture.
+        if (tjDecompress2(jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()), samples.data(), width, 0,
+                          height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0 &&
+            tjGetErrorCode(jpeg) != TJERR_WARNING)
+            error = "the picture is damaged (" + reason() + ")";
+    }
+    tjDestroy(jpeg);
+    if (!error.empty()) return picture = Picture{}, false;
+    picture.width = width;
+    picture.height = height;
+    if (cmyk) {
+        cmykToRgb(samples.data(), markers.adobe, markers.icc, picture);
+    } else {
+        picture.rgb = std::move(samples);
+        applyIccProfile(markers.icc, picture);
+    }
+    turnUpright(picture, exifOrientation(markers.exif.data(), markers.exif.size()));
+    return true;
+}

@@ -1,0 +1,82 @@
+#include "decoders/png_picture.h"
+
+#include <cstring>
+
+#include <spng.h>
+
+#include "decoders/colour_profile.h"
+#include "decoders/exif.h"
+#include "pipeline/fit.h"
+
+namespace {
+
+const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+// The size the header declares, read before the decoder checks anything, so
+// that even a damaged header of a huge picture says what is wrong.
+std::string declaredSizeProblem(const std::vector<uint8_t>& bytes, const PictureLimits& limits) {
+    if (bytes.size() < 24) return "";
+    auto word = [&](size_t at) {
+        return int64_t{bytes[at]} << 24 | int64_t{bytes[at + 1]} << 16 | int64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    return pictureSizeProblem(word(16), word(20), limits);
+}
+
+// The colour chunks, in the order of precedence: iCCP, then sRGB, then gAMA
+// and cHRM.
+void applyColourChunks(spng_ctx* png, Picture& picture) {
+    spng_iccp iccp{};
+    if (spng_get_iccp(png, &iccp) == 0 && iccp.profile && iccp.profile_len > 0) {
+        const auto* profile = reinterpret_cast<const uint8_t*>(iccp.profile);
+        return applyIccProfile(std::vector<uint8_t>(profile, profile + iccp.profile_len), picture);
+    }
+    uint8_t intent = 0;
+    if (spng_get_srgb(png, &intent) == 0) return;
+    uint32_t gamma = 0;
+    if (spng_get_gama_int(png, &gamma) != 0) gamma = 0;
+    spng_chrm chrm{};
+    bool hasChrm = spng_get_chrm(png, &chrm) == 0;
+    const double chromaticities[8] = {chrm.white_point_x, chrm.white_point_y, chrm.red_x,  chrm.red_y,
+                                      chrm.green_x,       chrm.green_y,       chrm.blue_x, chrm.blue_y};
+    applyPngColours(gamma, hasChrm ? chromaticities : nullptr, picture);
+}
+
+} // namespace
+
+bool isPng(const std::vector<uint8_t>& bytes) { return bytes.size() >= 8 && std::memcmp(bytes.data(), Signature, 8) == 0; }
+
+bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+    error = declaredSizeProblem(bytes, limits);
+    if (!error.empty()) return false;
+    spng_ctx* png = spng_ctx_new(0);
+    if (!png) return error = "out of memory", false;
+    // Text and other side chunks are not needed; keep what they may cost small.
+    spng_set_chunk_limits(png, 64 * 1024 * 1024, 64 * 1024 * 1024);
+    spng_set_png_buffer(png, bytes.data(), bytes.size());
+    spng_ihdr header{};
+    size_t size = 0;
+    int status = spng_get_ihdr(png, &header);
+    if (status == 0) {
+        error = pictureSizeProblem(header.width, header.height, limits);
+        status = error.empty() ? spng_decoded_image_size(png, SPNG_FMT_RGBA8, &size) : 0;
+    }
+    std::vector<uint8_t> rgba;
+    if (status == 0 && error.empty()) {
+        rgba.resize(size);
+        status = spng_decode_image(png, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+    }
+    if (status != 0) error = std::string("the picture is damaged (") + spng_strerror(status) + ")";
+    if (!error.empty()) return spng_ctx_free(png), false;
+    picture.width = static_cast<int>(header.width);
+    picture.height = static_cast<int>(header.height);
+    layOnBlack(rgba.data(), 4, picture);
+    applyColourChunks(png, picture);
+    spng_phys phys{};
+    picture.slidePixelShape = spng_get_phys(png, &phys) == 0 &&
+                              hasSlidePixelShape(picture.width, picture.height, phys.ppu_x, phys.ppu_y);
+    spng_exif exif{};
+    if (spng_get_exif(png, &exif) == 0 && exif.data)
+        turnUpright(picture, exifOrientation(reinterpret_cast<const uint8_t*>(exif.data), exif.length));
+    spng_ctx_free(png);
+    return true;
+}

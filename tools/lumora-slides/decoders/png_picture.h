@@ -1,0 +1,13 @@
+// PNG pictures, decoded by libspng from memory, converted to sRGB by their
+// iCCP, sRGB, gAMA and cHRM chunks and turned upright by their eXIf chunk;
+// pHYs tells a picture of slide pixels.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture/picture.h"
+
+bool isPng(const std::vector<uint8_t>& bytes);
+bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);

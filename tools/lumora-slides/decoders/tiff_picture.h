@@ -1,0 +1,16 @@
+// TIFF pictures, read by the tool's own decoder from memory: the first image
+// of a classic TIFF file, little- or big-endian, in strips or tiles, chunky or
+// planar; uncompressed, PackBits, LZW (with or without the horizontal
+// predictor) or Deflate; bilevel, grey, palette, RGB, each with or without
+// alpha; any orientation; an embedded ICC profile converts its colours to
+// sRGB. Anything else is refused with a reason.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "picture/picture.h"
+
+bool isTiff(const std::vector<uint8_t>& bytes);
+bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);

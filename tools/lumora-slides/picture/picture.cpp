@@ -1,0 +1,125 @@
+#include "picture/picture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include <stb/stb_image.h>
+
+#include "decoders/avif_picture.h"
+#include "commands/file_bytes.h"
+#include "decoders/gif_picture.h"
+#include "decoders/jpeg_picture.h"
+#include "picture/on_black.h"
+#include "picture/picture_kinds.h"
+#include "decoders/png_picture.h"
+#include "decoders/pnm_picture.h"
+#include "decoders/shapes.h"
+#include "decoders/tiff_picture.h"
+#include "decoders/webp_picture.h"
+
+std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimits& limits) {
+    if (width < 1 || height < 1) return "the picture has no pixels";
+    if (width > limits.side || height > limits.side || width * height > limits.pixels)
+        return "the picture is too large: " + std::to_string(width) + " by " + std::to_string(height) +
+               " pixels; at most " + std::to_string(limits.side) + " on a side and " +
+               std::to_string(limits.pixels / (1024 * 1024)) + " megapixels are accepted";
+    return "";
+}
+
+void layOnBlack(const uint8_t* pixels, int channels, Picture& picture) {
+    size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    picture.rgb.resize(count * 3);
+    pixelsOnBlack(pixels, channels, count, picture.rgb.data());
+}
+
+void turnUpright(Picture& picture, int orientation) {
+    size_t w = static_cast<size_t>(picture.width), h = static_cast<size_t>(picture.height);
+    if (orientation < 2 || orientation > 8 || picture.rgb.size() != w * h * 3) return;
+    bool turned = orientation >= 5;
+    size_t outW = turned ? h : w;
+    std::vector<uint8_t> upright(picture.rgb.size());
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x) {
+            // Where the stored pixel (x, y) stands once the picture is upright.
+            size_t toX = x, toY = y;
+            switch (orientation) {
+            case 2: toX = w - 1 - x; break;
+            case 3: toX = w - 1 - x, toY = h - 1 - y; break;
+            case 4: toY = h - 1 - y; break;
+            case 5: toX = y, toY = x; break;
+            case 6: toX = h - 1 - y, toY = x; break;
+            case 7: toX = h - 1 - y, toY = w - 1 - x; break;
+            default: toX = y, toY = w - 1 - x; break; // 8
+            }
+            std::memcpy(&upright[(toY * outW + toX) * 3], &picture.rgb[(y * w + x) * 3], 3);
+        }
+    picture.rgb = std::move(upright);
+    if (turned) std::swap(picture.width, picture.height);
+}
+
+namespace {
+
+bool readWhole(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& error) {
+    return readWholeFile(path, limit, bytes, error, "picture file");
+}
+
+bool isBmp(const std::vector<uint8_t>& bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
+
+// stb's BMP reader, in the file's own channels: stb's conversion between
+// channel counts is not used, as it has overrun its buffer on some files.
+bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+    int width = 0, height = 0, channels = 0;
+    if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
+        !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
+        error = "not a readable BMP picture";
+        return false;
+    }
+    error = pictureSizeProblem(width, height, limits);
+    if (!error.empty()) return false;
+    uint8_t* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
+                                            &channels, 0);
+    if (!pixels) {
+        std::string reason = stbi_failure_reason();
+        for (char& c : reason) c = c >= 32 && c <= 126 ? c : '?'; // some name the bytes they met
+        error = "the picture is damaged (" + reason + ")";
+        return false;
+    }
+    error = channels < 1 || channels > 4 ? "the picture has " + std::to_string(channels) + " channels"
+                                         : pictureSizeProblem(width, height, limits);
+    if (error.empty()) {
+        picture.width = width;
+        picture.height = height;
+        layOnBlack(pixels, channels, picture);
+    }
+    stbi_image_free(pixels);
+    return error.empty();
+}
+
+} // namespace
+
+bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& picture, std::string& error,
+                   const PictureLimits& limits) {
+    picture = Picture{};
+    if (shapes) return renderShapes(bytes, picture, error, limits);
+    if (isPng(bytes)) return loadPng(bytes, picture, error, limits);
+    if (isJpeg(bytes)) return loadJpeg(bytes, picture, error, limits);
+    if (isGif(bytes)) return loadGif(bytes, picture, error, limits);
+    if (isWebp(bytes)) return loadWebp(bytes, picture, error, limits);
+    if (isTiff(bytes)) return loadTiff(bytes, picture, error, limits);
+    if (isBmp(bytes)) return loadBmp(bytes, picture, error, limits);
+    if (isPnm(bytes)) return loadPnm(bytes, picture, error, limits);
+    if (isAvif(bytes)) return loadAvif(bytes, picture, error, limits);
+    error = refusedKind(bytes);
+    if (error.empty()) error = "not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or AVIF)";
+    return false;
+}
+
+bool loadPicture(const std::string& path, Picture& picture, std::string& error) {
+    picture = Picture{};
+    std::vector<uint8_t> bytes;
+    bool shapes = std::filesystem::path(path).extension() == ".shapes";
+    if (!readWhole(path, static_cast<size_t>(shapes ? MaxShapesFileBytes : MaxPictureFileBytes), bytes, error)) return false;
+    return decodePicture(bytes, shapes, picture, error);
+}

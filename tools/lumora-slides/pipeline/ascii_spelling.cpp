@@ -1,0 +1,62 @@
+#include "pipeline/ascii_spelling.h"
+
+namespace {
+
+// U+00C0 to U+00FF and U+0100 to U+017F, one letter each; '*' marks the few
+// that take two (below).
+constexpr char Latin1Letters[] = "AAAAAA*CEEEEIIII"
+                                 "DNOOOOOxOUUUUY**"
+                                 "aaaaaa*ceeeeiiii"
+                                 "dnooooo/ouuuuy*y";
+constexpr char LatinExtendedA[] = "AaAaAaCcCcCcCcDd"
+                                  "DdEeEeEeEeEeGgGg"
+                                  "GgGgHhHhIiIiIiIi"
+                                  "Ii**JjKkkLlLlLlL"
+                                  "lLlNnNnNn*NnOoOo"
+                                  "Oo**RrRrRrSsSsSs"
+                                  "SsTtTtTtUuUuUuUu"
+                                  "UuUuWwYyYZzZzZzs";
+
+struct Spelling {
+    uint32_t codePoint;
+    const char* ascii;
+};
+
+constexpr Spelling Others[] = {
+    {0x00A0, " "},   {0x00A1, "!"},   {0x00A2, "c"},   {0x00A5, "Y"},   {0x00A6, "|"},   {0x00A7, "S"},
+    {0x00A9, "(c)"}, {0x00AA, "a"},   {0x00AB, "\""},  {0x00AD, "-"},   {0x00AE, "(R)"}, {0x00B1, "+-"},
+    {0x00B2, "2"},   {0x00B3, "3"},   {0x00B4, "'"},   {0x00B5, "u"},   {0x00B7, "."},   {0x00B9, "1"},
+    {0x00BA, "o"},   {0x00BB, "\""},  {0x00BC, "1/4"}, {0x00BD, "1/2"}, {0x00BE, "3/4"}, {0x00BF, "?"},
+    {0x00C6, "AE"},  {0x00DE, "TH"},  {0x00DF, "ss"},  {0x00E6, "ae"},  {0x00FE, "th"},  {0x0132, "IJ"},
+    {0x0133, "ij"},  {0x0149, "'n"},  {0x0152, "OE"},  {0x0153, "oe"},  {0x2002, " "},   {0x2003, " "},
+    {0x2009, " "},   {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},   {0x2014, "-"},
+    {0x2015, "-"},   {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},   {0x201B, "'"},   {0x201C, "\""},
+    {0x201D, "\""},  {0x201E, "\""},  {0x2022, "*"},   {0x2026, "..."}, {0x2032, "'"},   {0x2033, "\""},
+    {0x202F, " "},   {0x2212, "-"},
+};
+
+} // namespace
+
+bool decodeUtf8(const std::string& text, size_t at, uint32_t& codePoint, size_t& length) {
+    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
+    uint8_t lead = byte(at);
+    if (lead < 0xC2 || lead > 0xF4) return false; // ASCII, a continuation byte, or an overlong lead
+    length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    if (at + length > text.size()) return false;
+    codePoint = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) return false;
+        codePoint = codePoint << 6 | (byte(at + i) & 0x3F);
+    }
+    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return codePoint >= smallest[length] && codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
+}
+
+std::string asciiSpelling(uint32_t codePoint) {
+    for (const Spelling& spelling : Others)
+        if (spelling.codePoint == codePoint) return spelling.ascii;
+    char letter = 0;
+    if (codePoint >= 0xC0 && codePoint <= 0xFF) letter = Latin1Letters[codePoint - 0xC0];
+    else if (codePoint >= 0x100 && codePoint <= 0x17F) letter = LatinExtendedA[codePoint - 0x100];
+    return letter && letter != '*' ? std::string(1, letter) : "";
+}

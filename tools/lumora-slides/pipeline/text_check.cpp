@@ -1,0 +1,39 @@
+#include "pipeline/text_check.h"
+
+#include <cstdint>
+
+#include "pipeline/text_rules.h"
+
+std::string textMistake(const std::string& what, const std::string& text, QuizText kind) {
+    if (text.empty()) return what + " is empty";
+    std::string problem = textProblem(text, SIZE_MAX);
+    if (!problem.empty()) return what + " \"" + text + "\": " + problem;
+    problem = sizeProblem(kind, text);
+    return problem.empty() ? "" : what + " \"" + text + "\" " + problem;
+}
+
+std::string nameMistake(const std::string& name) {
+    std::string spacing = nameSpacingProblem(name);
+    if (!name.empty() && !spacing.empty()) return "name \"" + name + "\": " + spacing;
+    return textMistake("name", name, QuizText::Name);
+}
+
+std::string takenNameMistake(const std::string& name, size_t other, bool otherComesFirst) {
+    return "name \"" + name + "\" is " + (otherComesFirst ? "already" : "also") + " slide " + std::to_string(other) +
+           "'s; names must differ";
+}
+
+std::string slideList(const std::vector<size_t>& indices) {
+    std::string out = indices.size() == 1 ? "slide " : "slides ";
+    for (size_t i = 0; i < indices.size(); ++i)
+        out += (i == 0 ? "" : i + 1 == indices.size() ? " and " : ", ") + std::to_string(indices[i] + 1);
+    return out;
+}
+
+std::string missingInfoWarning(const std::vector<size_t>& without, size_t slides) {
+    if (without.empty() || without.size() >= slides) return "";
+    size_t with = slides - without.size();
+    return slideList(without) + (without.size() == 1 ? " has" : " have") + " no info text while the other " +
+           std::to_string(with) + (with == 1 ? " has" : " have") + " some: F1 on " +
+           (without.size() == 1 ? "it" : "them") + " shows an empty panel (give every slide info lines, or none)";
+}
