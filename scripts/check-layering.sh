@@ -1,24 +1,24 @@
 #!/usr/bin/env bash
-# Checks the folder layering from the #include lines and, given a build,
-# from the link:
+# Checks the folder layering of each tree (src/, tools/) from the #include
+# lines and, given a build, from the link. Each tree's layers are the list
+# below, bottom first:
 #
-#   shared < platform < gfx < data < input < screens < game
+#   src/:   shared < platform < machine < backends/* < gfx < data < input < screens < game < programs
 #
-# A file in src/ may include headers of its own folder and of folders below
-# it, never above. Inside platform/: the interface headers at its root, then
-# machine/, then the backends (sdl/, headless/), none of which includes
-# another. A program's main (a file named *main.cpp) may also include
-# game/entry.h. Folders must not include each other in a circle. Tools
-# (tools/) use from src/ only the quiz format, the palette PNG writer, the
-# colour widening and the screens' text metrics, layout and colours.
+# A file may include headers of its own layer and of layers below it, never
+# above. "backends/*" stands for each folder in backends/, side by side: none
+# includes another. Folders must not include each other in a circle. A header
+# is named from the tree's root ("gfx/text.h") or from the including file's
+# own folder. Tools (tools/) use from src/ only the quiz format, the palette
+# PNG writer, the colour widening and the screens' text metrics, layout and
+# colours.
 #
-# The link: every symbol a folder's libraries (BUILD/src/FOLDER/*.a) leave
-# undefined is defined in that folder, in a folder below it, or in a system
+# The link: every symbol a layer's libraries (BUILD/TREE/FOLDER/*.a) leave
+# undefined is defined in that layer, in a layer below it, or in a system
 # library (those the programs in BUILD load, the compiler's own, and what the
-# programs carry linked in). In platform/ each backend's libraries (the
-# machine in them) lie in BUILD/src/platform/BACKEND/ and are checked, each
-# with the platform's own, as one; the folders above may count only on what
-# every backend defines.
+# programs carry linked in). Of side-by-side folders (each backend, the
+# machine in it) each is checked on its own; the layers above may count only
+# on what every one of them defines.
 #
 #   scripts/check-layering.sh [--build BUILD] [ROOT]   (ROOT: the tree to check, default this one)
 #
@@ -30,24 +30,38 @@ if [[ ${1:-} == --build ]]; then
     shift 2
 fi
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
-order=(shared platform gfx data input screens game)
+
+# The layers of each tree, bottom first (a tree with no list is not layered).
+src_layers=(shared platform machine 'backends/*' gfx data input screens game programs)
+tools_layers=()
+trees=(src tools)
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h|screens/colours\.h)$'
 
-rank_of() { # folder -> its place in the order, or nothing when it has none
-    local i
-    for i in "${!order[@]}"; do
-        if [[ ${order[$i]} == "$1" ]]; then echo "$i"; fi
-    done
+layers_of() { # tree -> its layers, one a line
+    local -n list=${1}_layers
+    ((${#list[@]} == 0)) || printf '%s\n' "${list[@]}"
+}
+# path below the tree -> "rank layer" (layer: the folder, for backends/* the
+# backend's own), or nothing when no layer holds it
+layer_of() {
+    local tree=$1 path=$2 rank=0 entry
+    while IFS= read -r entry; do
+        if [[ $entry == */\* ]]; then
+            local group=${entry%/\*}
+            if [[ $path == "$group"/*/* ]]; then
+                local rest=${path#"$group"/}
+                echo "$rank $group/${rest%%/*}"
+                return 0
+            fi
+        elif [[ $path == "$entry"/* ]]; then
+            echo "$rank $entry"
+            return 0
+        fi
+        rank=$((rank + 1))
+    done < <(layers_of "$tree")
     return 0
 }
-platform_rank() { # platform part -> 0 root, 1 machine, 2 a backend
-    case $1 in "") echo 0 ;; machine) echo 1 ;; *) echo 2 ;; esac
-}
-part_of() { # path below src/ -> "folder sub" (sub only for platform)
-    local folder=${1%%/*} rest=${1#*/} sub=""
-    if [[ $folder == platform && $rest == */* ]]; then sub=${rest%%/*}; fi
-    echo "$folder $sub"
-}
+order_text() { layers_of "$1" | paste -sd' ' | sed 's/ / < /g'; }
 
 problems=0
 edges=$(mktemp)
@@ -55,36 +69,47 @@ symbols=$(mktemp -d)
 trap 'rm -f "$edges"; rm -rf "$symbols"' EXIT
 report() { echo "$1"; problems=$((problems + 1)); }
 
-while IFS= read -r -d '' file; do
-    rel=${file#"$root"/}
-    from=${rel#src/}
-    read -r folder sub <<<"$(part_of "$from")" || true
-    own=$(rank_of "$folder")
-    if [[ -z $own ]]; then
-        report "$rel: folder src/$folder has no place in the layer order (${order[*]})"
-        continue
-    fi
-    while IFS=: read -r line header; do
-        [[ -e $root/src/$header ]] || continue # a header of the folder's own (none in src/)
-        read -r to tosub <<<"$(part_of "$header")" || true
-        target=$(rank_of "$to")
-        if [[ -z $target ]]; then
-            report "$rel:$line: includes $header from src/$to, which has no place in the layer order"
+includes() { # file -> "LINE:HEADER" for each #include "..."
+    grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$1" | sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/' || true
+}
+
+check_includes() { # tree
+    local tree=$1 base=$root/$1 file rel from own layer line header target to
+    [[ -d $base ]] || return 0
+    [[ -n $(layers_of "$tree") ]] || return 0
+    while IFS= read -r -d '' file; do
+        rel=${file#"$root"/}
+        from=${rel#"$tree"/}
+        read -r own layer <<<"$(layer_of "$tree" "$from")" || true
+        if [[ -z $own ]]; then
+            report "$rel: folder $tree/${from%/*} has no place in the layer order ($(order_text "$tree"))"
             continue
         fi
-        # A program's main stands outside the layers: it starts the game.
-        if [[ $(basename "$rel") == *main.cpp && $header == game/entry.h ]]; then continue; fi
-        if [[ $to != "$folder" ]]; then echo "$folder $to" >>"$edges"; fi
-        if ((target > own)); then
-            report "$rel:$line: includes $header: $to/ is above $folder/ (order: ${order[*]})"
-        elif [[ $to == platform && $folder == platform ]]; then
-            a=$(platform_rank "$sub") b=$(platform_rank "$tosub")
-            if ((b > a)) || { ((a == 2 && b == 2)) && [[ $sub != "$tosub" ]]; }; then
-                report "$rel:$line: includes $header: platform/${tosub}/ is not below platform/${sub:-}${sub:+/} (interface < machine < each backend)"
+        while IFS=: read -r line header; do
+            if [[ -e $base/$header ]]; then
+                to=$header
+            elif [[ -e $(dirname "$file")/$header ]]; then
+                to=$(realpath -m --relative-to="$base" "$(dirname "$file")/$header")
+                [[ $to != ../* ]] || continue # outside the tree: its own rule, if any
+            else
+                continue # a system header, or one of the build's own
             fi
-        fi
-    done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
-done < <(find "$root/src" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+            read -r target tolayer <<<"$(layer_of "$tree" "$to")" || true
+            if [[ -z $target ]]; then
+                report "$rel:$line: includes $header from $tree/${to%/*}, which has no place in the layer order"
+                continue
+            fi
+            [[ $tolayer == "$layer" ]] && continue
+            echo "$layer $tolayer" >>"$edges"
+            if ((target > own)); then
+                report "$rel:$line: includes $header: $tolayer/ is above $layer/ (order: $(order_text "$tree"))"
+            elif ((target == own)); then
+                report "$rel:$line: includes $header: $tolayer/ stands beside $layer/, not below it (order: $(order_text "$tree"))"
+            fi
+        done < <(includes "$file")
+    done < <(find "$base" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+}
+for tree in "${trees[@]}"; do check_includes "$tree"; done
 
 if [[ -d $root/tools ]]; then
     while IFS= read -r -d '' file; do
@@ -93,7 +118,7 @@ if [[ -d $root/tools ]]; then
             [[ -e $root/src/$header ]] || continue
             [[ $header =~ $tool_allowed ]] && continue
             report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening and the screens' text metrics, layout and colours"
-        done < <(grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" | sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/')
+        done < <(includes "$file")
     done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi
 
@@ -129,27 +154,31 @@ archives() {
     fi
 }
 
-# The units to check: "rank|name|archives..." (a backend is one with the platform's own).
+# The units of a tree to check: "rank|name|archives...", one per layer, and
+# one per folder of a side-by-side group.
 link_units() {
-    local rank folder dir part
-    for rank in "${!order[@]}"; do
-        folder=${order[$rank]}
-        dir=$build/src/$folder
-        [[ -d $dir ]] || continue
-        mapfile -t own < <(archives "$dir" -maxdepth 1)
-        mapfile -t parts < <(archives "$dir" -mindepth 2 -maxdepth 2 | xargs -r -n1 dirname | sort -u)
-        if ((${#parts[@]} == 0)); then
-            ((${#own[@]} > 0)) && echo "$rank|src/$folder/|${own[*]}"
+    local tree=$1 rank=0 entry dir part
+    while IFS= read -r entry; do
+        if [[ $entry == */\* ]]; then
+            dir=$build/$tree/${entry%/\*}
+            if [[ -d $dir ]]; then
+                while IFS= read -r part; do
+                    echo "$rank|$tree/${part#"$build/$tree/"}/|$(archives "$part" -maxdepth 1 | paste -sd' ')"
+                done < <(archives "$dir" -mindepth 2 -maxdepth 2 | xargs -r -n1 dirname | sort -u)
+            fi
         else
-            for part in "${parts[@]}"; do
-                echo "$rank|src/$folder/${part#"$dir"/}/|${own[*]} $(archives "$part" -maxdepth 1 | tr '\n' ' ')"
-            done
+            dir=$build/$tree/$entry
+            if [[ -d $dir ]]; then
+                mapfile -t own < <(archives "$dir" -maxdepth 1)
+                ((${#own[@]} == 0)) || echo "$rank|$tree/$entry/|${own[*]}"
+            fi
         fi
-    done
+        rank=$((rank + 1))
+    done < <(layers_of "$tree")
 }
 
-check_link() {
-    local programs library file units rank name archives
+system_symbols() {
+    local programs library file
     # The system: shared libraries the programs load, the compiler's start
     # files and helpers, and whatever the programs themselves define.
     mapfile -t programs < <(find "$build" -maxdepth 1 -type f -executable | sort)
@@ -163,17 +192,20 @@ check_link() {
         done
         for file in "${programs[@]}"; do nm -P "$file" 2>/dev/null || true; done
     } | defined >"$symbols/system"
-    units=$(link_units)
-    if [[ -z $units ]]; then
-        report "$build: no libraries under src/ to check the link of"
-        return
-    fi
+}
+
+check_link() { # tree
+    local tree=$1 units rank name archives file top
+    units=$(link_units "$tree")
+    [[ -n $units ]] || return 0
+    top=$(layers_of "$tree" | wc -l)
+    rm -f "$symbols"/*.nm "$symbols"/*.defs "$symbols"/offers.*
     # What each unit defines; a folder offers the folders above what all its units define.
     while IFS='|' read -r rank name archives; do
         # shellcheck disable=SC2086
         symbols_of $archives >"$symbols/$rank.${name//\//_}.nm"
     done <<<"$units"
-    for rank in "${!order[@]}"; do
+    for ((rank = 0; rank < top; ++rank)); do
         local first=1
         : >"$symbols/offers.$rank"
         for file in "$symbols/$rank".*.nm; do
@@ -194,14 +226,15 @@ check_link() {
         { cat "$unit.defs"; for ((below = 0; below < rank; ++below)); do cat "$symbols/offers.$below"; done; } |
             sort -u >"$symbols/reach"
         undefined <"$unit.nm" | comm -23 - "$symbols/reach" >"$symbols/left"
-        # Whatever a folder above (or another backend) defines is a reach up;
-        # what one backend below defines but not every one links with it alone.
+        # Whatever a layer above (or a folder beside) defines is a reach up;
+        # what one folder of a side-by-side group below defines but not every
+        # one links with that one alone.
         while IFS='|' read -r other_rank other_name _; do
             [[ $other_name != "$name" ]] || continue
             if ((other_rank >= rank)); then
-                why="defined in $other_name, not below $name (order: ${order[*]})"
+                why="defined in $other_name, not below $name (order: $(order_text "$tree"))"
             else
-                why="defined only in $other_name, not in every backend"
+                why="defined only in $other_name, not in every folder beside it"
             fi
             other=$symbols/$other_rank.${other_name//\//_}.defs
             while IFS= read -r symbol; do
@@ -214,10 +247,20 @@ check_link() {
         done < <(comm -23 "$symbols/left" "$symbols/system")
     done <<<"$units"
 }
-[[ -n $build ]] && check_link
+if [[ -n $build ]]; then
+    system_symbols
+    checked=0
+    for tree in "${trees[@]}"; do
+        [[ -z $(link_units "$tree") ]] || checked=1
+        check_link "$tree"
+    done
+    ((checked)) || report "$build: no libraries of a layered tree to check the link of"
+fi
 
 if ((problems > 0)); then
     echo "layering: $problems problem(s)"
     exit 1
 fi
-echo "layering: sound (${order[*]})${build:+, includes and link}"
+for tree in "${trees[@]}"; do
+    [[ -z $(layers_of "$tree") ]] || echo "layering: $tree/ sound ($(order_text "$tree"))${build:+, includes and link}"
+done

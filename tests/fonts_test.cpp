@@ -1,6 +1,6 @@
 // The character sets generated from assets/fonts: the three built-in sets and
 // SMALL.FNT in the build directory.
-#include "platform/machine/charsets.h"
+#include "machine/charsets.h"
 #include "support/replay.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "gfx/video.h"
 #include "input/mouse.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/control_mode.h"
 #include "screens/picker.h"

@@ -15,7 +15,7 @@
 #include "gfx/line_clip.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/kit.h"
 #include "screens/text_placement.h"

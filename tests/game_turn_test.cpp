@@ -14,7 +14,7 @@
 #include "game/slide_choice.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/answer_names.h"
 #include "screens/info_panel.h"

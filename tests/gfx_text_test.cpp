@@ -4,7 +4,7 @@
 #include "gfx/text.h"
 #include "gfx/text_style.h"
 #include "support/gfx_screen.h"
-#include "platform/machine/charsets.h"
+#include "machine/charsets.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 // give the same tick counts, at tick edges, across midnight and past a day.
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless.h"
-#include "platform/machine/clock.h"
+#include "backends/headless/headless.h"
+#include "machine/clock.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
 

@@ -6,11 +6,11 @@
 
 #include "input/keyboard.h"
 #include "input/mouse.h"
-#include "platform/headless/headless.h"
-#include "platform/headless/key_names.h"
-#include "platform/headless/script.h"
-#include "platform/machine/keyboard.h"
-#include "platform/machine/mouse.h"
+#include "backends/headless/headless.h"
+#include "backends/headless/key_names.h"
+#include "backends/headless/script.h"
+#include "machine/keyboard.h"
+#include "machine/mouse.h"
 #include "platform/platform.h"
 
 namespace {

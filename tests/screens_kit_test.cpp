@@ -11,7 +11,7 @@
 #include "gfx/text.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/logo.h"
 #include "screens/ramp.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "gfx/video.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/kit.h"
 #include "screens/side_panels.h"

@@ -22,7 +22,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "support/console_texts.h"
 #include "support/replay.h"

@@ -13,7 +13,7 @@
 #include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "platform/colour.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/kit.h"
 #include "screens/text_placement.h"

@@ -2,7 +2,7 @@
 // centred, for window sizes worked out by hand.
 #include <gtest/gtest.h>
 
-#include "platform/sdl/scale.h"
+#include "backends/sdl/scale.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "gfx/text.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 
 namespace {

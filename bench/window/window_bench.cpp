@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/sdl/present.h"
-#include "platform/sdl/scale.h"
-#include "platform/sdl/xscale.h"
+#include "backends/sdl/present.h"
+#include "backends/sdl/scale.h"
+#include "backends/sdl/xscale.h"
 
 namespace {
 

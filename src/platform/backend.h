@@ -1,14 +1,14 @@
 // The porting surface: the host's primitives a backend supplies, and nothing
-// else. The program calls only platform/platform.h; the shared machine layer
-// (platform/machine/) implements all of it: the PC's video BIOS, DAC,
-// character sets, keyboard buffer, mouse driver, tick clock, files, memory
-// and signals, the window's title text, the poll back-off and the check of
-// what changed since the last frame shown. It calls a backend only through
-// the functions below. A new backend (a window, a browser page, a headless
-// test machine) is a folder under platform/ that defines every function here
-// and no other, feeds host input into the machine (platform/machine/
-// keyboard.h, mouse.h, quick_click.h) and shows the frame it reads there
-// (platform/machine/frame.h). Each program links exactly one backend.
+// else. The program calls only platform/platform.h; the machine (machine/)
+// implements all of it: the PC's video BIOS, DAC, character sets, keyboard
+// buffer, mouse driver, tick clock, files, memory and signals, the window's
+// title text, the poll back-off and the check of what changed since the last
+// frame shown. It calls a backend only through the functions below. A new
+// backend (a window, a browser page, a headless test machine) is a folder
+// under backends/ that defines every function here and no other, feeds host
+// input into the machine (machine/keyboard.h, mouse.h, quick_click.h) and
+// shows the frame it reads there (machine/frame.h). Each program links
+// exactly one backend.
 //
 // The rule for every sleep: a backend sleeps until host input, its deadline
 // or an interrupt signal, whichever comes first. A signal makes

@@ -1,8 +1,9 @@
 // The machine Lumora runs on: the handful of services the program takes from
 // the PC's video BIOS, mouse driver, keyboard BIOS, clock and DOS, as free
-// functions. Two backends supply them, chosen at link time: an SDL2 window and
-// a headless machine with a virtual clock. No host type appears here. What a
-// backend itself supplies to the shared machine layer is platform/backend.h.
+// functions. The machine (machine/) defines them, the same on every host,
+// over one backend chosen at link time (backends/: the SDL2 window, the
+// browser page, the headless machine with a virtual clock). No host type
+// appears here. What a backend supplies to the machine is platform/backend.h.
 #pragma once
 
 #include <cstdint>

@@ -23,7 +23,7 @@
 #include "game/score_screen.h"
 #include "game/slide_choice.h"
 #include "gfx/video.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "screens/answer_names.h"
 #include "screens/board.h"
 #include "screens/control_mode.h"

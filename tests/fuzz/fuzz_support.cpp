@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
 #include "game/buffers.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "shared/game_state.h"
 
 #include <cstdio>

@@ -33,55 +33,50 @@ expect() {
 
 t=$work/sound
 put "$t/src/platform/platform.h"
+put "$t/src/machine/video.cpp" platform/platform.h
+put "$t/src/backends/headless/headless.h" platform/platform.h
+put "$t/src/backends/headless/snap.cpp" snap.h backends/headless/headless.h machine/video.h
+put "$t/src/backends/headless/snap.h"
+put "$t/src/machine/video.h"
 put "$t/src/gfx/video.h" platform/platform.h
 put "$t/src/game/entry.h" gfx/video.h shared/quit.h
 put "$t/src/shared/quit.h"
-put "$t/src/platform/headless/replay_main.cpp" game/entry.h platform/platform.h
+put "$t/src/programs/replay_main.cpp" game/entry.h backends/headless/headless.h platform/platform.h
+put "$t/src/programs/lumora.cpp" game/entry.h
 put "$t/tools/slides/make.cpp" data/quiz_format.h screens/text_metrics.h platform/palette_png.h local.h
 put "$t/src/data/quiz_format.h"
 put "$t/src/screens/text_metrics.h"
 put "$t/src/platform/palette_png.h"
-expect sound 0 "layering: sound"
+expect sound 0 "layering: src/ sound"
 
-t=$work/reach_up
-put "$t/src/game/game_loop.h"
-put "$t/src/data/slide_file.cpp" shared/quit.h game/game_loop.h
-put "$t/src/shared/quit.h"
-expect reach_up 1 "src/data/slide_file.cpp:2: includes game/game_loop.h: game/ is above data/"
+# case | file | its includes ... | the verdict wanted: each fails
+violations=(
+    "reach_up|src/data/slide_file.cpp|shared/quit.h game/game_loop.h|src/data/slide_file.cpp:2: includes game/game_loop.h: game/ is above data/"
+    "game_to_program|src/game/entry.cpp|programs/options.h|src/game/entry.cpp:1: includes programs/options.h: programs/ is above game/"
+    "main_outside_programs|src/backends/headless/replay_main.cpp|game/entry.h|includes game/entry.h: game/ is above backends/headless/"
+    "backend_to_game|src/backends/headless/backend.cpp|game/entry.h|includes game/entry.h: game/ is above backends/headless/"
+    "backend_to_backend|src/backends/sdl/keys.cpp|backends/headless/headless.h|src/backends/sdl/keys.cpp:1: includes backends/headless/headless.h: backends/headless/ stands beside backends/sdl/"
+    "machine_to_backend|src/machine/video.cpp|backends/sdl/sdl_backend.h|src/machine/video.cpp:1: includes backends/sdl/sdl_backend.h: backends/sdl/ is above machine/"
+    "seam_to_machine|src/platform/platform.h|machine/clock.h|src/platform/platform.h:1: includes machine/clock.h: machine/ is above platform/"
+    "beside_the_backends|src/backends/common.cpp||src/backends/common.cpp: folder src/backends has no place in the layer order"
+    "unknown_folder|src/extras/thing.cpp||src/extras/thing.cpp: folder src/extras has no place in the layer order"
+    "tool_reach|tools/slides/names.cpp|game/game_state.h|tools/slides/names.cpp:1: includes game/game_state.h: a tool uses only"
+)
+for entry in "${violations[@]}"; do
+    IFS='|' read -r name file headers text <<<"$entry"
+    # shellcheck disable=SC2086
+    put "$work/$name/$file" $headers
+    for header in $headers; do [[ -e $work/$name/src/$header ]] || put "$work/$name/src/$header"; done
+    expect "$name" 1 "$text"
+done
 
 t=$work/circle
 put "$t/src/gfx/text.h" data/font_file.h
 put "$t/src/data/font_file.h" gfx/text.h
 expect circle 1 "folders include each other in a circle"
 
-t=$work/backend_to_backend
-put "$t/src/platform/headless/headless.h"
-put "$t/src/platform/sdl/keys.cpp" platform/headless/headless.h
-expect backend_to_backend 1 "src/platform/sdl/keys.cpp:1: includes platform/headless/headless.h"
-
-t=$work/machine_to_backend
-put "$t/src/platform/sdl/sdl_backend.h"
-put "$t/src/platform/machine/video.cpp" platform/sdl/sdl_backend.h
-expect machine_to_backend 1 "src/platform/machine/video.cpp:1: includes platform/sdl/sdl_backend.h"
-
-t=$work/not_a_main
-put "$t/src/game/entry.h"
-put "$t/src/platform/headless/backend.cpp" game/entry.h
-expect not_a_main 1 "includes game/entry.h: game/ is above platform/"
-
-t=$work/tool_reach
-put "$t/src/game/game_state.h"
-put "$t/src/screens/kit.h"
-put "$t/tools/slides/layout.cpp" screens/kit.h
-put "$t/tools/slides/names.cpp" game/game_state.h
-expect tool_reach 1 "tools/slides/names.cpp:1: includes game/game_state.h: a tool uses only"
-
-t=$work/unknown_folder
-put "$t/src/extras/thing.cpp"
-expect unknown_folder 1 "src/extras has no place in the layer order"
-
 # ---- The link: small C libraries in a planted build, each folder's in
-# BUILD/src/FOLDER/ (a backend's in BUILD/src/platform/BACKEND/), beside a
+# BUILD/src/FOLDER/ (a backend's in BUILD/src/backends/BACKEND/), beside a
 # program whose libraries are the system's.
 cc=${CC:-cc}
 # lib CASE FOLDER NAME CODE: CODE compiled into CASE/build/src/FOLDER/libNAME.a
@@ -103,8 +98,8 @@ sound_link() {
     lib "$1" shared quit '#include <stdlib.h>
 void quit(int reason) { (void)reason; abort(); }'
     lib "$1" platform platform 'int pcFact(void) { return 18; }'
-    lib "$1" platform/headless headless 'int pcFact(void); int readTicks(void) { return pcFact(); }'
-    lib "$1" platform/sdl sdl 'int pcFact(void); int readTicks(void) { return 2 * pcFact(); }'
+    lib "$1" backends/headless headless 'int pcFact(void); int readTicks(void) { return pcFact(); }'
+    lib "$1" backends/sdl sdl 'int pcFact(void); int readTicks(void) { return 2 * pcFact(); }'
     lib "$1" gfx gfx 'int readTicks(void); int draw(void) { return readTicks(); }'
     lib "$1" game game 'int draw(void); int play(void) { return draw(); }'
 }
@@ -124,14 +119,14 @@ lib link_nowhere data data 'void missingThing(void); void load(void) { missingTh
 expect link_nowhere 1 "src/data/: uses missingThing, defined in no folder below and in no system library" --build
 
 sound_link link_backend_to_backend
-lib link_backend_to_backend platform/sdl keys 'int headlessOnly(void); int key(void) { return headlessOnly(); }'
-lib link_backend_to_backend platform/headless script 'int headlessOnly(void) { return 1; }'
-expect link_backend_to_backend 1 "src/platform/sdl/: uses headlessOnly, defined in src/platform/headless/" --build
+lib link_backend_to_backend backends/sdl keys 'int headlessOnly(void); int key(void) { return headlessOnly(); }'
+lib link_backend_to_backend backends/headless script 'int headlessOnly(void) { return 1; }'
+expect link_backend_to_backend 1 "src/backends/sdl/: uses headlessOnly, defined in src/backends/headless/" --build
 
 sound_link link_one_backend
-lib link_one_backend platform/sdl window 'void showWindow(void) {}'
+lib link_one_backend backends/sdl window 'void showWindow(void) {}'
 lib link_one_backend data data 'void showWindow(void); void load(void) { showWindow(); }'
-expect link_one_backend 1 "src/data/: uses showWindow, defined only in src/platform/sdl/, not in every backend" --build
+expect link_one_backend 1 "src/data/: uses showWindow, defined only in src/backends/sdl/, not in every folder beside it" --build
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures case(s) failed"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "gfx/video.h"
-#include "platform/headless/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/platform.h"
 
 namespace gfxtest {

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
 
     std::ofstream out(argv[2]);
     out << "// Made by icongen from " << argv[1] << "; do not edit.\n"
-        << "#include \"platform/sdl/window_icon.h\"\n\n"
+        << "#include \"backends/sdl/window_icon.h\"\n\n"
         << "const int windowIconSize = " << width << ";\n"
         << "const unsigned char windowIconPixels[" << width * height * 4 << "] = {\n";
     for (int i = 0; i < width * height * 4; ++i)
