@@ -101,8 +101,8 @@ void moveTo(long targetX, long targetY) {
     double width = 0, height = 0;
     if (emscripten_get_element_css_size(Canvas, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS) return;
     if (width <= 0 || height <= 0) return;
-    int column = static_cast<int>(targetX * platform::FramebufferWidth / width);
-    int row = static_cast<int>(targetY * platform::FramebufferHeight / height);
+    int column = static_cast<int>(static_cast<double>(targetX) * platform::FramebufferWidth / width);
+    int row = static_cast<int>(static_cast<double>(targetY) * platform::FramebufferHeight / height);
     if (targetX < 0) column = -1;
     if (targetY < 0) row = -1;
     machine::mouseMovedTo(2 * column, row);

@@ -3,6 +3,7 @@
 // quiz's bytes (the page shows them as text, as its console does).
 #include <emscripten.h>
 
+#include <cstddef>
 #include <vector>
 
 #include "platform/backend.h"
