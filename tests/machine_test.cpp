@@ -19,8 +19,8 @@ using headless::UnitsPerTick;
 
 int bufferedKeys() {
     int count = 0;
-    while (peekKey() != 0) {
-        readKey();
+    while (platform::keyboardPeek() != 0) {
+        platform::keyboardRead();
         ++count;
     }
     return count;
@@ -34,9 +34,9 @@ TEST(TickWait, CountsTickEdges) {
     EXPECT_EQ(headless::now(), before); // no clock read, no time passes
 
     headless::advance(UnitsPerTick - 1); // just before an edge
-    uint32_t start = readTickCount();
+    uint32_t start = platform::readTickCount();
     waitTicks(1);
-    EXPECT_EQ(readTickCount(), start + 1);
+    EXPECT_EQ(platform::readTickCount(), start + 1);
     EXPECT_LE(headless::now() % UnitsPerTick, UnitsPerTick / 32); // right after the edge
 
     headless::advance(UnitsPerTick / 2);
@@ -49,10 +49,10 @@ TEST(TickWait, CountsTickEdges) {
 
 TEST(TickWait, SpansMidnight) {
     headless::start(true, 86399); // the last second of the day
-    uint32_t start = readTickCount();
+    uint32_t start = platform::readTickCount();
     EXPECT_GT(start, pc::TicksPerDay - 20);
     waitTicks(30);
-    EXPECT_LT(readTickCount(), 15u);
+    EXPECT_LT(platform::readTickCount(), 15u);
 }
 
 TEST(Keyboard, HeldKeyRepeatsAtTheTypematicRate) {
@@ -65,7 +65,7 @@ TEST(Keyboard, HeldKeyRepeatsAtTheTypematicRate) {
     headless::advance(15 * UnitsPerTick);
     EXPECT_EQ(isKeyHeld(), 0);
     EXPECT_EQ(bufferedKeys(), 6); // repeats at 9.1 ticks, then every 1.8
-    EXPECT_EQ(peekKey(), 0);
+    EXPECT_EQ(platform::keyboardPeek(), 0);
 }
 
 // A machine started after a scripted one has none of its input: were the old
@@ -76,9 +76,9 @@ TEST(Keyboard, AFreshMachineKeepsNothingOfTheLastOnesScript) {
     ASSERT_TRUE(headless::parseScript("key A\nwait 1\n", "t", &error)) << error;
     headless::start(true, 0);
     headless::advance(UnitsPerTick / 2);
-    EXPECT_EQ(peekKey(), 0x1E61);
+    EXPECT_EQ(platform::keyboardPeek(), 0x1E61);
     headless::start(true, 0);
-    for (int i = 0; i < 200; ++i) EXPECT_EQ(peekKey(), 0);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(platform::keyboardPeek(), 0);
 }
 
 TEST(Keyboard, FlushAndBufferLimit) {
@@ -88,9 +88,9 @@ TEST(Keyboard, FlushAndBufferLimit) {
     machine::keyPressed(0x3B00);
     machine::keyReleased(0x3B);
     EXPECT_EQ(isKeyHeld(), 0);
-    EXPECT_EQ(peekKey(), 0x3B00);
-    flushKeyboard();
-    EXPECT_EQ(peekKey(), 0);
+    EXPECT_EQ(platform::keyboardPeek(), 0x3B00);
+    platform::keyboardFlush();
+    EXPECT_EQ(platform::keyboardPeek(), 0);
 }
 
 TEST(Keyboard, LastEventDecidesHeld) {
@@ -165,7 +165,7 @@ TEST(Mouse, InputReachesTheProgramInTheOrderItCame) {
         MouseState state = {};
         mouseReset(state);
         mouseSetRange(14, 606, 123, 189);
-        mouseSetPosition(300, 150);
+        platform::mouseDriverSetPosition(300, 150);
         int n = 0;
         for (const Step& step : c.steps) {
             ++n;
@@ -177,13 +177,15 @@ TEST(Mouse, InputReachesTheProgramInTheOrderItCame) {
                 mouseReadMotion(state);
                 EXPECT_EQ(state.motionX != 0 || state.motionY != 0, step.want != 0) << c.name << ", step " << n;
                 break;
-            case 'p':
-                mouseGetPressInfo(1, state);
+            case 'p': {
+                int16_t buttons = 0, count = 0, x = 0, y = 0;
+                platform::mouseDriverGetPressInfo(0, &buttons, &count, &x, &y); // the left button
                 if (step.want) {
-                    EXPECT_EQ(state.pressX, step.a) << c.name << ", step " << n;
-                    EXPECT_EQ(state.pressY, step.b) << c.name << ", step " << n;
+                    EXPECT_EQ(x, step.a) << c.name << ", step " << n;
+                    EXPECT_EQ(y, step.b) << c.name << ", step " << n;
                 }
                 break;
+            }
             }
         }
     }

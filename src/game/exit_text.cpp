@@ -41,7 +41,7 @@ void showExitText() {
         platform::consoleWrite(line >= 7 && line <= 9 ? "\n\n" : "\n");
     }
     platform::consoleWrite("                            Press any key for DOS");
-    while (!consoleKeyWaiting()) {
+    while (!platform::consoleKeyWaiting()) {
     }
     for (int i = 1; i <= ScrollLines; ++i) {
         platform::consoleWrite("\n");

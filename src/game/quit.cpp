@@ -26,6 +26,6 @@ int exitStatusFor(ExitReason reason) { return reason == UserQuit ? 0 : 2; }
         platform::setVideoMode(platform::TextMode);
         showExitText();
     }
-    flushKeyboard();
+    platform::keyboardFlush();
     platform::exitProcess(exitStatusFor(reason));
 }

@@ -1,24 +1,15 @@
-// Keys and clock ticks, over the keyboard BIOS, the controller port and the
-// BIOS clock. Waits sleep in the platform until the next key or tick edge.
+// Keys held and clock ticks, over the keyboard controller port and the BIOS
+// clock. Waits sleep in the platform until the next key or tick edge.
 #include "input/keyboard.h"
 
 #include "platform/platform.h"
 
-uint16_t readKey() { return platform::keyboardRead(); }
-
-uint16_t peekKey() { return platform::keyboardPeek(); }
-
+// The port's code has its top bit set when the key went up.
 int16_t isKeyHeld() { return (platform::keyboardControllerData() & 0x80) == 0 ? 1 : 0; }
-
-void flushKeyboard() { platform::keyboardFlush(); }
-
-int16_t consoleKeyWaiting() { return platform::consoleKeyWaiting() ? -1 : 0; }
-
-uint32_t readTickCount() { return platform::readTickCount(); }
 
 void waitTicks(int16_t count) {
     for (int16_t pass = 0; pass < count; ++pass) {
-        uint32_t start = readTickCount();
+        uint32_t start = platform::readTickCount();
         platform::waitForTickChange(start);
     }
 }
@@ -26,5 +17,5 @@ void waitTicks(int16_t count) {
 void waitForKeyRelease() {
     while (isKeyHeld()) {
     }
-    flushKeyboard();
+    platform::keyboardFlush();
 }

@@ -14,6 +14,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc.h"
+#include "platform/platform.h"
 #include "screens/colours.h"
 #include "screens/logo.h"
 #include "screens/ramp.h"
@@ -125,9 +126,9 @@ void selectControlMode() {
     bool done = false;
     int16_t count = 0, limit = 0;
     while (!done) {
-        if (peekKey() != 0) {
-            done = handleKey(readKey());
-            flushKeyboard();
+        if (platform::keyboardPeek() != 0) {
+            done = handleKey(platform::keyboardRead());
+            platform::keyboardFlush();
             continue;
         }
         ++count;

@@ -4,6 +4,7 @@
 
 #include "input/keyboard.h"
 #include "platform/pc.h"
+#include "platform/platform.h"
 #include "screens/colours.h"
 #include "screens/info_panel.h"
 #include "screens/layout.h"
@@ -76,11 +77,11 @@ BoardHit keyboardHit(PointerAnchor pointer) {
 
 int16_t pickWithKeyboard() {
     if (firstPick) keyPointer = keyPointerDrawn = FirstKeyPointer;
-    flushKeyboard(); // keys typed before the pick began are not choices
+    platform::keyboardFlush(); // keys typed before the pick began are not choices
     bool selected = false;
     do {
         selected = false;
-        if (!firstPick) selected = actOnKey(static_cast<int16_t>(readKey() >> 8));
+        if (!firstPick) selected = actOnKey(static_cast<int16_t>(platform::keyboardRead() >> 8));
         placeArrow();
         // Start cannot end a turn: the game's 20 answers come first.
         if (turnIndex < 20 && onStartButton(keyPointer)) selected = false;

@@ -5,6 +5,7 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "platform/pc.h"
+#include "platform/platform.h"
 #include "screens/colours.h"
 #include "screens/layout.h"
 #include "screens/picker.h"
@@ -33,8 +34,8 @@ void followMouse() {
 }
 
 void dropKeysButEscape() {
-    if (peekKey() == 0) return;
-    if ((readKey() >> 8) == pc::ScanEscape) quit(UserQuit);
+    if (platform::keyboardPeek() == 0) return;
+    if ((platform::keyboardRead() >> 8) == pc::ScanEscape) quit(UserQuit);
 }
 
 } // namespace
@@ -49,7 +50,7 @@ BoardHit mouseHit(int16_t x, int16_t y) {
 }
 
 void initMouseArea() {
-    mouseSetPosition(314, 143);
+    platform::mouseDriverSetPosition(314, 143);
     mouseSetRange(MinX, MaxX, MinY, MaxY);
 }
 
@@ -59,11 +60,11 @@ void readMousePointer() {
     if (mouseState.x > MaxX) mouseState.x = MaxX;
     if (mouseState.x < MinX) mouseState.x = MinX;
     if (mouseState.y > MaxY) {
-        mouseSetPosition(mouseState.x, MaxY);
+        platform::mouseDriverSetPosition(mouseState.x, MaxY);
         mouseState.y = MaxY;
     }
     if (mouseState.y < MinY) {
-        mouseSetPosition(mouseState.x, MinY);
+        platform::mouseDriverSetPosition(mouseState.x, MinY);
         mouseState.y = MinY;
     }
 }
