@@ -13,7 +13,7 @@ tests/install/check_release.sh build build-web
 tests/web/run.sh
 
 # One sanitizer tree: each fuzz target for a short, fixed budget (a long run:
-# see docs/fuzzing.md), then every test.
+# see docs/developing.md), then every test.
 scripts/build-sanitize.sh -DLUMORA_WERROR=ON
 LUMORA_FUZZ_BUILD=build-sanitize tests/fuzz/run.sh 20
 (cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")

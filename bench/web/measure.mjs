@@ -2,7 +2,7 @@
 // first picture is on the canvas (and, on a slow phone's profile, its first
 // frame and its first full screen), what the browser's processes spend while
 // the main menu waits (beside a still page with a canvas of the same size),
-// and the size of a one-file quiz page. Prints the table of README.md.
+// and the size of a one-file quiz page. Prints the table of bench/web/README.md.
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the page (scripts/build-web.sh) and the replay, then measures the
-# page in headless Chromium and prints the table of docs/browser.md.
+# page in headless Chromium and prints the table of bench/web/README.md.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/scripts/build-web.sh" >/dev/null

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the window program and its benchmarks, measures them under a virtual
-# X display (Xvfb, 1280x1024, 24-bit) and prints the table of docs/window.md.
+# X display (Xvfb, 1280x1024, 24-bit) and prints the table of bench/window/README.md.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="$root/build-bench-window"
