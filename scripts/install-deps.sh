@@ -26,7 +26,8 @@ test=(
   libjpeg62-turbo-dev                         # ... CMYK JPEGs written by the tests
   clang libclang-rt-14-dev                    # fuzzing and sanitizer runtimes
   xvfb xauth xdotool x11-apps x11-utils       # the real-window test under a virtual display
-  imagemagick
+  libxdamage-dev                              # ... which reads the window when it is drawn into
+  imagemagick                                 # TIFF pictures and icon sizes the tests check
   openbox                                     # ... with a window manager, for full screen
   desktop-file-utils appstream mandoc         # the installed menu entries, catalogue entry, manual pages
   shared-mime-info                            # ... and the slide file type

@@ -132,7 +132,7 @@ constexpr auto Hang = 120s;
 class RealWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!onPath("Xvfb") || !onPath("xdotool") || !onPath("import") ||
+        if (!onPath("Xvfb") || !onPath("xdotool") ||
             ::access(buildPath("lumora").c_str(), X_OK) != 0)
             return;
         std::string why;
@@ -143,7 +143,7 @@ protected:
     static void TearDownTestSuite() { stopDisplay(&suiteDisplay); }
 
     void SetUp() override {
-        if (suiteDisplay.name.empty()) GTEST_SKIP() << "needs Xvfb, xdotool, import and the window program";
+        if (suiteDisplay.name.empty()) GTEST_SKIP() << "needs Xvfb, xdotool and the window program";
         dir = quizDirectory("signals");
         // A sanitized build: the desktop bus library keeps a block until exit, not ours to free.
         writeFile(dir + "/leaks.supp", {'l', 'e', 'a', 'k', ':', 'l', 'i', 'b', 'd', 'b', 'u', 's', '\n'});
@@ -209,7 +209,6 @@ protected:
         return output.find(text) != std::string::npos;
     }
 
-    bool windowGone() { return xdotool(x(), "search --name '^Lumora'").empty(); }
 
     // Keyboard control, then ESC once the main menu waits for a pick, until
     // the closing text waits for a key with the terminal in raw mode.
@@ -248,7 +247,7 @@ protected:
         ASSERT_EQ(::tcgetattr(terminal, &after), 0);
         EXPECT_EQ(after.c_lflag, before.c_lflag);
         EXPECT_EQ(after.c_cc[VMIN], before.c_cc[VMIN]);
-        EXPECT_TRUE(waitUntil([this] { return windowGone(); }, Hang)) << "the window is still there";
+        EXPECT_TRUE(waitForNoWindow(x(), "Lumora", Hang)) << "the window is still there";
     }
 
     static inline XDisplay suiteDisplay;

@@ -69,7 +69,7 @@ const std::vector<Zone> Sparkles = {{79, 29, 6}, {241, 121, 6}};
 class Window : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
-        for (const char* tool : {"Xvfb", "xdotool", "import", "timeout"})
+        for (const char* tool : {"Xvfb", "xdotool", "timeout"})
             if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
         if (managed() && !onPath("openbox")) GTEST_SKIP() << "openbox is not installed";
         if (::access(buildPath("lumora").c_str(), X_OK) != 0) GTEST_SKIP() << "built without the window";
@@ -150,7 +150,6 @@ protected:
     int settlesOnTurn(const std::string& script, uint32_t clockNear, uint32_t* clockFound = nullptr) {
         std::vector<Snap> candidates;
         int wrong = -1;
-        std::string path = dir + "/window.ppm";
         uint32_t step = 0;
         waitUntil([&] {
             if (step < 200) {
@@ -159,7 +158,7 @@ protected:
                 ++step;
             }
             Shot shot;
-            if (!screenshot(x, window, path, &shot)) return false;
+            if (!screenshot(x, window, &shot)) return false;
             for (uint32_t i = 0; i < candidates.size(); ++i) {
                 int differing = mismatches(shot, candidates[i], {});
                 if (wrong < 0 || differing < wrong) wrong = differing;
@@ -181,8 +180,10 @@ TEST_P(Window, ShowsTheControlModeScreenAsTheReplayDoes) {
     ASSERT_NO_FATAL_FAILURE(startGame());
     EXPECT_EQ(settlesOn(snap, Sparkles), 0);
     // The first window is the largest whole multiple of 320 by 240 that fits well.
-    EXPECT_NE(xdotool(x, "getwindowgeometry " + id()).find("960x720"), std::string::npos);
-    EXPECT_EQ(xdotool(x, "getwindowname " + id()), "Lumora - Test Quiz\n");
+    int width = 0, height = 0;
+    ASSERT_TRUE(windowSize(x, window, &width, &height));
+    EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), "960x720");
+    EXPECT_EQ(windowName(x, window), "Lumora - Test Quiz");
 }
 
 TEST(WindowWithoutDisplay, SaysSoAndFails) {
@@ -272,24 +273,19 @@ TEST_P(Window, EveryClickCountsWhereItLands) {
     xdotool(x, "mouseup 1");
 }
 
-bool geometryIs(const XDisplay& x, unsigned long window, const std::string& size) {
-    return waitUntil([&] { return xdotool(x, "getwindowgeometry " + std::to_string(window)).find(size) !=
-                                  std::string::npos; }, Hang, 100ms);
-}
-
 // Full screen shows the whole picture, with a window manager and without one.
 TEST_P(Window, AltEnterAndF11SwitchToFullScreenAndBack) {
     Snap menu = replaySnap(ToMenu, "menu.png");
     ASSERT_NO_FATAL_FAILURE(openMenu("F1", menu));
     // Had the game seen Alt+Enter, it would have chosen Instructions.
     ASSERT_NO_FATAL_FAILURE(press("alt+Return"));
-    EXPECT_TRUE(geometryIs(x, window, "1280x1024"));
+    EXPECT_TRUE(waitForSize(x, window, 1280, 1024, Hang));
     EXPECT_EQ(settlesOn(menu), 0);
     ASSERT_NO_FATAL_FAILURE(press("F11"));
-    EXPECT_TRUE(geometryIs(x, window, "960x720"));
+    EXPECT_TRUE(waitForSize(x, window, 960, 720, Hang));
     EXPECT_EQ(settlesOn(menu), 0);
     ASSERT_NO_FATAL_FAILURE(press("F11"));
-    EXPECT_TRUE(geometryIs(x, window, "1280x1024"));
+    EXPECT_TRUE(waitForSize(x, window, 1280, 1024, Hang));
     EXPECT_EQ(settlesOn(menu), 0);
 }
 

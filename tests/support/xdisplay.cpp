@@ -13,6 +13,10 @@
 #include <thread>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -136,11 +140,18 @@ bool startDisplay(XDisplay* display, const std::string& directory, int width, in
         return false;
     }
     display->name = ":" + number;
-    // It names its display once it listens; a client's answer shows it serves.
-    if (!waitUntil([&] { return !xdotool(*display, "getdisplaygeometry", 10).empty(); }, 60s)) {
+    // It names its display once it listens, so the connection comes at once.
+    display->connection = XOpenDisplay(display->name.c_str());
+    if (display->connection == nullptr) {
         *why = "Xvfb on " + display->name + " does not answer";
         return false;
     }
+    int errorBase = 0;
+    if (!XDamageQueryExtension(display->connection, &display->damageEvent, &errorBase)) {
+        *why = "Xvfb on " + display->name + " has no DAMAGE extension";
+        return false;
+    }
+    XSelectInput(display->connection, DefaultRootWindow(display->connection), SubstructureNotifyMask);
     if (!withManager) return true;
     // Windows mapped while it starts up may stay hidden for good: it is ready
     // once it runs its start-up command, after its own start-up.
@@ -154,6 +165,9 @@ bool startDisplay(XDisplay* display, const std::string& directory, int width, in
 }
 
 void stopDisplay(XDisplay* display) {
+    // Ours first: a connection whose server goes away ends the test process.
+    if (display->connection != nullptr) XCloseDisplay(display->connection);
+    display->connection = nullptr;
     for (pid_t* pid : {&display->manager, &display->server}) {
         if (*pid <= 0) continue;
         ::kill(*pid, SIGTERM);
@@ -166,41 +180,139 @@ std::string xdotool(const XDisplay& display, const std::string& arguments, int s
     return shell("env DISPLAY=" + display.name + " xdotool " + arguments, seconds);
 }
 
-unsigned long waitForWindow(const XDisplay& display, const std::string& prefix, std::chrono::milliseconds limit) {
-    unsigned long window = 0;
-    waitUntil([&] {
-        std::string found = xdotool(display, "search --onlyvisible --name '^" + prefix + "'", 10);
-        if (found.empty()) return false;
-        window = std::stoul(found);
-        return true;
-    }, limit, 100ms);
-    return window;
-}
-
-bool focusWindow(const XDisplay& display, unsigned long window) {
-    std::string id = std::to_string(window);
-    return waitUntil([&] {
-        if (display.manager > 0) xdotool(display, "windowactivate --sync " + id, 10);
-        xdotool(display, "windowfocus --sync " + id, 10);
-        return xdotool(display, "getwindowfocus") == id + "\n";
-    }, 60s, 100ms);
-}
-
 namespace {
 
-bool readPpm(const std::string& path, Shot* shot) {
-    std::ifstream in(path, std::ios::binary);
-    std::string magic;
-    int maximum = 0;
-    in >> magic >> shot->width >> shot->height >> maximum;
-    in.get();
-    if (magic != "P6" || maximum != 255 || shot->width <= 0 || shot->height <= 0) return false;
-    shot->rgb.resize(static_cast<size_t>(shot->width) * static_cast<size_t>(shot->height) * 3);
-    in.read(reinterpret_cast<char*>(shot->rgb.data()), static_cast<std::streamsize>(shot->rgb.size()));
-    return in.good();
+// A window that went away between two requests is no failure of the test:
+// the request just finds nothing.
+int ignoreError(Display*, XErrorEvent*) { return 0; }
+
+struct ErrorsIgnored {
+    ErrorsIgnored() : previous(XSetErrorHandler(ignoreError)) {}
+    ~ErrorsIgnored() { XSetErrorHandler(previous); }
+    int (*previous)(Display*, XErrorEvent*);
+};
+
+bool nameStartsWith(Display* connection, Window window, const std::string& prefix) {
+    char* name = nullptr;
+    if (XFetchName(connection, window, &name) == 0 || name == nullptr) return false;
+    bool starts = std::string(name).rfind(prefix, 0) == 0;
+    XFree(name);
+    return starts;
+}
+
+Window findBelow(Display* connection, Window parent, const std::string& prefix, bool onlyVisible) {
+    Window root = 0, up = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(connection, parent, &root, &up, &children, &count) == 0) return 0;
+    Window found = 0;
+    for (unsigned int i = 0; i < count && found == 0; ++i) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(connection, children[i], &attributes) == 0) continue;
+        if (onlyVisible && attributes.map_state != IsViewable) continue;
+        found = nameStartsWith(connection, children[i], prefix)
+                    ? children[i]
+                    : findBelow(connection, children[i], prefix, onlyVisible);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+
+// Asks `condition` again whenever the server sends an event (the root's
+// windows came, went or changed, the window drew, moved or got the focus),
+// and at least every quarter of a second in case what changed sends none.
+bool waitOnEvents(const XDisplay& display, const std::function<bool()>& condition,
+                  std::chrono::milliseconds limit) {
+    Display* connection = display.connection;
+    if (connection == nullptr) return condition(); // the display was stopped: nothing will change
+    auto deadline = Clock::now() + limit;
+    while (!condition()) {
+        auto now = Clock::now();
+        if (now > deadline) return false;
+        if (XPending(connection) == 0) {
+            auto wait = std::min<Clock::duration>(deadline - now, 250ms);
+            pollfd ready = {ConnectionNumber(connection), POLLIN, 0};
+            ::poll(&ready, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count()) + 1);
+        }
+        while (XPending(connection) > 0) {
+            XEvent event;
+            XNextEvent(connection, &event);
+        }
+    }
+    return true;
 }
 
 } // namespace
+
+unsigned long findWindow(const XDisplay& display, const std::string& prefix, bool onlyVisible) {
+    Display* connection = display.connection;
+    if (connection == nullptr) return 0; // a display that was stopped holds no window
+    ErrorsIgnored quiet;
+    return findBelow(connection, DefaultRootWindow(connection), prefix, onlyVisible);
+}
+
+unsigned long waitForWindow(const XDisplay& display, const std::string& prefix, std::chrono::milliseconds limit) {
+    unsigned long window = 0;
+    waitOnEvents(display, [&] { return (window = findWindow(display, prefix, true)) != 0; }, limit);
+    return window;
+}
+
+bool waitForNoWindow(const XDisplay& display, const std::string& prefix, std::chrono::milliseconds limit) {
+    return waitOnEvents(display, [&] { return findWindow(display, prefix, false) == 0; }, limit);
+}
+
+bool focusWindow(const XDisplay& display, unsigned long window) {
+    ErrorsIgnored quiet;
+    Display* connection = display.connection;
+    XSelectInput(connection, window, FocusChangeMask | StructureNotifyMask);
+    return waitOnEvents(display, [&] {
+        Window focused = 0;
+        int revert = 0;
+        XGetInputFocus(connection, &focused, &revert);
+        if (focused == window) return true;
+        if (display.manager > 0) {
+            // As a pager asks the window manager to raise and focus a window.
+            XEvent event = {};
+            event.xclient.type = ClientMessage;
+            event.xclient.window = window;
+            event.xclient.message_type = XInternAtom(connection, "_NET_ACTIVE_WINDOW", False);
+            event.xclient.format = 32;
+            event.xclient.data.l[0] = 2;
+            event.xclient.data.l[1] = CurrentTime;
+            XSendEvent(connection, DefaultRootWindow(connection), False,
+                       SubstructureRedirectMask | SubstructureNotifyMask, &event);
+        }
+        XSetInputFocus(connection, window, RevertToParent, CurrentTime);
+        XSync(connection, False);
+        return false;
+    }, 60s);
+}
+
+bool windowSize(const XDisplay& display, unsigned long window, int* width, int* height) {
+    ErrorsIgnored quiet;
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display.connection, window, &attributes) == 0) return false;
+    *width = attributes.width;
+    *height = attributes.height;
+    return true;
+}
+
+std::string windowName(const XDisplay& display, unsigned long window) {
+    ErrorsIgnored quiet;
+    char* name = nullptr;
+    if (XFetchName(display.connection, window, &name) == 0 || name == nullptr) return "";
+    std::string text = name;
+    XFree(name);
+    return text;
+}
+
+bool waitForSize(const XDisplay& display, unsigned long window, int width, int height,
+                 std::chrono::milliseconds limit) {
+    XSelectInput(display.connection, window, FocusChangeMask | StructureNotifyMask);
+    return waitOnEvents(display, [&] {
+        int w = 0, h = 0;
+        return windowSize(display, window, &w, &h) && w == width && h == height;
+    }, limit);
+}
 
 Picture pictureIn(int windowWidth, int windowHeight) {
     int width = windowWidth, height = windowWidth * 3 / 4;
@@ -230,19 +342,66 @@ int mismatches(const Shot& shot, const Snap& snap, const std::vector<Zone>& movi
 }
 
 
-bool screenshot(const XDisplay& display, unsigned long window, const std::string& path, Shot* shot) {
-    std::string command = "timeout -k 2 30 import -display " + display.name + " -window " + std::to_string(window) +
-                          " -depth 8 ppm:" + path + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0 && readPpm(path, shot);
+namespace {
+
+// The share of a pixel value that `mask` selects, as 8 bits.
+uint8_t component(unsigned long pixel, unsigned long mask) {
+    if (mask == 0) return 0;
+    int shift = 0;
+    while (((mask >> shift) & 1) == 0) ++shift;
+    unsigned long value = (pixel & mask) >> shift, top = mask >> shift;
+    return static_cast<uint8_t>(value * 255 / top);
+}
+
+} // namespace
+
+bool screenshot(const XDisplay& display, unsigned long window, Shot* shot) {
+    ErrorsIgnored quiet;
+    Display* connection = display.connection;
+    int width = 0, height = 0;
+    if (!windowSize(display, window, &width, &height)) return false;
+    XImage* image = XGetImage(connection, window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                              AllPlanes, ZPixmap);
+    if (image == nullptr) return false;
+    shot->width = width;
+    shot->height = height;
+    shot->rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
+    uint8_t* out = shot->rgb.data();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned long pixel = XGetPixel(image, x, y);
+            *out++ = component(pixel, image->red_mask);
+            *out++ = component(pixel, image->green_mask);
+            *out++ = component(pixel, image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    return true;
+}
+
+void writeShot(const Shot& shot, const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << shot.width << " " << shot.height << "\n255\n";
+    out.write(reinterpret_cast<const char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
 }
 
 int windowSettlesOn(const XDisplay& display, unsigned long window, const Snap& snap, const std::string& path,
                     const std::vector<Zone>& moving, std::chrono::milliseconds limit) {
+    Display* connection = display.connection;
+    // Damage reports the first drawing after each subtract: look again then.
+    Damage damage = XDamageCreate(connection, window, XDamageReportNonEmpty);
     int wrong = -1;
-    waitUntil([&] {
-        Shot shot;
-        return screenshot(display, window, path, &shot) && (wrong = mismatches(shot, snap, moving)) == 0;
-    }, limit, 100ms);
+    Shot shot;
+    waitOnEvents(display, [&] {
+        XDamageSubtract(connection, damage, None, None);
+        return screenshot(display, window, &shot) && (wrong = mismatches(shot, snap, moving)) == 0;
+    }, limit);
+    {
+        ErrorsIgnored quiet; // the window may be gone
+        XDamageDestroy(connection, damage);
+        XSync(connection, False);
+    }
+    if (wrong != 0 && shot.width > 0) writeShot(shot, path);
     return wrong;
 }
 

@@ -1,6 +1,8 @@
 // A virtual X display for the tests that drive the real window: Xvfb on a
-// display number it picks itself, a window manager when asked for, and
-// xdotool against it. Every wait is on a condition, with a deadline that only
+// display number it picks itself, a window manager when asked for, the
+// tests' own connection to it (to find windows, read their pictures and wait
+// on their events) and xdotool for the player's keys and mouse. Every wait is
+// on a condition, woken by the server's events, with a deadline that only
 // catches a hang.
 #pragma once
 
@@ -35,10 +37,14 @@ bool waitForEnd(pid_t pid, std::chrono::milliseconds limit, int* status);
 // was still there after `limit` and had to be killed.
 int waitForExit(pid_t pid, std::chrono::milliseconds limit);
 
+typedef struct _XDisplay Display; // Xlib's, kept out of the tests that include this
+
 struct XDisplay {
     std::string name; // ":N"
     pid_t server = -1;
     pid_t manager = -1;
+    Display* connection = nullptr; // the tests' own, closed before the server ends
+    int damageEvent = 0;           // the Damage extension's first event code
 };
 
 // Starts Xvfb with a screen of `width` by `height` and, with `withManager`,
@@ -50,16 +56,32 @@ void stopDisplay(XDisplay* display);
 bool serverRunning(const XDisplay& display); // for the message when a window never came
 
 // Runs xdotool with `arguments` (words as the shell splits them) on the
-// display; its standard output, or nothing when it failed.
+// display, for the keys and the mouse; its standard output, or nothing when
+// it failed.
 std::string xdotool(const XDisplay& display, const std::string& arguments, int seconds = 30);
+
+// The first window whose name starts with `prefix` (only a mapped one with
+// `onlyVisible`); 0 when there is none.
+unsigned long findWindow(const XDisplay& display, const std::string& prefix, bool onlyVisible);
 
 // The first visible window whose name starts with `prefix`, once it is
 // mapped; 0 when none came within `limit`.
 unsigned long waitForWindow(const XDisplay& display, const std::string& prefix, std::chrono::milliseconds limit);
 
+// Waits until no window's name starts with `prefix`.
+bool waitForNoWindow(const XDisplay& display, const std::string& prefix, std::chrono::milliseconds limit);
+
 // Gives `window` the input focus (activating it first under a window
 // manager) and waits until the server reports it focused.
 bool focusWindow(const XDisplay& display, unsigned long window);
+
+// The window's size and name as the server has them.
+bool windowSize(const XDisplay& display, unsigned long window, int* width, int* height);
+std::string windowName(const XDisplay& display, unsigned long window);
+
+// Waits until the window is `width` by `height`.
+bool waitForSize(const XDisplay& display, unsigned long window, int width, int height,
+                 std::chrono::milliseconds limit);
 
 // ---- What the window shows ------------------------------------------------------
 
@@ -69,7 +91,10 @@ struct Shot {
 };
 
 // The window's picture as the server has it; false when it could not be taken.
-bool screenshot(const XDisplay& display, unsigned long window, const std::string& path, Shot* shot);
+bool screenshot(const XDisplay& display, unsigned long window, Shot* shot);
+
+// Writes the shot as a PPM picture, to look at when a test fails.
+void writeShot(const Shot& shot, const std::string& path);
 
 struct Zone {
     int x, y, radius;
@@ -86,7 +111,8 @@ Picture pictureIn(int windowWidth, int windowHeight);
 // more), outside the zones where the picture moves by itself.
 int mismatches(const Shot& shot, const Snap& snap, const std::vector<Zone>& moving);
 
-// Waits until the window shows the snap's picture; the last count of
-// differing pixels (0 when it did).
+// Waits until the window shows the snap's picture, looking again whenever
+// the server reports that it drew into it; the last count of differing
+// pixels (0 when it did), the last picture left in `path` when it did not.
 int windowSettlesOn(const XDisplay& display, unsigned long window, const Snap& snap, const std::string& path,
                     const std::vector<Zone>& moving, std::chrono::milliseconds limit);
