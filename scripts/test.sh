@@ -3,9 +3,22 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer, and each fuzz target briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Every test of a build tree. A test that keeps a core busy takes one of this
+# machine's cores (tests/CMakeLists.txt); the real-window tests, which wait on
+# the game's own clock, run beside them.
+run_tests() {
+  local build=$1 cores
+  shift
+  cores=$(nproc)
+  printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %d}]}]}\n' \
+    "$cores" > "$build/cores.json"
+  (cd "$build" && env "$@" ctest --output-on-failure --resource-spec-file cores.json -j$((4 * cores)))
+}
+
 scripts/install-deps.sh test
 scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON
-(cd build && ctest --output-on-failure -j"$(nproc)")
+run_tests build
 
 # The page in headless Chromium, beside the replay.
 scripts/build-web.sh
@@ -16,7 +29,7 @@ tests/web/run.sh
 # see docs/developing.md), then every test.
 scripts/build-sanitize.sh -DLUMORA_WERROR=ON
 LUMORA_FUZZ_BUILD=build-sanitize tests/fuzz/run.sh 20
-(cd build-sanitize && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j"$(nproc)")
+run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
 # The Debian package, built and checked by lintian, then installed, played
 # and removed on a fresh Debian 12.
