@@ -23,11 +23,22 @@ run_tests build
 # The page in headless Chromium, beside the replay.
 scripts/build-web.sh
 tests/install/check_release.sh build build-web
-tests/web/run.sh
+# The browser tests mostly wait on the page's own clock: they run while the
+# sanitizer tree builds, and their report follows once both are done.
+web_log=$(mktemp)
+tests/web/run.sh >"$web_log" 2>&1 &
+web=$!
+trap 'kill "$web" 2>/dev/null || true; rm -f "$web_log"' EXIT
 
 # One sanitizer tree: each fuzz target for a short, fixed budget (a long run:
 # see docs/developing.md), then every test.
 scripts/build-sanitize.sh -DLUMORA_WERROR=ON
+web_status=0
+wait "$web" || web_status=$?
+trap - EXIT
+cat "$web_log"
+rm -f "$web_log"
+[ "$web_status" -eq 0 ] || { echo "scripts/test.sh: the browser tests failed (above)" >&2; exit "$web_status"; }
 LUMORA_FUZZ_BUILD=build-sanitize tests/fuzz/run.sh 20
 run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 
