@@ -16,34 +16,53 @@ run_tests() {
   (cd "$build" && env "$@" ctest --output-on-failure --resource-spec-file cores.json -j$((4 * cores)))
 }
 
+# A step that spends most of its time waiting (on the game's clock, a
+# browser, the network) runs beside the next one that keeps the cores busy;
+# its report follows once it ends, and its failure fails the command.
+declare -A step_pid step_log
+beside() {
+  local name=$1
+  shift
+  step_log[$name]=$(mktemp)
+  "$@" >"${step_log[$name]}" 2>&1 &
+  step_pid[$name]=$!
+}
+finish() {
+  local name=$1 status=0
+  wait "${step_pid[$name]}" || status=$?
+  cat "${step_log[$name]}"
+  rm -f "${step_log[$name]}"
+  unset "step_pid[$name]" "step_log[$name]"
+  [ "$status" -eq 0 ] || { echo "scripts/test.sh: $name failed (its report is above)" >&2; exit "$status"; }
+}
+stop_steps() {
+  local pid
+  for pid in "${step_pid[@]}"; do kill "$pid" 2>/dev/null || true; done
+  [ ${#step_log[@]} -eq 0 ] || rm -f "${step_log[@]}"
+}
+trap stop_steps EXIT
+
 scripts/install-deps.sh test
 scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON
-run_tests build
-
-# The page in headless Chromium, beside the replay.
+# The page, to test in headless Chromium beside the replay.
 scripts/build-web.sh
 tests/install/check_release.sh build build-web
-# The browser tests mostly wait on the page's own clock: they run while the
-# sanitizer tree builds, and their report follows once both are done.
-web_log=$(mktemp)
-tests/web/run.sh >"$web_log" 2>&1 &
-web=$!
-trap 'kill "$web" 2>/dev/null || true; rm -f "$web_log"' EXIT
 
-# One sanitizer tree: each fuzz target for a short, fixed budget (a long run:
-# see docs/developing.md), then every test.
+# Every test, and the browser tests, while the sanitizer tree builds.
+beside "the tests" run_tests build
+beside "the browser tests" tests/web/run.sh
 scripts/build-sanitize.sh -DLUMORA_WERROR=ON
-web_status=0
-wait "$web" || web_status=$?
-trap - EXIT
-cat "$web_log"
-rm -f "$web_log"
-[ "$web_status" -eq 0 ] || { echo "scripts/test.sh: the browser tests failed (above)" >&2; exit "$web_status"; }
-LUMORA_FUZZ_BUILD=build-sanitize tests/fuzz/run.sh 20
-run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+finish "the tests"
+finish "the browser tests"
 
 # The Debian package, built and checked by lintian, then installed, played
-# and removed on a fresh Debian 12.
+# and removed on a fresh Debian 12 while the sanitizer tree is tested.
 scripts/package.sh
 tests/install/check_hardening.sh build-package
-tests/install/in_fresh_debian.sh
+beside "the install on a fresh Debian" tests/install/in_fresh_debian.sh
+
+# The sanitizer tree: each fuzz target for a short, fixed budget (a long run:
+# see docs/developing.md), then every test.
+LUMORA_FUZZ_BUILD=build-sanitize tests/fuzz/run.sh 20
+run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+finish "the install on a fresh Debian"
