@@ -342,7 +342,7 @@ TEST(SlidesMake, FailedWritesLeaveOldFilesUntouched) {
 
     RunResult nowhere = tool({"make", "manifest.txt", "-o", "nodir/QUIZ.LUM"}, dir);
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "lumora-slides: cannot write \"nodir/QUIZ.LUM\": No such file or directory\n");
+    EXPECT_EQ(nowhere.err, "lumora-slides: cannot write the quiz to \"nodir/QUIZ.LUM\": no such folder; name another file after -o\n");
 
     // Another quiz, written under a file size limit that the info file fits
     // and the slide file does not: the write fails partway.

@@ -92,7 +92,8 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
     InputFiles inputs;
     for (const fs::path& picture : pictures) inputs.add(picture.string(), "a picture of the folder");
     const OutputRule rule{"the manifest", "", nullptr, "name another file after -o"};
-    std::string problem = outputProblem(outPath, rule, inputs, force);
+    OutputPlace place;
+    std::string problem = outputProblem(outPath, place, rule, inputs, force);
     if (!problem.empty()) return fail(problem);
 
     std::string titleText = title ? *title : nameFrom(fs::weakly_canonical(fs::absolute(folder, code), code).filename().string());
@@ -126,7 +127,7 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
 
     PendingFile pending;
     std::string error;
-    if (!writePending(outPath, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
+    if (!writePending(place, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
         !commitPending(pending, error))
         return fail(error);
     std::string done = "lumora-slides: wrote " + inQuotes(outPath) + " with " + std::to_string(count) +
