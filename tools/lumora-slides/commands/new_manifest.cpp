@@ -75,6 +75,10 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
         if (file.empty() || file[0] == '.' || !it->is_regular_file(code)) continue;
         if (file.find_first_of("\r\n") != std::string::npos) {
             std::fprintf(stderr, "lumora-slides: left out a file whose name holds a line break: rename it\n");
+        } else if (std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            // It would carry a terminal command into the manifest, and on into every message naming it.
+            std::fprintf(stderr, "lumora-slides: left out %s: its name holds a control character; rename it\n",
+                         inQuotes(it->path().string()).c_str());
         } else if (isPictureName(it->path())) {
             pictures.push_back(it->path());
         } else if (hasExtension(it->path(), {".heic", ".heif", ".svg"})) {
