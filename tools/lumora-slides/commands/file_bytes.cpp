@@ -13,6 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shared/ending_signals.h"
+
 namespace {
 
 // The temporary files that exist now, for the signal handler, which may only
@@ -25,10 +27,13 @@ struct Temporary {
 };
 Temporary temporaries[MaxTemporaries];
 volatile sig_atomic_t inUse[MaxTemporaries];
-// Every signal that ends the tool when it comes from outside (faults are
-// left to their default, and to the sanitizers).
-constexpr int CleanupSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGUSR1, SIGUSR2,
-                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGPOLL, SIGPWR, SIGSTKFLT};
+// Every signal that ends the tool from outside, and a closed pipe.
+std::vector<int> cleanupSignals() {
+    std::vector<int> signals(std::begin(shared::EndingSignals), std::end(shared::EndingSignals));
+    signals.push_back(SIGPIPE);
+    return signals;
+}
+const std::vector<int> CleanupSignals = cleanupSignals();
 
 extern "C" void removeTemporariesAndStop(int signal) {
     for (int i = 0; i < MaxTemporaries; ++i)
