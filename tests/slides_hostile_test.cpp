@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "data/quiz_format.h"
+#include "picture/picture.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 
@@ -309,6 +310,73 @@ TEST(SlidesHostile, AnotherUsersLinkInASharedFolderIsRefused) {
     RunResult own = tool({"make", "manifest.txt", "-o", "shared/QUIZ.LUM"}, dir);
     EXPECT_EQ(own.status, 0) << own.err;
     EXPECT_TRUE(fs::exists(dir + "/MINE.LUM"));
+}
+
+// --- Pictures made to keep a decoder busy ------------------------------------
+
+void putLittle(Bytes& out, uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
+}
+
+// A 1 by 1 GIF whose one frame is `megabytes` of LZW clear codes: each one
+// makes giflib start its table again, and none gives a pixel.
+Bytes clearCodeGif(size_t megabytes) {
+    // The screen with two colours, then the frame, its codes of 2 + 1 bits.
+    Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+                 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2};
+    Bytes codes; // eight clear codes (4, three bits each) fill three bytes
+    uint32_t bits = 0;
+    for (int i = 0; i < 8; ++i) bits |= 4u << (3 * i);
+    for (int i = 0; i < 3; ++i) codes.push_back(static_cast<uint8_t>(bits >> (8 * i)));
+    size_t blocks = megabytes * 1024 * 1024 / 256;
+    gif.reserve(gif.size() + blocks * 256 + 2);
+    for (size_t b = 0; b < blocks; ++b) {
+        gif.push_back(255);
+        for (size_t i = 0; i < 255; ++i) gif.push_back(codes[(b * 255 + i) % 3]);
+    }
+    gif.push_back(0);
+    gif.push_back(0x3B);
+    return gif;
+}
+
+// An 8192 by 8192 grey TIFF of 64 M one-pixel tiles, whose offsets and sizes
+// share one table of bytes (all 16: each tile reads 16 bytes of the table).
+Bytes oneByteTilesTiff() {
+    constexpr uint32_t Side = 8192, Tiles = Side * Side;
+    Bytes tiff = {'I', 'I', 42, 0};
+    putLittle(tiff, 8 + Tiles, 4);
+    tiff.resize(8 + Tiles, 16);
+    const uint32_t entries[][4] = {// tag, type (1 byte, 3 short, 4 long), count, value
+                                   {256, 4, 1, Side}, {257, 4, 1, Side}, {258, 3, 1, 8}, {259, 3, 1, 1},
+                                   {262, 3, 1, 1},    {277, 3, 1, 1},    {322, 3, 1, 1}, {323, 3, 1, 1},
+                                   {324, 1, Tiles, 8}, {325, 1, Tiles, 8}};
+    putLittle(tiff, std::size(entries), 2);
+    for (const auto& e : entries) {
+        putLittle(tiff, e[0], 2), putLittle(tiff, e[1], 2), putLittle(tiff, e[2], 4);
+        putLittle(tiff, e[3], e[1] == 3 ? 2 : 4);
+        if (e[1] == 3) putLittle(tiff, 0, 2);
+    }
+    putLittle(tiff, 0, 4);
+    return tiff;
+}
+
+// Both stay within the file and pixel limits; they took 278 s and 29 s.
+TEST(SlidesHostile, PicturesMadeToTakeMinutesAreRefused) {
+    const struct {
+        const char* what;
+        std::function<Bytes()> make;
+    } cases[] = {
+        {"251 MiB of GIF clear codes", [] { return clearCodeGif(251); }},
+        {"64 M one-pixel TIFF tiles", oneByteTilesTiff},
+    };
+    for (const auto& c : cases) {
+        Bytes file = c.make();
+        ASSERT_LE(file.size(), static_cast<size_t>(MaxPictureFileBytes)) << c.what;
+        Picture picture;
+        std::string error;
+        EXPECT_FALSE(decodePicture(file, false, picture, error)) << c.what;
+        EXPECT_EQ(error, TakesTooLong) << c.what;
+    }
 }
 
 } // namespace
