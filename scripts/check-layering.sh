@@ -35,7 +35,7 @@ root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 src_layers=(shared platform machine 'backends/*' gfx data input screens game programs)
 tools_layers=()
 trees=(src tools)
-tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h|screens/colours\.h)$'
+tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
 
 layers_of() { # tree -> its layers, one a line
     local -n list=${1}_layers
@@ -117,7 +117,7 @@ if [[ -d $root/tools ]]; then
         while IFS=: read -r line header; do
             [[ -e $root/src/$header ]] || continue
             [[ $header =~ $tool_allowed ]] && continue
-            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening and the screens' text metrics, layout and colours"
+            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening, the screens' text metrics, layout and colours and the list of ending signals"
         done < <(includes "$file")
     done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi

@@ -7,10 +7,12 @@
 // away leave the terminal raw.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <poll.h>
 #include <pthread.h>
@@ -74,6 +76,8 @@ void startMachineWithInputLater() {
 }
 
 const int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The other signals that end a program by default, sent by kill or a timer.
+const int OtherEndingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPOLL, SIGPWR, SIGSTKFLT};
 
 TEST(SignalsDeathTest, EveryWaitEndsTheProgramWithTheSignalsStatus) {
     for (int signal : EndingSignals) {
@@ -93,6 +97,20 @@ TEST(SignalsDeathTest, EveryWaitEndsTheProgramWithTheSignalsStatus) {
 
 // A slide file that is a pipe whose writer never writes keeps the loader's
 // read waiting until the signal interrupts it.
+TEST(SignalsDeathTest, EveryOtherEndingSignalEndsAWaitWithItsStatus) {
+    for (int signal : OtherEndingSignals) {
+        EXPECT_EXIT(
+            {
+                startMachineWithInputLater();
+                std::raise(signal);
+                platform::waitForTickChange(platform::readTickCount());
+                std::_Exit(99);
+            },
+            ::testing::ExitedWithCode(128 + signal), "")
+            << "signal " << signal;
+    }
+}
+
 TEST(SignalsDeathTest, SignalEndsAReadThatWaitsForData) {
     platform::startUp();
     EXPECT_EXIT(
@@ -167,10 +185,29 @@ protected:
     XDisplay& x() { return own.name.empty() ? suiteDisplay : own; }
 
     // Starts `lumora QUIZ.LUM` as the session leader of a new pseudo-terminal;
-    // with `closedOutput`, its standard output is a pipe nobody reads.
-    void startGame(bool closedOutput = false) {
+    // with `closedOutput`, its standard output is a pipe nobody reads. With
+    // `underShell` it runs as a shell's foreground job instead: the session
+    // leader waits for it and ends with its status (a session leader's own
+    // group could not be stopped by Ctrl+Z), and `player` is its process.
+    void startGame(bool closedOutput = false, bool underShell = false) {
         game = ::forkpty(&terminal, nullptr, nullptr, nullptr);
         ASSERT_GE(game, 0);
+        if (game == 0 && underShell) {
+            std::signal(SIGTTOU, SIG_IGN); // to hand the terminal over
+            pid_t job = ::fork();
+            if (job > 0) {
+                ::setpgid(job, job);
+                ::tcsetpgrp(STDIN_FILENO, job);
+                std::ofstream(dir + "/job.pid") << job << "\n";
+                int status = 0;
+                while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+                }
+                ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+            }
+            ::setpgid(0, 0);
+            ::tcsetpgrp(STDIN_FILENO, ::getpid());
+            std::signal(SIGTTOU, SIG_DFL);
+        }
         if (game == 0) {
             int out[2];
             if (closedOutput && ::pipe(out) == 0) {
@@ -186,6 +223,9 @@ protected:
             ::_exit(127);
         }
         ::tcgetattr(terminal, &before);
+        if (underShell) {
+            ASSERT_TRUE(waitUntil([this] { return (std::ifstream(dir + "/job.pid") >> player) && player > 0; }, Hang, 10ms));
+        }
         if (!closedOutput) {
             ASSERT_TRUE(outputShows(Loaded, Hang)) << output;
         }
@@ -212,12 +252,12 @@ protected:
 
     // Keyboard control, then ESC once the main menu waits for a pick, until
     // the closing text waits for a key with the terminal in raw mode.
-    void reachClosingText(bool closedOutput = false) {
+    void reachClosingText(bool closedOutput = false, bool underShell = false) {
         const std::string toMenu = "wait 60\nkey F1\nwait 440\nsnap menu.png\n";
         RunResult replay = runReplay(toMenu, {"QUIZ.LUM"}, dir);
         Snap menu;
         ASSERT_TRUE(readSnap(dir + "/menu.png", &menu)) << replay.err;
-        ASSERT_NO_FATAL_FAILURE(startGame(closedOutput));
+        ASSERT_NO_FATAL_FAILURE(startGame(closedOutput, underShell));
         xdotool(x(), "key F1");
         ASSERT_EQ(windowSettlesOn(x(), window, menu, dir + "/window.ppm", {}, Hang), 0);
         ASSERT_TRUE(focusWindow(x(), window));
@@ -255,7 +295,7 @@ protected:
     static inline std::string serverDir;
     unsigned long window = 0;
     std::string dir, output;
-    pid_t game = -1;
+    pid_t game = -1, player = -1;
     int terminal = -1;
     termios before = {};
 };
@@ -301,6 +341,37 @@ TEST_F(RealWindow, HangUpOrQuitAtTheClosingTextRestoresTheTerminal) {
         terminal = -1;
         output.clear();
     }
+}
+
+TEST_F(RealWindow, EveryOtherEndingSignalAtTheClosingTextRestoresTheTerminal) {
+    for (int signal : OtherEndingSignals) {
+        SCOPED_TRACE("signal " + std::to_string(signal));
+        ASSERT_NO_FATAL_FAILURE(reachClosingText());
+        ::kill(game, signal);
+        expectCleanEnd(128 + signal);
+        ::close(terminal);
+        terminal = -1;
+        output.clear();
+    }
+}
+
+// Ctrl+Z at "Press any key": the shell gets its terminal back while the
+// program is stopped, and after fg a key still ends the closing text.
+TEST_F(RealWindow, ControlZThenFgAtTheClosingTextWaitsForAKeyAgain) {
+    ASSERT_NO_FATAL_FAILURE(reachClosingText(false, true));
+    ASSERT_EQ(::write(terminal, "\x1a", 1), 1);
+    auto stopped = [this] {
+        std::string stat;
+        std::getline(std::ifstream("/proc/" + std::to_string(player) + "/stat"), stat);
+        size_t end = stat.rfind(')');
+        return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
+    };
+    ASSERT_TRUE(waitUntil(stopped, Hang, 10ms)) << "not stopped";
+    EXPECT_TRUE(echoing()) << "the terminal stayed raw while stopped";
+    ::kill(player, SIGCONT); // what fg does, the job being in the foreground already
+    ASSERT_TRUE(waitUntil([this] { return !echoing(); }, Hang, 10ms)) << "raw mode not taken up again";
+    ASSERT_EQ(::write(terminal, "x", 1), 1);
+    expectCleanEnd(0);
 }
 
 // The X server ends while the closing text waits for its key: the key still

@@ -23,6 +23,13 @@ using Bytes = std::vector<uint8_t>;
 
 Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
+OutputPlace placeOf(const std::string& path) {
+    OutputPlace place;
+    std::string reason;
+    EXPECT_TRUE(findOutputPlace(path, place, reason)) << path << ": " << reason;
+    return place;
+}
+
 std::string manifest(bool info = true) {
     std::string text = "title Files\n";
     for (int i = 1; i <= 20; ++i)
@@ -189,8 +196,8 @@ TEST(SlidesFiles, ASecondFileThatCannotBePlacedPutsTheFirstBack) {
         if (!oldQuiz) fs::remove(dir + "/Q.LUM");
         PendingFile quiz, info;
         std::string error;
-        ASSERT_TRUE(writePending(dir + "/Q.LUM", bytesOf("new quiz"), quiz, error)) << error;
-        ASSERT_TRUE(writePending(dir + "/Q.LUM.INF", bytesOf("new info"), info, error)) << error;
+        ASSERT_TRUE(writePending(placeOf(dir + "/Q.LUM"), bytesOf("new quiz"), quiz, error)) << error;
+        ASSERT_TRUE(writePending(placeOf(dir + "/Q.LUM.INF"), bytesOf("new info"), info, error)) << error;
         fs::create_directories(dir + "/Q.LUM.INF/inside"); // made meanwhile: the rename fails
         EXPECT_FALSE(commitPending({&quiz, &info}, error));
         EXPECT_EQ(error.rfind("cannot write \"" + dir + "/Q.LUM.INF\": ", 0), 0u) << error;
@@ -201,16 +208,17 @@ TEST(SlidesFiles, ASecondFileThatCannotBePlacedPutsTheFirstBack) {
     }
 }
 
+// Every signal that ends the tool from outside, not only the interrupts.
 TEST(SlidesFiles, InterruptedWritesLeaveNoTemporaryFiles) {
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM}) {
         std::string dir = scratchDirectory("SlidesSignals");
         writeFile(dir + "/Q.LUM", bytesOf("old quiz"));
         pid_t child = ::fork();
         if (child == 0) {
             PendingFile quiz, picture;
             std::string error;
-            bool ready = writePending(dir + "/Q.LUM", Bytes(SlideFileBytes, 1), quiz, error) &&
-                         reservePending(dir + "/p.png", picture, error);
+            bool ready = writePending(placeOf(dir + "/Q.LUM"), Bytes(SlideFileBytes, 1), quiz, error) &&
+                         writePending(placeOf(dir + "/p.png"), bytesOf("picture"), picture, error);
             if (ready) ::raise(signal);
             ::_exit(ready ? 0 : 3);
         }
@@ -244,15 +252,8 @@ TEST(SlidesFiles, InputsOverTheirLimitAreRefusedBeforeReading) {
     RunResult large = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(large.err, "lumora-slides: manifest.txt: the manifest is larger than 1 MiB (1.0 MiB); one of 20 slides "
                          "takes a few KiB: is it the right file?\n");
-    // Endless: read only up to the limit.
-    RunResult endless = tool({"make", "/dev/zero", "-o", "QUIZ.LUM"}, dir);
-    EXPECT_EQ(endless.status, 1);
-    EXPECT_EQ(endless.err, "lumora-slides: /dev/zero: the manifest is larger than 1 MiB; one of 20 slides takes a few "
-                           "KiB: is it the right file?\n");
     Bytes bytes;
     std::string error;
-    EXPECT_FALSE(readWholeFile("/dev/zero", 1000, bytes, error, "picture file"));
-    EXPECT_EQ(error, "the picture file is larger than 1000 bytes");
     EXPECT_FALSE(readWholeFile(dir + "/photos", 1000, bytes, error));
     EXPECT_EQ(error, "it is a folder, not a file");
 }

@@ -9,10 +9,13 @@
 
 #include <sys/stat.h>
 
+#include <avif/avif.h>
 #include <stb/stb_image_write.h>
+#include <turbojpeg.h>
 #include <webp/encode.h>
 
 #include "data/quiz_format.h"
+#include "picture/picture.h"
 #include "pipeline/quantise.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
@@ -342,7 +345,7 @@ TEST(SlidesMake, FailedWritesLeaveOldFilesUntouched) {
 
     RunResult nowhere = tool({"make", "manifest.txt", "-o", "nodir/QUIZ.LUM"}, dir);
     EXPECT_EQ(nowhere.status, 1);
-    EXPECT_EQ(nowhere.err, "lumora-slides: cannot write \"nodir/QUIZ.LUM\": No such file or directory\n");
+    EXPECT_EQ(nowhere.err, "lumora-slides: cannot write the quiz to \"nodir/QUIZ.LUM\": no such folder; name another file after -o\n");
 
     // Another quiz, written under a file size limit that the info file fits
     // and the slide file does not: the write fails partway.
@@ -468,6 +471,76 @@ struct PictureCase {
     std::array<int, 2> at;
     std::array<int, 3> colour;
 };
+
+// A picture of every kind, cut to 60 % of its bytes, is refused: JPEG and
+// BMP used to come out half grey or half black.
+TEST(SlidesMake, PicturesCutShortAreRefused) {
+    constexpr int W = 120, H = 80;
+    const Bytes rgb = photo(W, H);
+    auto jpeg = [&](int flags) {
+        tjhandle tj = tjInitCompress();
+        unsigned char* out = nullptr;
+        unsigned long size = 0;
+        tjCompress2(tj, rgb.data(), W, 0, H, TJPF_RGB, &out, &size, TJSAMP_420, 90, flags);
+        Bytes file(out, out + size);
+        tjFree(out), tjDestroy(tj);
+        return file;
+    };
+    auto avif = [&] {
+        avifImage* image = avifImageCreate(W, H, 8, AVIF_PIXEL_FORMAT_YUV444);
+        avifRGBImage pixels;
+        avifRGBImageSetDefaults(&pixels, image);
+        pixels.format = AVIF_RGB_FORMAT_RGB, pixels.pixels = const_cast<uint8_t*>(rgb.data()), pixels.rowBytes = W * 3;
+        avifImageRGBToYUV(image, &pixels);
+        avifEncoder* encoder = avifEncoderCreate();
+        encoder->speed = 10;
+        avifRWData out = AVIF_DATA_EMPTY;
+        avifEncoderWrite(encoder, image, &out);
+        Bytes file(out.data, out.data + out.size);
+        avifRWDataFree(&out), avifEncoderDestroy(encoder), avifImageDestroy(image);
+        return file;
+    };
+    auto webp = [&] {
+        uint8_t* out = nullptr;
+        size_t size = WebPEncodeRGB(rgb.data(), W, H, W * 3, 90, &out);
+        Bytes file(out, out + size);
+        WebPFree(out);
+        return file;
+    };
+    Bytes bmp, pnm = {'P', '6', ' ', '1', '2', '0', ' ', '8', '0', ' ', '2', '5', '5', '\n'};
+    stbi_write_bmp_to_func(collect, &bmp, W, H, 3, rgb.data());
+    pnm.insert(pnm.end(), rgb.begin(), rgb.end());
+    TiffShape shape;
+    shape.width = W, shape.height = H, shape.compression = 5;
+    const uint8_t palette[12] = {0, 0, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255};
+    Bytes indices(W * H);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint8_t>(i % 4);
+    const struct {
+        const char* kind;
+        Bytes file;
+        const char* refusal; // the words, where the kind has its own
+    } cases[] = {
+        {"baseline JPEG", jpeg(0), EndsEarly},
+        {"progressive JPEG", jpeg(TJFLAG_PROGRESSIVE), EndsEarly},
+        {"BMP", bmp, EndsEarly},
+        {"PNG", png(W, H, 3, rgb), nullptr},
+        {"GIF", gif(W, H, indices, palette), nullptr},
+        {"WebP", webp(), nullptr},
+        {"AVIF", avif(), nullptr},
+        {"TIFF", makeTiff(shape, std::vector<uint16_t>(rgb.begin(), rgb.end())), nullptr},
+        {"PNM", pnm, nullptr},
+    };
+    for (const auto& c : cases) {
+        Picture whole, cut;
+        std::string error;
+        ASSERT_TRUE(decodePicture(c.file, false, whole, error)) << c.kind << ": " << error;
+        Bytes shorter(c.file.begin(), c.file.begin() + static_cast<long>(c.file.size() * 6 / 10));
+        EXPECT_FALSE(decodePicture(shorter, false, cut, error)) << c.kind << " cut short was taken";
+        if (c.refusal) {
+            EXPECT_EQ(error, c.refusal) << c.kind;
+        }
+    }
+}
 
 TEST(SlidesMake, OddAndBrokenPictures) {
     Bytes photoPng = png(200, 100, 3, photo(200, 100));

@@ -181,7 +181,7 @@ TEST(SlidesSheet, Refusals) {
         {buildPath("lumora-slides"), {"sheet", "none.LUM", "-o", "S.png"}, 1,
          "lumora-slides: \"none.LUM\": no such file\n"},
         {buildPath("lumora-slides"), {"sheet", "QUIZ.LUM", "-o", "nodir/S.png"}, 1,
-         "lumora-slides: cannot write \"nodir/S.png\": No such file or directory\n"},
+         "lumora-slides: cannot write the sheet to \"nodir/S.png\": no such folder; name another file after -o\n"},
         {alone + "/lumora-slides", {"sheet", "QUIZ.LUM", "-o", "S.png"}, 1,
          "lumora-slides: SMALL.FNT, the game's font, is not in the current folder nor in \"" + alone +
              "\"; run lumora-slides from the folder that holds it\n"},

@@ -1,11 +1,14 @@
 // Process end, the window's close request and the interrupt signals.
 //
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT are only recorded by the handler; every
-// wait of the machine acts on them at once (exitOnPendingSignal), so the
+// Every signal that ends a program from outside (SIGINT, SIGTERM, SIGHUP,
+// SIGQUIT, SIGUSR1 and the rest) is only recorded by the handler; every
+// wait of the machine acts on it at once (exitOnPendingSignal), so the
 // program leaves through exitProcess: terminal restored, window closed,
 // status 128 + signal. A second signal before that point ends the process
 // from the handler itself, with the terminal put back as it was at start.
-// SIGPIPE is ignored.
+// SIGPIPE is ignored. Ctrl+Z (SIGTSTP) gives the terminal back as it was at
+// start while the program is stopped, and takes up its mode again (the
+// closing text's raw key wait) when it goes on.
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include "machine/video.h"
 #include "machine/waits.h"
 #include "platform/platform.h"
+#include "shared/ending_signals.h"
 
 namespace {
 
@@ -49,6 +53,28 @@ void onSignal(int number) {
         (void)written; // a full pipe already wakes
         errno = saved;
     }
+}
+
+// Stops as SIGTSTP would, with the terminal as the shell expects it, and on
+// going on (fg) puts back the mode the program had. Only async-signal-safe
+// calls here.
+void onStop(int) {
+    int saved = errno;
+    termios current = {};
+    bool restore = haveStartTerminal && tcgetattr(STDIN_FILENO, &current) == 0;
+    if (restore) tcsetattr(STDIN_FILENO, TCSANOW, &startTerminal);
+    struct sigaction stop = {}, mine = {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGTSTP, &stop, &mine);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(SIGTSTP); // stopped here until SIGCONT
+    sigaction(SIGTSTP, &mine, nullptr);
+    if (restore) tcsetattr(STDIN_FILENO, TCSANOW, &current);
+    errno = saved;
 }
 
 // A standard descriptor the caller left closed (`lumora QUIZ.LUM >&-`) would
@@ -111,7 +137,9 @@ void startUp() {
     // waits on the wake descriptor or lasts a tenth of a second at most.)
     // Every signal that ends the program by default from a terminal or a
     // session: the terminal must come back from the closing text's raw mode.
-    for (int number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaction(number, &action, nullptr);
+    for (int number : shared::EndingSignals) sigaction(number, &action, nullptr);
+    action.sa_handler = onStop;
+    sigaction(SIGTSTP, &action, nullptr);
     // Output into a closed pipe is lost; the program plays on and leaves as
     // usual, terminal restored.
     action.sa_handler = SIG_IGN;

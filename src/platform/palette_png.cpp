@@ -46,8 +46,8 @@ std::vector<uint8_t> zlibStored(const std::vector<uint8_t>& raw) {
 
 } // namespace
 
-bool writePalettePng(const std::string& path, int width, int height, const uint8_t* pixels,
-                     const uint8_t* palette, PngPixelShape shape) {
+std::vector<uint8_t> palettePng(int width, int height, const uint8_t* pixels, const uint8_t* palette,
+                                PngPixelShape shape) {
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<uint8_t> header;
     put32(header, static_cast<uint32_t>(width));
@@ -70,6 +70,12 @@ bool writePalettePng(const std::string& path, int width, int height, const uint8
     }
     chunk(png, "IDAT", zlibStored(raw));
     chunk(png, "IEND", {});
+    return png;
+}
+
+bool writePalettePng(const std::string& path, int width, int height, const uint8_t* pixels,
+                     const uint8_t* palette, PngPixelShape shape) {
+    std::vector<uint8_t> png = palettePng(width, height, pixels, palette, shape);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     return static_cast<bool>(out.flush());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // The shape of a pixel, for viewers that honour it (a pHYs chunk): `across`
 // pixels span as much as `down` pixels do. Zero for either leaves the pixels
@@ -15,5 +16,7 @@ struct PngPixelShape {
 };
 
 // `palette` holds 256 entries of red, green, blue on the 0..255 scale.
+std::vector<uint8_t> palettePng(int width, int height, const uint8_t* pixels, const uint8_t* palette,
+                                PngPixelShape shape = {});
 bool writePalettePng(const std::string& path, int width, int height, const uint8_t* pixels,
                      const uint8_t* palette, PngPixelShape shape = {});

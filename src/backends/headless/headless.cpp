@@ -3,10 +3,13 @@
 #include "backends/headless/headless.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/backend.h"
 #include "backends/headless/script.h"
@@ -120,15 +123,25 @@ bool parseScript(const std::string& text, const std::string& name, std::string* 
     return nextScripted;
 }
 
+// Only a regular file: a FIFO would hold the replay up, waiting for a writer.
 bool loadScript(const char* path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        *error = std::string(path) + ": cannot read the script";
+    int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    struct stat info {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        bool other = fd >= 0 && !S_ISREG(info.st_mode);
+        if (fd >= 0) ::close(fd);
+        *error = std::string(path) + (other ? S_ISFIFO(info.st_mode) ? ": it is a FIFO, not a file" : ": it is not a regular file"
+                                            : ": cannot read the script");
         return false;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseScript(text.str(), path, error);
+    std::string text;
+    char chunk[65536];
+    ssize_t got;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    while ((got = ::read(fd, chunk, sizeof chunk)) > 0 || (got < 0 && errno == EINTR))
+        if (got > 0) text.append(chunk, static_cast<size_t>(got));
+    ::close(fd);
+    return parseScript(text, path, error);
 }
 
 // Nothing of the last machine stays: a script read before this start is

@@ -77,7 +77,7 @@ void checkInfo(Findings& findings, const std::string& path) {
     std::vector<uint8_t> info;
     uintmax_t size = 0;
     if (!readFileStart(path, InfoSetBytes, info, size)) {
-        findings.add("cannot read the info file " + inQuotes(path));
+        findings.add("info file " + inQuotes(path) + ": " + unreadableReason(path, "info file"));
         return;
     }
     if (size < InfoSetBytes)
@@ -122,7 +122,7 @@ int checkQuiz(const std::string& path, bool strict) {
     uintmax_t size = 0;
     Findings findings{path};
     if (!readFileStart(path, SlideFileBytes, file, size)) {
-        findings.add(fileExists(path) ? "cannot read the file" : "no such file");
+        findings.add(unreadableReason(path));
         return 1;
     }
     if (file.size() < MagicBytes || !std::equal(SlideMagic, SlideMagic + MagicBytes, file.begin())) {

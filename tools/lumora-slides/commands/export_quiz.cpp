@@ -78,20 +78,20 @@ void warnOfInterfaceColours(Export& ex, const std::vector<uint8_t>& file, size_t
                 " pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15");
 }
 
-bool writePicture(const std::vector<uint8_t>& file, size_t i, const std::string& path) {
+std::vector<uint8_t> slidePng(const std::vector<uint8_t>& file, size_t i) {
     const uint8_t* record = file.data() + recordOffset(i);
     uint8_t palette[PaletteBytes];
     for (size_t c = 0; c < PaletteBytes; ++c) palette[c] = platform::widenComponent(std::min<uint8_t>(record[c], 63));
     // Six pixels across span as far as five down: the screen's 1 : 1.2.
     static_assert(SlidePixelAspect == 6.0 / 5.0);
-    return writePalettePng(path, SlideImageWidth, SlideImageHeight, record + SlideImageOffset, palette, {6, 5});
+    return palettePng(SlideImageWidth, SlideImageHeight, record + SlideImageOffset, palette, {6, 5});
 }
 
 void readInfo(Export& ex, const std::string& path, Manifest& manifest) {
     std::vector<uint8_t> info;
     uintmax_t size = 0;
     if (!fileExists(path)) return;
-    if (!readFileStart(path, InfoSetBytes, info, size)) return ex.warn("cannot read " + inQuotes(path));
+    if (!readFileStart(path, InfoSetBytes, info, size)) return ex.warn(inQuotes(path) + ": " + unreadableReason(path, "info file"));
     if (size != InfoSetBytes) ex.warn(inQuotes(path) + " is " + std::to_string(size) + " bytes, not " + std::to_string(InfoSetBytes));
     info.resize(InfoSetBytes, 0);
     manifest.hasInfo = true;
@@ -126,19 +126,22 @@ void mendNames(Export& ex, Manifest& manifest) {
 }
 
 // An earlier export (or anything else) in the folder is replaced only with
-// --force; a file the export reads, a folder or a device never.
-bool checkTargets(const std::string& quizPath, const std::string& directory, const Manifest& manifest, bool force) {
+// --force; a file the export reads, a folder or a device never. `places`
+// gets where each file goes: the manifest, then the pictures.
+bool checkTargets(const std::string& quizPath, const std::string& directory, const Manifest& manifest, bool force,
+                  std::vector<OutputPlace>& places) {
     InputFiles inputs;
     inputs.add(quizPath, "the quiz being exported");
     inputs.add(infoFileName(quizPath), "the info file being exported");
     std::vector<std::string> names = {"manifest.txt"}, taken;
     for (const ManifestSlide& slide : manifest.slides) names.push_back(slide.picture);
     const OutputRule rule{"the export", "", nullptr, "export into another folder"};
-    for (const std::string& name : names) {
-        std::string target = (std::filesystem::path(directory) / name).string();
-        std::string problem = outputProblem(target, rule, inputs, true);
+    places.assign(names.size(), {});
+    for (size_t i = 0; i < names.size(); ++i) {
+        std::string target = (std::filesystem::path(directory) / names[i]).string();
+        std::string problem = outputProblem(target, places[i], rule, inputs, true);
         if (!problem.empty()) return std::fprintf(stderr, "lumora-slides: %s\n", problem.c_str()), false;
-        if (fileExists(target)) taken.push_back(name);
+        if (places[i].exists) taken.push_back(names[i]);
     }
     if (taken.empty() || force) return true;
     std::string list;
@@ -148,9 +151,26 @@ bool checkTargets(const std::string& quizPath, const std::string& directory, con
     return false;
 }
 
+// The folders an export made, deepest first, so that a failed one takes
+// them away again (only while they are empty).
+std::vector<std::filesystem::path> missingFolders(const std::string& directory) {
+    std::vector<std::filesystem::path> missing;
+    std::error_code code;
+    for (std::filesystem::path at = directory; !at.empty() && !std::filesystem::exists(std::filesystem::symlink_status(at, code));
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) break;
+    }
+    return missing;
+}
+
+std::vector<std::filesystem::path> madeFolders;
+
 int fail(std::vector<PendingFile>& pending, const std::string& error) {
     for (PendingFile& file : pending) discardPending(file);
-    std::fprintf(stderr, "lumora-slides: %s\n", error.c_str());
+    std::error_code code;
+    for (const std::filesystem::path& folder : madeFolders) std::filesystem::remove(folder, code); // empty ones only
+    if (!error.empty()) std::fprintf(stderr, "lumora-slides: %s\n", error.c_str());
     return 1;
 }
 
@@ -159,12 +179,17 @@ int fail(std::vector<PendingFile>& pending, const std::string& error) {
 int exportQuiz(const std::string& path, const std::string& directory, bool force) {
     std::vector<uint8_t> file;
     uintmax_t size = 0;
+    if (!readFileStart(path, 0, file, size)) {
+        std::fprintf(stderr, "lumora-slides: %s: %s\n", path.c_str(), unreadableReason(path).c_str());
+        return 1;
+    }
     if (!readFileStart(path, SlideFileBytes, file, size) || size < SlideFileBytes ||
         !std::equal(SlideMagic, SlideMagic + MagicBytes, file.begin())) {
         std::fprintf(stderr, "lumora-slides: %s: not a complete slide file (see lumora-slides check)\n", path.c_str());
         return 1;
     }
     std::error_code code;
+    madeFolders = missingFolders(directory);
     std::filesystem::create_directories(directory, code);
     if (code) {
         std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", inQuotes(directory).c_str(), code.message().c_str());
@@ -179,28 +204,22 @@ int exportQuiz(const std::string& path, const std::string& directory, bool force
         manifest.slides.push_back({pictureName(i, name), name, {}, 0, true, {}});
         warnOfInterfaceColours(ex, file, i);
     }
-    if (!checkTargets(path, directory, manifest, force)) return 1;
+    std::vector<PendingFile> pending(SlideCount + 1);
+    std::vector<OutputPlace> places;
+    if (!checkTargets(path, directory, manifest, force, places)) return fail(pending, "");
     // Every file is written under a temporary name first, so that a full
     // disk leaves no picture cut short, and an old export stays whole.
-    std::vector<PendingFile> pending(SlideCount + 1);
     std::string error;
-    for (size_t i = 0; i < SlideCount; ++i) {
-        std::string picture = (std::filesystem::path(directory) / manifest.slides[i].picture).string();
-        if (!reservePending(picture, pending[i], error)) return fail(pending, error);
-        errno = 0;
-        if (!writePicture(file, i, pending[i].temporary))
-            return fail(pending, "cannot write " + inQuotes(picture) + ": " + (errno ? std::strerror(errno) : "the write failed"));
-        if (!finishPending(pending[i], error)) return fail(pending, error);
-    }
+    for (size_t i = 0; i < SlideCount; ++i)
+        if (!writePending(places[i + 1], slidePng(file, i), pending[i], error)) return fail(pending, error);
     mendNames(ex, manifest);
     readInfo(ex, infoFileName(path), manifest);
-    std::string manifestPath = (std::filesystem::path(directory) / "manifest.txt").string();
     std::string text = manifestText(manifest);
     std::vector<PendingFile*> files;
     for (PendingFile& one : pending) files.push_back(&one);
-    if (!writePending(manifestPath, std::vector<uint8_t>(text.begin(), text.end()), pending.back(), error) ||
+    if (!writePending(places[0], std::vector<uint8_t>(text.begin(), text.end()), pending.back(), error) ||
         !commitPending(files, error))
         return fail(pending, error);
-    std::printf("lumora-slides: wrote 20 pictures and %s\n", inQuotes(manifestPath).c_str());
+    std::printf("lumora-slides: wrote 20 pictures and %s\n", inQuotes(places[0].path).c_str());
     return ex.warnings ? 1 : 0;
 }

@@ -5,26 +5,44 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <random>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "shared/ending_signals.h"
+
 namespace {
 
 // The temporary files that exist now, for the signal handler, which may only
-// read fixed memory: a slot is filled before it is marked in use.
+// read fixed memory: a slot is filled before it is marked in use, and its
+// folder stays open while it is.
 constexpr int MaxTemporaries = 64;
-char temporaries[MaxTemporaries][PATH_MAX];
+struct Temporary {
+    int folder;
+    char name[NAME_MAX + 1];
+};
+Temporary temporaries[MaxTemporaries];
 volatile sig_atomic_t inUse[MaxTemporaries];
-constexpr int CleanupSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// Every signal that ends the tool from outside, and a closed pipe.
+std::vector<int> cleanupSignals() {
+    std::vector<int> signals(std::begin(shared::EndingSignals), std::end(shared::EndingSignals));
+    signals.push_back(SIGPIPE);
+    return signals;
+}
+const std::vector<int> CleanupSignals = cleanupSignals();
 
 extern "C" void removeTemporariesAndStop(int signal) {
     for (int i = 0; i < MaxTemporaries; ++i)
-        if (inUse[i]) ::unlink(temporaries[i]);
+        if (inUse[i]) ::unlinkat(temporaries[i].folder, temporaries[i].name, 0);
     ::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
     ::raise(signal); // ends the process as the signal would have
 }
 
@@ -43,27 +61,28 @@ void installCleanup() {
     }
 }
 
-void remember(const std::string& path) {
+void remember(const OutputPlace& place, const std::string& name) {
     installCleanup();
-    if (path.size() >= PATH_MAX) return;
+    if (name.size() > NAME_MAX) return;
     for (int i = 0; i < MaxTemporaries; ++i)
         if (!inUse[i]) {
-            std::memcpy(temporaries[i], path.c_str(), path.size() + 1);
+            temporaries[i].folder = place.folder->fd;
+            std::memcpy(temporaries[i].name, name.c_str(), name.size() + 1);
             inUse[i] = 1;
             return;
         }
 }
 
-void forget(const std::string& path) {
+void forget(const OutputPlace& place, const std::string& name) {
     for (int i = 0; i < MaxTemporaries; ++i)
-        if (inUse[i] && path == temporaries[i]) inUse[i] = 0;
+        if (inUse[i] && temporaries[i].folder == place.folder->fd && name == temporaries[i].name) inUse[i] = 0;
 }
 
-void removeTemporary(std::string& path) {
-    if (path.empty()) return;
-    ::unlink(path.c_str());
-    forget(path);
-    path.clear();
+void removeTemporary(const OutputPlace& place, std::string& name) {
+    if (name.empty()) return;
+    ::unlinkat(place.folder->fd, name.c_str(), 0);
+    forget(place, name);
+    name.clear();
 }
 
 // The signals that would remove temporary files wait while files are placed.
@@ -96,16 +115,20 @@ bool readUpTo(int fd, uintmax_t want, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-// Opens a file to read; false, with errno set, when it cannot be read.
+// Opens a regular file to read: a FIFO would wait for a writer forever and a
+// device has no end, so both are refused (ENXIO, or EISDIR for a folder),
+// without waiting, and so is a file another program swaps in meanwhile.
 int openToRead(const std::string& path, struct stat& info) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) return -1;
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        int reason = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        int reason = S_ISDIR(info.st_mode) ? EISDIR : S_ISREG(info.st_mode) ? errno : ENXIO;
         ::close(fd);
         errno = reason;
         return -1;
     }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
     return fd;
 }
 
@@ -120,78 +143,157 @@ bool writeAll(int fd, const std::vector<uint8_t>& bytes) {
     return true;
 }
 
-// The permissions of the file being replaced, or those a new file gets
-// (mkstemp makes it private).
-mode_t modeFor(const std::string& target) {
+// The permissions of the file being replaced, or those a new file gets.
+mode_t modeFor(const OutputPlace& place) {
     struct stat info {};
-    if (::stat(target.c_str(), &info) == 0) return info.st_mode & 07777;
+    if (::fstatat(place.folder->fd, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+        return info.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);
     return 0666 & ~mask;
 }
 
-std::string cannotWrite(const std::string& path, int reason) {
-    return "cannot write " + inQuotes(path) + ": " + std::strerror(reason);
+std::string cannotWrite(const OutputPlace& place, int reason) {
+    return "cannot write " + inQuotes(place.path) + ": " + std::strerror(reason);
 }
 
-// A new empty file named `base` and six random characters.
-int makeTemporary(const std::string& base, std::string& name) {
-    std::vector<char> pattern(base.begin(), base.end());
-    pattern.insert(pattern.end(), {'X', 'X', 'X', 'X', 'X', 'X', '\0'});
-    int fd = ::mkstemp(pattern.data());
-    if (fd >= 0) name = pattern.data(), remember(name);
-    return fd;
+// A new, empty, private file in the place's folder named after it, a
+// `kind` ("part", "old") and six random characters; never one that is there.
+int makeTemporary(const OutputPlace& place, const char* kind, std::string& name) {
+    static const char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::random_device seed;
+    static std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = place.name + "." + kind;
+        for (int i = 0; i < 6; ++i) candidate += Letters[random() % (sizeof Letters - 1)];
+        if (candidate.size() > NAME_MAX) candidate.erase(0, candidate.size() - NAME_MAX);
+        int fd = ::openat(place.folder->fd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) return name = candidate, remember(place, name), fd;
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
 }
 
-bool copyInto(int to, const std::string& from) {
-    struct stat info {};
-    int fd = openToRead(from, info);
-    if (fd < 0) return false;
-    std::vector<uint8_t> chunk;
-    bool copied = true;
-    do copied = readUpTo(fd, 1 << 20, chunk) && writeAll(to, chunk);
-    while (copied && !chunk.empty());
-    ::close(fd);
-    return copied;
-}
-
-// Keeps the file now at the target under a temporary name, so that it can be
+// Keeps the file now in the place under a temporary name, so that it can be
 // put back: a second link to it, or where the file system has none, a copy.
 bool keepOld(PendingFile& pending, std::string& error) {
+    const OutputPlace& place = pending.place;
     struct stat info {};
-    if (::lstat(pending.target.c_str(), &info) != 0) return errno == ENOENT || (error = cannotWrite(pending.path, errno), false);
-    int fd = makeTemporary(pending.target + ".old", pending.backup);
-    if (fd < 0) return error = cannotWrite(pending.path, errno), false;
-    ::unlink(pending.backup.c_str());
-    bool kept = ::link(pending.target.c_str(), pending.backup.c_str()) == 0;
-    if (!kept) {
-        int copy = ::open(pending.backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        kept = copy >= 0 && copyInto(copy, pending.target);
-        if (copy >= 0) ::close(copy);
-    }
-    int reason = errno;
+    if (::fstatat(place.folder->fd, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT || (error = cannotWrite(place, errno), false);
+    int fd = makeTemporary(place, "old", pending.backup);
+    if (fd < 0) return error = cannotWrite(place, errno), false;
     ::close(fd);
-    if (!kept) error = cannotWrite(pending.path, reason), removeTemporary(pending.backup);
+    ::unlinkat(place.folder->fd, pending.backup.c_str(), 0);
+    bool kept = ::linkat(place.folder->fd, place.name.c_str(), place.folder->fd, pending.backup.c_str(), 0) == 0;
+    if (!kept) {
+        int copy = ::openat(place.folder->fd, pending.backup.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        int from = ::openat(place.folder->fd, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        std::vector<uint8_t> chunk;
+        kept = copy >= 0 && from >= 0;
+        while (kept && readUpTo(from, 1 << 20, chunk) && !chunk.empty()) kept = writeAll(copy, chunk);
+        int reason = errno;
+        if (copy >= 0) ::close(copy);
+        if (from >= 0) ::close(from);
+        errno = reason;
+    }
+    if (!kept) error = cannotWrite(place, errno), removeTemporary(place, pending.backup);
     return kept;
+}
+
+// Renames within one folder; where the place must still be free, never over
+// something that appeared there meanwhile.
+bool placeFile(const OutputPlace& place, const std::string& from, bool replaces) {
+    int folder = place.folder->fd;
+    if (replaces) return ::renameat(folder, from.c_str(), folder, place.name.c_str()) == 0;
+    if (::renameat2(folder, from.c_str(), folder, place.name.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // A file system without it: a new link fails on anything there, as the rename should.
+    if (::linkat(folder, from.c_str(), folder, place.name.c_str(), 0) != 0) return false;
+    ::unlinkat(folder, from.c_str(), 0);
+    return true;
+}
+
+// The record of files being placed together, beside the first of them: one
+// line for each, its name, its temporary's and its backup's ("-" for none).
+constexpr const char* RecordKind = ".replacing";
+
+std::string recordName(const OutputPlace& first) { return first.name + RecordKind; }
+
+bool oneFolder(const std::vector<PendingFile*>& files) {
+    struct stat first {}, other {};
+    if (::fstat(files.front()->place.folder->fd, &first) != 0) return false;
+    for (PendingFile* file : files)
+        if (::fstat(file->place.folder->fd, &other) != 0 || other.st_dev != first.st_dev || other.st_ino != first.st_ino)
+            return false;
+    return true;
+}
+
+bool writeRecord(const std::vector<PendingFile*>& files, std::string& temporary, std::string& error) {
+    const OutputPlace& first = files.front()->place;
+    std::string text;
+    for (const PendingFile* file : files)
+        text += file->place.name + "\t" + file->temporary + "\t" + (file->backup.empty() ? "-" : file->backup) + "\n";
+    OutputPlace record{first.path, first.folder, recordName(first), false};
+    int fd = makeTemporary(record, "part", temporary);
+    bool written = fd >= 0 && writeAll(fd, std::vector<uint8_t>(text.begin(), text.end())) && ::fsync(fd) == 0;
+    int reason = errno;
+    if (fd >= 0) ::close(fd);
+    written = written && ::renameat(first.folder->fd, temporary.c_str(), first.folder->fd, record.name.c_str()) == 0;
+    reason = written ? 0 : reason ? reason : errno;
+    if (!written) return removeTemporary(record, temporary), error = cannotWrite(first, reason), false;
+    forget(record, temporary);
+    temporary = record.name;
+    remember(record, temporary); // a signal before the renames takes it with the rest
+    return true;
+}
+
+// The test suite stops the tool dead at a chosen step of placing files
+// (LUMORA_SLIDES_KILL_AT=N), as a power cut would.
+void killPoint(int step) {
+    static const char* at = std::getenv("LUMORA_SLIDES_KILL_AT");
+    if (at && std::atoi(at) == step) ::raise(SIGKILL);
+}
+
+bool isOwnName(const std::string& name, const std::string& target, const char* kind) {
+    std::string start = target + "." + kind;
+    return name.size() == start.size() + 6 && name.rfind(start, 0) == 0 && name.find('/') == std::string::npos;
 }
 
 } // namespace
 
+OpenFolder::~OpenFolder() {
+    if (fd >= 0) ::close(fd);
+}
+
 bool fileExists(const std::string& path) {
-    std::error_code code;
-    return std::filesystem::exists(path, code);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string unreadableReason(const std::string& path, const std::string& what) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT ? "no such " + what : std::strerror(errno);
+    const char* kind = S_ISFIFO(info.st_mode)                          ? "a FIFO"
+                       : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                       : S_ISSOCK(info.st_mode)                         ? "a socket"
+                       : S_ISDIR(info.st_mode)                          ? "a folder"
+                                                                        : nullptr;
+    bool vowel = !what.empty() && std::strchr("aeiou", what[0]);
+    if (kind) return std::string("it is ") + kind + (vowel ? ", not an " : ", not a ") + what;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    int reason = errno;
+    if (fd >= 0) ::close(fd);
+    return fd >= 0 ? "cannot read the " + what : "cannot read the " + what + ": " + std::strerror(reason);
 }
 
 bool readFileStart(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, uintmax_t& size) {
     struct stat info {};
     int fd = openToRead(path, info);
     if (fd < 0) return false;
-    bool regular = S_ISREG(info.st_mode);
-    uintmax_t whole = regular ? static_cast<uintmax_t>(info.st_size) : static_cast<uintmax_t>(maxBytes) + 1;
-    bool read = readUpTo(fd, std::min<uintmax_t>(whole, static_cast<uintmax_t>(maxBytes) + (regular ? 0 : 1)), bytes);
+    size = static_cast<uintmax_t>(info.st_size);
+    bool read = readUpTo(fd, std::min<uintmax_t>(size, maxBytes), bytes);
     ::close(fd);
-    size = regular ? whole : bytes.size();
-    if (bytes.size() > maxBytes) bytes.resize(maxBytes);
     return read;
 }
 
@@ -199,24 +301,17 @@ bool readWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& 
                    const std::string& what) {
     struct stat info {};
     int fd = openToRead(path, info);
-    if (fd < 0) {
-        error = errno == ENOENT ? "no such " + what : errno == EISDIR ? "it is a folder, not a " + what
-                                                                     : "cannot read the " + what + ": " + std::strerror(errno);
-        return false;
-    }
-    auto tooLarge = [&](const std::string& found) {
-        error = "the " + what + " is larger than " + sizeText(limit) + found;
-        return false;
-    };
-    if (S_ISREG(info.st_mode) && static_cast<uintmax_t>(info.st_size) > limit) {
+    if (fd < 0) return error = unreadableReason(path, what), false;
+    if (static_cast<uintmax_t>(info.st_size) > limit) {
         ::close(fd);
-        return tooLarge(" (" + sizeText(static_cast<uintmax_t>(info.st_size)) + ")");
+        error = "the " + what + " is larger than " + sizeText(limit) + " (" + sizeText(static_cast<uintmax_t>(info.st_size)) + ")";
+        return false;
     }
     bool read = readUpTo(fd, static_cast<uintmax_t>(limit) + 1, bytes);
     int reason = errno;
     ::close(fd);
     if (!read) return error = "cannot read the " + what + ": " + std::strerror(reason), false;
-    if (bytes.size() > limit) return bytes.clear(), tooLarge("");
+    if (bytes.size() > limit) return bytes.clear(), error = "the " + what + " is larger than " + sizeText(limit), false;
     return true;
 }
 
@@ -235,80 +330,155 @@ std::string sizeText(uintmax_t bytes) {
 
 std::string inQuotes(const std::string& path) { return "\"" + path + "\""; }
 
-std::string writtenPath(const std::string& path) {
-    std::filesystem::path at = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        std::error_code code;
-        if (!std::filesystem::is_symlink(at, code)) break;
-        std::filesystem::path to = std::filesystem::read_symlink(at, code);
-        if (code) break;
-        at = to.is_absolute() ? to : at.parent_path() / to;
+bool findOutputPlace(const std::string& path, OutputPlace& place, std::string& reason) {
+    place = {path, nullptr, "", false};
+    std::shared_ptr<OpenFolder> from; // where a relative link's text starts
+    std::string at = path;
+    for (int hops = 0; hops <= 40; ++hops) {
+        size_t slash = at.find_last_of('/');
+        std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : at.substr(0, slash);
+        std::string name = slash == std::string::npos ? at : at.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..") return reason = "it is a folder", false;
+        // The folders on the way are followed by the kernel, under its own rule for links.
+        int fd = ::openat(from ? from->fd : AT_FDCWD, folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return reason = errno == ENOENT ? "no such folder" : std::strerror(errno), false;
+        auto folder = std::make_shared<OpenFolder>(fd);
+        struct stat info {}, folderInfo {};
+        if (::fstatat(fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            if (errno != ENOENT) return reason = std::strerror(errno), false;
+            place.folder = folder, place.name = name, place.exists = false;
+            return true;
+        }
+        if (!S_ISLNK(info.st_mode)) {
+            place.folder = folder, place.name = name, place.exists = true;
+            return true;
+        }
+        if (::fstat(fd, &folderInfo) != 0) return reason = std::strerror(errno), false;
+        bool shared = (folderInfo.st_mode & S_ISVTX) && (folderInfo.st_mode & S_IWOTH);
+        if (shared && info.st_uid != folderInfo.st_uid && info.st_uid != ::geteuid())
+            return reason = "it is a link another user made in a shared folder", false;
+        std::vector<char> text(PATH_MAX + 1);
+        ssize_t length = ::readlinkat(fd, name.c_str(), text.data(), text.size());
+        if (length < 0) return reason = std::strerror(errno), false;
+        if (length == 0 || static_cast<size_t>(length) >= text.size()) return reason = std::strerror(ENAMETOOLONG), false;
+        at.assign(text.data(), static_cast<size_t>(length));
+        from = folder;
     }
-    return at.string();
+    return reason = std::strerror(ELOOP), false;
 }
 
-bool reservePending(const std::string& path, PendingFile& pending, std::string& error) {
-    discardPending(pending);
-    pending.path = path;
-    pending.target = writtenPath(path);
-    int fd = makeTemporary(pending.target + ".part", pending.temporary);
-    if (fd < 0) return error = cannotWrite(path, errno), pending = {}, false;
-    ::close(fd);
-    return true;
-}
-
-bool finishPending(PendingFile& pending, std::string& error) {
-    int fd = ::open(pending.temporary.c_str(), O_WRONLY | O_CLOEXEC);
-    bool done = fd >= 0 && ::fchmod(fd, modeFor(pending.target)) == 0 && ::fsync(fd) == 0;
-    int reason = errno;
-    if (fd >= 0 && ::close(fd) != 0 && done) done = false, reason = errno;
-    if (!done) error = cannotWrite(pending.path, reason), discardPending(pending);
-    return done;
-}
-
-bool writePending(const std::string& path, const std::vector<uint8_t>& bytes, PendingFile& pending,
+bool writePending(const OutputPlace& place, const std::vector<uint8_t>& bytes, PendingFile& pending,
                   std::string& error) {
-    if (!reservePending(path, pending, error)) return false;
-    int fd = ::open(pending.temporary.c_str(), O_WRONLY | O_CLOEXEC);
-    bool written = fd >= 0 && writeAll(fd, bytes);
+    discardPending(pending);
+    pending.place = place;
+    int fd = makeTemporary(place, "part", pending.temporary);
+    if (fd < 0) return error = cannotWrite(place, errno), pending = {}, false;
+    bool written = writeAll(fd, bytes) && ::fchmod(fd, modeFor(place)) == 0 && ::fsync(fd) == 0;
     int reason = errno;
-    if (fd >= 0 && ::close(fd) != 0 && written) written = false, reason = errno;
-    if (!written) return error = cannotWrite(path, reason), discardPending(pending), false;
-    return finishPending(pending, error);
+    if (::close(fd) != 0 && written) written = false, reason = errno;
+    if (!written) return error = cannotWrite(place, reason), discardPending(pending), false;
+    return true;
 }
 
 bool commitPending(std::vector<PendingFile*> files, std::string& error) {
     bool placed = true;
     for (PendingFile* file : files) placed = placed && keepOld(*file, error);
-    if (placed) {
-        SignalsHeld held;
-        size_t done = 0;
-        for (; done < files.size(); ++done) {
-            PendingFile& file = *files[done];
-            if (std::rename(file.temporary.c_str(), file.target.c_str()) != 0) {
-                error = cannotWrite(file.path, errno);
-                break;
-            }
-            forget(file.temporary);
-            file.temporary.clear();
-        }
-        placed = done == files.size();
-        while (!placed && done-- > 0) { // the first files go back as they were
-            PendingFile& file = *files[done];
-            if (file.backup.empty()) ::unlink(file.target.c_str());
-            else if (std::rename(file.backup.c_str(), file.target.c_str()) == 0) forget(file.backup), file.backup.clear();
-        }
+    std::string record;
+    bool recorded = placed && files.size() > 1 && oneFolder(files);
+    if (recorded) placed = writeRecord(files, record, error);
+    if (!placed) {
         for (PendingFile* file : files) discardPending(*file);
-        return placed;
+        return false;
+    }
+    SignalsHeld held;
+    killPoint(1);
+    size_t done = 0;
+    for (; done < files.size(); ++done) {
+        PendingFile& file = *files[done];
+        if (!placeFile(file.place, file.temporary, !file.backup.empty())) {
+            error = cannotWrite(file.place, errno);
+            break;
+        }
+        forget(file.place, file.temporary);
+        file.temporary.clear();
+        killPoint(2 + static_cast<int>(done));
+    }
+    placed = done == files.size();
+    while (!placed && done-- > 0) { // the first files go back as they were
+        PendingFile& file = *files[done];
+        int folder = file.place.folder->fd;
+        if (file.backup.empty()) ::unlinkat(folder, file.place.name.c_str(), 0);
+        else if (::renameat(folder, file.backup.c_str(), folder, file.place.name.c_str()) == 0)
+            forget(file.place, file.backup), file.backup.clear();
+    }
+    if (recorded) {
+        OutputPlace at{"", files.front()->place.folder, "", false};
+        removeTemporary(at, record);
     }
     for (PendingFile* file : files) discardPending(*file);
-    return false;
+    return placed;
 }
 
 bool commitPending(PendingFile& pending, std::string& error) { return commitPending(std::vector{&pending}, error); }
 
 void discardPending(PendingFile& pending) {
-    removeTemporary(pending.temporary);
-    removeTemporary(pending.backup);
+    if (pending.place.folder) {
+        removeTemporary(pending.place, pending.temporary);
+        removeTemporary(pending.place, pending.backup);
+    }
     pending = {};
+}
+
+std::string repairInterrupted(const OutputPlace& place) {
+    if (!place.folder) return "";
+    int folder = place.folder->fd;
+    std::string name = recordName(place);
+    int fd = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat info {};
+    // Only a record this user left, as a regular file of a sane size.
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_size > 65536) {
+        if (fd >= 0) ::close(fd);
+        return "";
+    }
+    std::vector<uint8_t> bytes;
+    bool read = readUpTo(fd, static_cast<uintmax_t>(info.st_size), bytes);
+    ::close(fd);
+    struct Entry {
+        std::string target, temporary, backup;
+    };
+    std::vector<Entry> entries;
+    std::string text(bytes.begin(), bytes.end());
+    for (size_t at = 0; read && at < text.size();) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) break;
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        size_t tab1 = line.find('\t'), tab2 = tab1 == std::string::npos ? tab1 : line.find('\t', tab1 + 1);
+        if (tab2 == std::string::npos) return "";
+        Entry entry{line.substr(0, tab1), line.substr(tab1 + 1, tab2 - tab1 - 1), line.substr(tab2 + 1)};
+        // Names of this folder that the writer itself makes, never a path.
+        if (entry.target.empty() || entry.target.find('/') != std::string::npos || entry.target == "." ||
+            entry.target == ".." || !isOwnName(entry.temporary, entry.target, "part") ||
+            (entry.backup != "-" && !isOwnName(entry.backup, entry.target, "old")))
+            return "";
+        entries.push_back(entry);
+    }
+    if (entries.empty()) return "";
+    SignalsHeld held;
+    // The temporaries were whole before the record was written, and were
+    // placed in order: once the first has moved, the rest follow it.
+    struct stat there {};
+    bool begun = ::fstatat(folder, entries.front().temporary.c_str(), &there, AT_SYMLINK_NOFOLLOW) != 0;
+    std::string names;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& entry = entries[i];
+        names += (i == 0 ? "" : i + 1 == entries.size() ? " and " : ", ") + inQuotes(entry.target);
+        bool waiting = ::fstatat(folder, entry.temporary.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
+        if (begun && waiting) ::renameat(folder, entry.temporary.c_str(), folder, entry.target.c_str());
+        else if (waiting) ::unlinkat(folder, entry.temporary.c_str(), 0);
+        if (entry.backup != "-") ::unlinkat(folder, entry.backup.c_str(), 0);
+    }
+    ::unlinkat(folder, name.c_str(), 0);
+    return "an earlier run was stopped while it replaced " + names + ": " +
+           (begun ? "the new files are now in place" : "the old files stay, as they were") + "; removed what it left";
 }

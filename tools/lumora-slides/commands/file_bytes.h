@@ -1,24 +1,26 @@
-// Files read into memory, never more than a ceiling, and files replaced
-// whole: written beside their place under a temporary name, then renamed
-// over it, so a failed run leaves the old file as it was. Temporary files
-// are removed when the tool is interrupted (SIGINT, SIGTERM, SIGHUP).
+// Files read into memory, never more than a ceiling, and only from regular
+// files; and files replaced whole: written beside their place under a
+// temporary name, then renamed over it, so a failed run leaves the old file
+// as it was. Temporary files are removed when a signal ends the tool.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 // Reads at most `maxBytes` of the file into `bytes` and gives its whole size;
-// false when it cannot be read. From something that is not a regular file
-// (a pipe, a device) at most `maxBytes` + 1 bytes are read, and `size` is
-// what was read.
+// false when it cannot be read or is not a regular file (a FIFO, a device).
 bool readFileStart(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, uintmax_t& size);
 bool fileExists(const std::string& path);
+// Why a file cannot be read, naming it by `what`: "no such file", "it is a
+// FIFO, not a file", "it is a device, not a manifest", "cannot read the
+// file: Permission denied".
+std::string unreadableReason(const std::string& path, const std::string& what = "file");
 
 // Reads the whole file, refusing one larger than `limit` before reading it.
-// On failure `error` says why, without the path, naming the file by `what`:
-// "no such manifest", "it is a folder, not a manifest", "the manifest is
-// larger than 1 MiB (35 MiB)", or the system's reason.
+// On failure `error` says why, without the path, as `unreadableReason` does
+// or "the manifest is larger than 1 MiB (35 MiB)".
 bool readWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& error,
                    const std::string& what = "file");
 
@@ -28,31 +30,57 @@ std::string sizeText(uintmax_t bytes);
 // `path` in double quotes, as every message names a file.
 std::string inQuotes(const std::string& path);
 
-// Where a file named `path` is written: through any symbolic links, to the
-// file they lead to (which may not exist yet), so the link stays.
-std::string writtenPath(const std::string& path);
+// A folder held open: every step of a write happens in the folder that was
+// checked, whatever a link or another program changes meanwhile.
+struct OpenFolder {
+    int fd = -1;
+    explicit OpenFolder(int opened) : fd(opened) {}
+    ~OpenFolder();
+    OpenFolder(const OpenFolder&) = delete;
+    OpenFolder& operator=(const OpenFolder&) = delete;
+};
 
-// A file written in full under a temporary name, not yet in its place.
+// Where a file named `path` is written: a folder and a name in it that is
+// not a link. Links on the way are followed once, here, and only as the
+// kernel's protected_symlinks rule would (a link in a sticky folder anyone
+// may write to only when its owner is the folder's or the caller).
+struct OutputPlace {
+    std::string path; // as named: messages use it
+    std::shared_ptr<OpenFolder> folder;
+    std::string name;
+    bool exists = false; // something is there now (not a link)
+};
+
+// False with `reason` ("Permission denied", "it is a link another user made
+// in a shared folder") when the place cannot be known for sure.
+bool findOutputPlace(const std::string& path, OutputPlace& place, std::string& reason);
+
+// A file written in full under a temporary name beside its place.
 struct PendingFile {
-    std::string path;      // as named: messages use it
-    std::string target;    // where it goes: `path` through its links
-    std::string temporary; // beside the target
+    OutputPlace place;
+    std::string temporary; // in the place's folder
     std::string backup;    // while placing: the old file, to put back
 };
 
-// Writes `bytes` beside the file's place, with the old file's permissions
-// (or a new file's). On failure `error` reads "cannot write "PATH": reason"
-// and nothing is left.
-bool writePending(const std::string& path, const std::vector<uint8_t>& bytes, PendingFile& pending,
+// Writes `bytes` beside the place, with the old file's permissions (or a
+// new file's) and flushed to disk. On failure `error` reads "cannot write
+// "PATH": reason" and nothing is left.
+bool writePending(const OutputPlace& place, const std::vector<uint8_t>& bytes, PendingFile& pending,
                   std::string& error);
-// Only makes the temporary file, empty, for a writer that takes a path;
-// `finishPending` then gives it its permissions and flushes it to disk.
-bool reservePending(const std::string& path, PendingFile& pending, std::string& error);
-bool finishPending(PendingFile& pending, std::string& error);
 
 // Moves every file into its place, in order. When one cannot be placed, the
 // ones placed before it are put back as they were and all temporary files
-// are removed; the interrupt signals wait until the files are placed.
+// are removed; the signals that end the tool wait until the files are
+// placed. Files placed together in one folder leave a record beside the
+// first, so that a run killed between two renames is put right by the next
+// (`repairInterrupted`).
 bool commitPending(std::vector<PendingFile*> files, std::string& error);
 bool commitPending(PendingFile& pending, std::string& error);
 void discardPending(PendingFile& pending);
+
+// When a run was killed while it replaced files with `place` first among
+// them, puts the new files into their places (or leaves the old ones, where
+// none had moved yet) and removes what it left; "" when there was nothing
+// to do, else what was done, e.g. "an earlier run was stopped while it
+// replaced "QUIZ.LUM" and "QUIZ.LUM.INF": the new pair is now in place".
+std::string repairInterrupted(const OutputPlace& place);

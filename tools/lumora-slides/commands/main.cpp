@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/shown_text.h"
 
 namespace {
 
@@ -175,6 +176,8 @@ int main(int argc, char** argv) {
     // A file size limit then fails the write with a reason instead of ending
     // the process halfway.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Titles, names and paths from files are printed: never as terminal commands.
+    showOutputAsText();
     int status = run(argc, argv);
     // What was printed is part of the result: a full disk or a closed pipe
     // behind standard output is a failure too.

@@ -65,39 +65,46 @@ int fail(const std::string& what) {
     return 1;
 }
 
+// Where make's two files go, found once: every later step writes there.
+struct QuizPlaces {
+    OutputPlace quiz, info;
+};
+
 // "" when both files may be written (the info file also when an old one is
 // to be removed), else the first refusal.
-std::string outputsProblem(const Manifest& manifest, const std::string& outPath, bool force) {
-    std::string infoPath = infoFileName(outPath);
+std::string outputsProblem(const Manifest& manifest, const std::string& outPath, bool force, QuizPlaces& places) {
     InputFiles inputs = inputsOf(manifest);
-    std::string problem = outputProblem(outPath, QuizRule, inputs, force);
-    if (problem.empty() && (manifest.hasInfo || fileExists(infoPath))) problem = outputProblem(infoPath, InfoRule, inputs, force);
+    std::string problem = outputProblem(outPath, places.quiz, QuizRule, inputs, force);
+    if (problem.empty()) problem = outputProblem(infoFileName(outPath), places.info, InfoRule, inputs, force);
+    if (problem.empty() && !manifest.hasInfo && !places.info.exists) places.info = {}; // nothing to write or remove
     return problem;
 }
 
 // Both files are written in full before either takes its place; the slide
 // file goes first, and when the info file cannot follow it is put back.
-int writeQuiz(const Manifest& manifest, const std::string& outPath, const std::vector<uint8_t>& file,
+int writeQuiz(const Manifest& manifest, QuizPlaces& places, const std::vector<uint8_t>& file,
               const std::vector<uint8_t>& info, bool force) {
-    std::string infoPath = infoFileName(outPath);
-    bool oldInfo = fileExists(infoPath);
-    std::string problem = outputsProblem(manifest, outPath, force); // again: the files may have changed meanwhile
+    InputFiles inputs = inputsOf(manifest);
+    // Again, in the same places: the files there may have changed meanwhile.
+    std::string problem = outputProblem(places.quiz, QuizRule, inputs, force);
+    if (problem.empty() && places.info.folder) problem = outputProblem(places.info, InfoRule, inputs, force);
     if (!problem.empty()) return fail(problem);
     PendingFile quiz, infoFile;
     std::string error;
-    bool written = writePending(outPath, file, quiz, error) &&
-                   (!manifest.hasInfo || writePending(infoPath, info, infoFile, error));
+    bool written = writePending(places.quiz, file, quiz, error) &&
+                   (!manifest.hasInfo || writePending(places.info, info, infoFile, error));
     std::vector<PendingFile*> files = {&quiz};
     if (manifest.hasInfo) files.push_back(&infoFile);
     if (!written || !commitPending(files, error)) {
         discardPending(quiz), discardPending(infoFile);
         return fail(error);
     }
-    std::printf("lumora-slides: wrote %s", inQuotes(outPath).c_str());
+    std::printf("lumora-slides: wrote %s", inQuotes(places.quiz.path).c_str());
     if (manifest.hasInfo) {
-        std::printf(" and %s\n", inQuotes(infoPath).c_str());
-    } else if (oldInfo && ::unlink(infoPath.c_str()) == 0) { // a stale one would not match (a link goes, not its file)
-        std::printf("; removed the old %s (the manifest has no info lines)\n", inQuotes(infoPath).c_str());
+        std::printf(" and %s\n", inQuotes(places.info.path).c_str());
+    } else if (places.info.folder && ::unlinkat(places.info.folder->fd, places.info.name.c_str(), 0) == 0) {
+        // A stale one would not match (a link goes, not its file).
+        std::printf("; removed the old %s (the manifest has no info lines)\n", inQuotes(places.info.path).c_str());
     } else {
         std::printf(" (no info lines, so no info file)\n");
     }
@@ -114,7 +121,8 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     std::vector<std::string> raw;
     bool readable = manifest.mistakes.empty() || manifest.mistakes.front().line != 0;
     // Refused before the pictures are read, so the user need not wait for it.
-    if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force) : ""; !problem.empty())
+    QuizPlaces places;
+    if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force, places) : ""; !problem.empty())
         return fail(problem);
     if (readable)
         addSlides(manifest, options.fit, options.jobs, &quiz, raw);
@@ -132,7 +140,7 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     for (size_t i = 0; i < SlideCount; ++i)
         for (size_t line = 0; line < manifest.slides[i].info.size(); ++line)
             putInfoLine(quiz, i, line, manifest.slides[i].info[line]);
-    int status = writeQuiz(manifest, outPath, quiz.slides, quiz.info, options.force);
+    int status = writeQuiz(manifest, places, quiz.slides, quiz.info, options.force);
     if (status == 0)
         for (const std::string& note : raw) std::printf("lumora-slides: %s\n", note.c_str());
     return status;

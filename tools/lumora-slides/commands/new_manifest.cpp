@@ -75,6 +75,10 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
         if (file.empty() || file[0] == '.' || !it->is_regular_file(code)) continue;
         if (file.find_first_of("\r\n") != std::string::npos) {
             std::fprintf(stderr, "lumora-slides: left out a file whose name holds a line break: rename it\n");
+        } else if (std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            // It would carry a terminal command into the manifest, and on into every message naming it.
+            std::fprintf(stderr, "lumora-slides: left out %s: its name holds a control character; rename it\n",
+                         inQuotes(it->path().string()).c_str());
         } else if (isPictureName(it->path())) {
             pictures.push_back(it->path());
         } else if (hasExtension(it->path(), {".heic", ".heif", ".svg"})) {
@@ -92,7 +96,8 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
     InputFiles inputs;
     for (const fs::path& picture : pictures) inputs.add(picture.string(), "a picture of the folder");
     const OutputRule rule{"the manifest", "", nullptr, "name another file after -o"};
-    std::string problem = outputProblem(outPath, rule, inputs, force);
+    OutputPlace place;
+    std::string problem = outputProblem(outPath, place, rule, inputs, force);
     if (!problem.empty()) return fail(problem);
 
     std::string titleText = title ? *title : nameFrom(fs::weakly_canonical(fs::absolute(folder, code), code).filename().string());
@@ -126,7 +131,7 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
 
     PendingFile pending;
     std::string error;
-    if (!writePending(outPath, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
+    if (!writePending(place, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
         !commitPending(pending, error))
         return fail(error);
     std::string done = "lumora-slides: wrote " + inQuotes(outPath) + " with " + std::to_string(count) +

@@ -32,10 +32,7 @@ bool readWhole(const std::string& path, size_t limit, std::vector<uint8_t>& byte
 
 
 // A page this tool wrote holds the quiz as its player reads it.
-bool isQuizPage(const std::string& path) {
-    std::vector<uint8_t> start;
-    uintmax_t size = 0;
-    if (!readFileStart(path, 1 << 20, start, size)) return false;
+bool isQuizPage(const std::vector<uint8_t>& start, uintmax_t) {
     std::string text(start.begin(), start.end());
     return text.find(QuizPageMarker) != std::string::npos;
 }
@@ -45,14 +42,15 @@ bool isQuizPage(const std::string& path) {
 int pageQuiz(const std::string& quizPath, const std::string& outPath, std::string playerDir, bool force) {
     playerDir = playerFolder(playerDir);
     std::vector<uint8_t> quiz, info, html, program, page, wasm, style, icon;
-    if (!fileExists(quizPath)) return fail(quizPath + ": no such file");
+    uintmax_t size = 0;
+    if (!readFileStart(quizPath, 0, quiz, size)) return fail(quizPath + ": " + unreadableReason(quizPath));
     // The files go in as they are, so the page plays what the program would.
     if (!readWhole(quizPath, PlayerFileLimit, quiz)) return fail(quizPath + ": cannot read the file (or over 16 MiB)");
     if (quiz.size() < MagicBytes || std::memcmp(quiz.data(), SlideMagic, MagicBytes) != 0)
         return fail(quizPath + ": not a slide file (it does not start with \"LOAR\" and a zero byte)");
     std::string infoPath = infoFileName(quizPath);
     bool haveInfo = fileExists(infoPath);
-    if (haveInfo && !readWhole(infoPath, PlayerFileLimit, info)) return fail(infoPath + ": cannot read the file");
+    if (haveInfo && !readWhole(infoPath, PlayerFileLimit, info)) return fail(infoPath + ": " + unreadableReason(infoPath, "info file"));
 
     const std::filesystem::path player(playerDir);
     const struct {
@@ -87,12 +85,13 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     inputs.add(quizPath, "the quiz the page plays");
     if (haveInfo) inputs.add(infoPath, "the info file of the quiz");
     for (const auto& part : parts) inputs.add((player / part.name).string(), "a file of the player");
-    const OutputRule rule{"the page", "a page lumora-slides wrote", isQuizPage, "name another file after -o"};
-    std::string problem = outputProblem(outPath, rule, inputs, force);
+    const OutputRule rule{"the page", "a page lumora-slides wrote", isQuizPage, "name another file after -o", 1 << 20};
+    OutputPlace place;
+    std::string problem = outputProblem(outPath, place, rule, inputs, force);
     if (!problem.empty()) return fail(problem);
     PendingFile pending;
     std::string error;
-    if (!writePending(outPath, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
+    if (!writePending(place, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
         !commitPending(pending, error))
         return fail(error);
     return 0;

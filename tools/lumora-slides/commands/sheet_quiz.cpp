@@ -155,13 +155,14 @@ int fail(const std::string& what) {
 int sheetQuiz(const std::string& quizPath, const std::string& outPath, bool force) {
     std::vector<uint8_t> quiz, info;
     uintmax_t size = 0;
-    if (!fileExists(quizPath)) return fail(inQuotes(quizPath) + ": no such file");
+    if (!readFileStart(quizPath, 0, quiz, size)) return fail(inQuotes(quizPath) + ": " + unreadableReason(quizPath));
     if (!readFileStart(quizPath, SlideFileBytes, quiz, size) || size < SlideFileBytes ||
         !std::equal(SlideMagic, SlideMagic + MagicBytes, quiz.begin()))
         return fail(inQuotes(quizPath) + ": not a complete slide file (see lumora-slides check)");
     std::string infoPath = infoFileName(quizPath);
     bool haveInfo = fileExists(infoPath);
-    if (haveInfo && !readFileStart(infoPath, InfoSetBytes, info, size)) return fail("cannot read " + inQuotes(infoPath));
+    if (haveInfo && !readFileStart(infoPath, InfoSetBytes, info, size))
+        return fail(inQuotes(infoPath) + ": " + unreadableReason(infoPath, "info file"));
     info.resize(InfoSetBytes, 0); // the game reads what there is of it
 
     Sheet sheet;
@@ -182,12 +183,13 @@ int sheetQuiz(const std::string& quizPath, const std::string& outPath, bool forc
     if (haveInfo) inputs.add(infoPath, "the info file of the quiz");
     inputs.add(fontPath, "the game's font");
     const OutputRule rule{"the sheet", "a PNG picture", isPngPicture, "name another file after -o"};
-    std::string problem = outputProblem(outPath, rule, inputs, force);
+    OutputPlace place;
+    std::string problem = outputProblem(outPath, place, rule, inputs, force);
     if (!problem.empty()) return fail(problem);
     std::vector<uint8_t> png;
     std::string error;
     PendingFile pending;
-    if (!encodePng(sheet, png, error) || !writePending(outPath, png, pending, error) || !commitPending(pending, error))
+    if (!encodePng(sheet, png, error) || !writePending(place, png, pending, error) || !commitPending(pending, error))
         return fail(error);
     std::printf("lumora-slides: wrote %s (%d by %d pixels)\n", inQuotes(outPath).c_str(), SheetWidth * Across,
                 SheetHeight * Down);

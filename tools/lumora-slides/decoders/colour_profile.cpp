@@ -14,6 +14,17 @@ bool allGrey(const Picture& picture) {
     return true;
 }
 
+// The colour space a profile's header names, as a number: a patched file
+// may name one Little CMS has no value for, which must not become its enum.
+uint32_t colourSpaceOf(const std::vector<uint8_t>& icc) {
+    if (icc.size() < 20) return 0;
+    return uint32_t{icc[16]} << 24 | uint32_t{icc[17]} << 16 | uint32_t{icc[18]} << 8 | icc[19];
+}
+
+bool isColourSpace(const std::vector<uint8_t>& icc, cmsColorSpaceSignature space) {
+    return colourSpaceOf(icc) == static_cast<uint32_t>(space);
+}
+
 // Converts the picture's pixels in place from `source` (RGB, or grey for a
 // grey picture) to sRGB; takes ownership of the profile.
 void convert(cmsHPROFILE source, Picture& picture) {
@@ -67,6 +78,7 @@ cmsToneCurve* srgbCurve() {
 
 void applyIccProfile(const std::vector<uint8_t>& icc, Picture& picture) {
     if (icc.empty() || icc.size() > UINT32_MAX) return;
+    if (!isColourSpace(icc, cmsSigRgbData) && !isColourSpace(icc, cmsSigGrayData)) return;
     convert(cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size())), picture);
 }
 
@@ -108,10 +120,10 @@ void cmykToRgb(const uint8_t* cmyk, bool inverted, const std::vector<uint8_t>& i
     size_t pixels = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
     picture.rgb.resize(pixels * 3);
     if (pixels == 0) return;
-    cmsHPROFILE source = icc.empty() || icc.size() > UINT32_MAX
+    cmsHPROFILE source = icc.empty() || icc.size() > UINT32_MAX || !isColourSpace(icc, cmsSigCmykData)
                              ? nullptr
                              : cmsOpenProfileFromMem(icc.data(), static_cast<cmsUInt32Number>(icc.size()));
-    if (source && cmsGetColorSpace(source) == cmsSigCmykData) {
+    if (source) {
         cmsHPROFILE srgb = cmsCreate_sRGBProfile();
         cmsHTRANSFORM transform = srgb ? cmsCreateTransform(source, inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8, srgb,
                                                             TYPE_RGB_8, INTENT_PERCEPTUAL, 0)
@@ -126,8 +138,6 @@ void cmykToRgb(const uint8_t* cmyk, bool inverted, const std::vector<uint8_t>& i
             cmsDeleteTransform(transform);
             return;
         }
-    } else if (source) {
-        cmsCloseProfile(source);
     }
     for (size_t i = 0; i < pixels; ++i) {
         const uint8_t* p = cmyk + 4 * i;

@@ -6,14 +6,20 @@
 
 namespace {
 
+// The frame's coded data is read against a budget: giflib's LZW decoder
+// takes time for every code, pixel or not, and a frame of clear codes alone
+// would keep it busy for minutes.
 struct Memory {
     const std::vector<uint8_t>& bytes;
     size_t at;
+    DecodeBudget* frame = nullptr;
+    bool overBudget = false;
 };
 
 int readMemory(GifFileType* gif, GifByteType* buffer, int size) {
     Memory& m = *static_cast<Memory*>(gif->UserData);
     size_t count = size < 0 ? 0 : std::min(static_cast<size_t>(size), m.bytes.size() - m.at);
+    if (m.frame && !m.frame->spend(static_cast<int64_t>(count))) return m.overBudget = true, 0;
     std::memcpy(buffer, m.bytes.data() + m.at, count);
     m.at += count;
     return static_cast<int>(count);
@@ -49,11 +55,16 @@ std::string readFirstFrame(GifFileType* gif, Picture& picture, const PictureLimi
         const ColorMapObject* colours = frame.ColorMap ? frame.ColorMap : gif->SColorMap;
         if (!colours) return "the GIF picture has no colours";
         std::vector<GifPixelType> row(static_cast<size_t>(frame.Width));
+        // Twelve bits a pixel is the most a sound frame's codes take; four bytes leave room to spare.
+        DecodeBudget budget{int64_t{frame.Width} * frame.Height * 4 + 65536};
+        Memory& memory = *static_cast<Memory*>(gif->UserData);
+        memory.frame = &budget;
         // Interlaced rows come in four passes: every 8th from 0, from 4, every 4th from 2, every 2nd from 1.
         const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
         for (int pass = 0; pass < (frame.Interlace ? 4 : 1); ++pass)
             for (int y = frame.Interlace ? starts[pass] : 0; y < frame.Height; y += frame.Interlace ? steps[pass] : 1) {
-                if (DGifGetLine(gif, row.data(), frame.Width) != GIF_OK) return "the picture is damaged";
+                if (DGifGetLine(gif, row.data(), frame.Width) != GIF_OK)
+                    return memory.overBudget ? TakesTooLong : "the picture is damaged";
                 int64_t top = int64_t{frame.Top} + y;
                 for (int x = 0; x < frame.Width; ++x) {
                     int64_t left = int64_t{frame.Left} + x;

@@ -82,6 +82,14 @@ std::string kindProblem(const Markers& markers) {
     return "";
 }
 
+// How many scans the picture has: their markers, which coded data never
+// holds (a 0xFF byte there is followed by a zero).
+int64_t scanCount(const std::vector<uint8_t>& bytes) {
+    int64_t scans = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) scans += bytes[i] == 0xFF && bytes[i + 1] == 0xDA;
+    return scans;
+}
+
 } // namespace
 
 bool isJpeg(const std::vector<uint8_t>& bytes) {
@@ -112,15 +120,21 @@ bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     } else {
         error = pictureSizeProblem(width, height, limits);
     }
+    // Each scan of a progressive picture goes over all of it again: a file of
+    // thousands of scans would keep the decoder busy for minutes.
+    if (error.empty() && scanCount(bytes) > 64 * (1 + static_cast<int64_t>(bytes.size()) / (int64_t{width} * height)))
+        error = TakesTooLong;
     bool cmyk = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK;
     std::vector<uint8_t> samples;
     if (error.empty()) {
         samples.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * (cmyk ? 4 : 3));
-        // A warning (extra bytes, a picture cut short) still gives a picture.
+        // A warning (extra bytes, say) still gives a picture, but not the end
+        // of the data coming early: the rest of the picture would be grey.
         if (tjDecompress2(jpeg, bytes.data(), static_cast<unsigned long>(bytes.size()), samples.data(), width, 0,
-                          height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0 &&
-            tjGetErrorCode(jpeg) != TJERR_WARNING)
-            error = "the picture is damaged (" + reason() + ")";
+                          height, cmyk ? TJPF_CMYK : TJPF_RGB, 0) != 0) {
+            if (tjGetErrorCode(jpeg) != TJERR_WARNING) error = "the picture is damaged (" + reason() + ")";
+            else if (reason().find("Premature end") != std::string::npos) error = EndsEarly;
+        }
     }
     tjDestroy(jpeg);
     if (!error.empty()) return picture = Picture{}, false;

@@ -405,6 +405,12 @@ struct Reading {
         const Layout& l = at;
         uint32_t planes = l.planar ? l.samples : 1;
         uint64_t perPlane = uint64_t{l.across} * l.down, chunks = perPlane * planes;
+        // Every chunk costs a decoder's start-up besides its bytes: a picture
+        // of millions of one-pixel tiles would take minutes within the limits.
+        constexpr int64_t ChunkCost = 1024;
+        DecodeBudget budget{8 * (int64_t{l.width} * l.height * l.used) + 4 * static_cast<int64_t>(file.bytes.size()) + (1 << 20)};
+        if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(chunks, INT64_MAX / ChunkCost)) * ChunkCost))
+            return fail(TakesTooLong);
         const Entry* offsetsEntry = dir.find(l.tiled ? TileOffsets : StripOffsets);
         const Entry* countsEntry = dir.find(l.tiled ? TileByteCounts : StripByteCounts);
         if (!offsetsEntry) return damaged(l.tiled ? "it has no tile offsets" : "it has no strip offsets");
@@ -436,6 +442,8 @@ struct Reading {
             uint32_t x0 = (within % l.across) * l.chunkWidth, y0 = (within / l.across) * l.chunkHeight;
             uint32_t rows = l.tiled ? l.chunkHeight : std::min(l.chunkHeight, l.height - y0);
             chunk.assign(static_cast<size_t>(rowBytes * rows), 0);
+            if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(counts[k], file.bytes.size()))))
+                return fail(TakesTooLong);
             if (!readChunk(k, offsets[k], counts[k], chunk)) return false;
             for (uint32_t r = 0; r < rows && y0 + r < l.height; ++r) {
                 uint8_t* row = chunk.data() + r * rowBytes;

@@ -19,6 +19,9 @@
 #include "decoders/tiff_picture.h"
 #include "decoders/webp_picture.h"
 
+const char* const TakesTooLong = "the picture takes too long to decode (a damaged or hostile file?)";
+const char* const EndsEarly = "the picture file ends early (cut short?)";
+
 std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimits& limits) {
     if (width < 1 || height < 1) return "the picture has no pixels";
     if (width > limits.side || height > limits.side || width * height > limits.pixels)
@@ -67,6 +70,32 @@ bool readWhole(const std::string& path, size_t limit, std::vector<uint8_t>& byte
 
 bool isBmp(const std::vector<uint8_t>& bytes) { return bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M'; }
 
+uint32_t little(const std::vector<uint8_t>& bytes, size_t at, int size) {
+    uint32_t value = 0;
+    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<size_t>(i)];
+    return value;
+}
+
+// An uncompressed BMP shorter than the rows its header promises; stb would
+// give the missing rows as black, a picture half there.
+bool bmpCutShort(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 26) return false;
+    uint32_t offset = little(bytes, 10, 4), header = little(bytes, 14, 4);
+    int64_t width = 0, height = 0, bits = 0, compression = 0;
+    if (header == 12) {
+        width = little(bytes, 18, 2), height = little(bytes, 20, 2), bits = little(bytes, 24, 2);
+    } else if (header >= 40 && bytes.size() >= 34) {
+        width = static_cast<int32_t>(little(bytes, 18, 4)), height = static_cast<int32_t>(little(bytes, 22, 4));
+        bits = little(bytes, 28, 2), compression = little(bytes, 30, 4);
+    } else {
+        return false;
+    }
+    if (compression != 0 && compression != 3) return false; // run-length rows have no fixed size
+    if (width < 1 || width > 1 << 20) return false;
+    int64_t stride = (width * bits + 31) / 32 * 4;
+    return int64_t{offset} + stride * std::min<int64_t>(std::abs(height), 1 << 20) > static_cast<int64_t>(bytes.size());
+}
+
 // stb's BMP reader, in the file's own channels: stb's conversion between
 // channel counts is not used, as it has overrun its buffer on some files.
 bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
@@ -78,6 +107,7 @@ bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
     }
     error = pictureSizeProblem(width, height, limits);
     if (!error.empty()) return false;
+    if (bmpCutShort(bytes)) return error = EndsEarly, false;
     uint8_t* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                             &channels, 0);
     if (!pixels) {

@@ -25,6 +25,17 @@ struct PictureLimits {
 };
 constexpr int64_t MaxPictureFileBytes = 256 * 1024 * 1024;
 
+// The work a picture's decoding may take, in its decoder's own units (bytes
+// of coded data, chunks started): a multiple of what a sound picture of its
+// size needs, so that a file made to keep a decoder busy for minutes is
+// refused within a second or two.
+struct DecodeBudget {
+    int64_t left;
+    bool spend(int64_t units) { return (left -= units) >= 0; }
+};
+extern const char* const TakesTooLong; // "the picture takes too long to decode (a damaged or hostile file?)"
+extern const char* const EndsEarly;    // "the picture file ends early (cut short?)"
+
 // "" when a picture of this size may be decoded, else why not.
 std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimits& limits = {});
 

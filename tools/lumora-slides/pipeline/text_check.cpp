@@ -6,6 +6,9 @@
 
 std::string textMistake(const std::string& what, const std::string& text, QuizText kind) {
     if (text.empty()) return what + " is empty";
+    // Printed, the text would stop at it: said before the text is shown.
+    if (size_t nul = text.find('\0'); nul != std::string::npos)
+        return what + " holds a NUL byte at position " + std::to_string(nul + 1);
     std::string problem = textProblem(text, SIZE_MAX);
     if (!problem.empty()) return what + " \"" + text + "\": " + problem;
     problem = sizeProblem(kind, text);
