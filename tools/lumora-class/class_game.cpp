@@ -171,9 +171,14 @@ bool isRight(int turn, int choice) {
     return sameNameIgnoringCase(game.board[static_cast<size_t>(choice)], game.board[static_cast<size_t>(slideOfTurn(turn))]);
 }
 
+int revealedTurns() {
+    if (game.phase == Phase::Reveal || game.phase == Phase::Ended) return game.turn + 1;
+    return game.turn < 0 ? 0 : game.turn;
+}
+
 int score(const Pupil& pupil) {
     int points = 0;
-    for (int turn = 0; turn < TurnCount; ++turn)
+    for (int turn = 0; turn < revealedTurns(); ++turn)
         if (isRight(turn, pupil.chosen[static_cast<size_t>(turn)])) ++points;
     return points;
 }

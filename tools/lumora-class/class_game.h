@@ -73,6 +73,8 @@ int slideOfTurn(int turn);
 // The board indices a pupil may choose from this turn.
 std::vector<int> choicesOfTurn(int turn);
 bool isRight(int turn, int choice);
+// Points count from the reveal on: a score seen during a slide tells nothing of the answer.
+int revealedTurns();
 int score(const Pupil& pupil);
 int64_t totalAnswerMs(const Pupil& pupil);
 // Pupils in the game, best first: most points, then least answer time.

@@ -32,8 +32,8 @@ constexpr size_t MessageBytesMax = 1024;
 constexpr size_t QuizUploadMax = SlideFileBytes + 1;
 constexpr auto RequestTimeLimit = std::chrono::seconds(10);
 // A connection may send this many messages at once, then this many a second.
-constexpr double MessageBurst = 10;
-constexpr double MessagesPerSecond = 5;
+constexpr double MessageBurst = 30;
+constexpr double MessagesPerSecond = 8;
 
 asio::io_context io{1};
 std::unique_ptr<tcp::acceptor> acceptor;
@@ -90,7 +90,8 @@ private:
                 self->gone();
                 return;
             }
-            if (!self->withinRate()) {
+            // The teacher, holding the key on this computer, is not held to the pupils' rate.
+            if (!self->peer.teacher && !self->withinRate()) {
                 self->close(websocket::close_code::policy_error);
                 self->gone();
                 return;
