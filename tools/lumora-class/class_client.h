@@ -1,0 +1,74 @@
+// A client of the class game for its tests and its bench: the server run as
+// a program, and pages' connections to it, all on one io_context so that a
+// single thread can play hundreds of phones.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Boost 1.74's Asio uses std::exchange without including its header.
+#include <utility>
+
+#include <boost/asio.hpp>
+#include <boost/beast.hpp>
+#include <nlohmann/json.hpp>
+
+struct ServerRun {
+    pid_t pid = 0;
+    int output = -1;       // the server's standard output, read as it comes
+    std::string printed;   // what it printed so far
+    uint16_t port = 0;
+    std::string code;      // from "Pupils join at URL with the code CODE"
+    std::string key;       // from "Teacher's screen: URL"
+};
+
+// Starts PROGRAM ARGUMENTS... with XDG_STATE_HOME=stateFolder in `folder`, and
+// waits (at most `limit`) for its "Teacher's screen" line; false when it ends first.
+bool startServer(ServerRun& run, const std::string& program, const std::vector<std::string>& arguments,
+                 const std::string& folder, const std::string& stateFolder,
+                 std::chrono::milliseconds limit = std::chrono::seconds(20));
+// Reads what the server printed until `text` appears or `limit` passes.
+bool waitForOutput(ServerRun& run, const std::string& text, std::chrono::milliseconds limit);
+// Ends it with `signal` and waits; its exit status (or 128 + signal).
+int stopServer(ServerRun& run, int signal);
+
+// GET `target` with the Host header given; the status, 0 when none came.
+int httpStatus(uint16_t port, const std::string& target, const std::string& host);
+
+class GameSocket {
+public:
+    explicit GameSocket(boost::asio::io_context& io) : io_(io), ws_(io) {}
+    ~GameSocket();
+    GameSocket(const GameSocket&) = delete;
+    GameSocket& operator=(const GameSocket&) = delete;
+    // Opens the game's WebSocket on 127.0.0.1; "" or why it failed.
+    std::string connect(uint16_t port, const std::string& host = "", const std::string& origin = "");
+    void send(const nlohmann::json& message);
+    void sendText(const std::string& text);
+    // The next message of `type` (any when empty), running the io_context
+    // until it comes, the connection closes or `limit` passes.
+    std::optional<nlohmann::json> receive(const std::string& type = "",
+                                          std::chrono::milliseconds limit = std::chrono::seconds(10));
+    bool waitClosed(std::chrono::milliseconds limit = std::chrono::seconds(10));
+    bool closed() const { return closed_; }
+    void close();
+    // Every text frame this connection received, in order.
+    const std::vector<std::string>& frames() const { return frames_; }
+
+private:
+    void readNext();
+    boost::asio::io_context& io_;
+    boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+    boost::beast::flat_buffer buffer_;
+    std::deque<nlohmann::json> inbox_;
+    std::vector<std::string> frames_;
+    std::deque<std::string> outbox_;
+    bool reading_ = false;
+    bool writing_ = false;
+    bool closed_ = false;
+};

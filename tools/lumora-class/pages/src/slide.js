@@ -1,0 +1,36 @@
+// A slide as the server sends it: its 160 by 100 palette indices, then its
+// 256 colours (red, green, blue), in base64. The canvas holds the slide's
+// own pixels; the page's styles stretch it to the slide's shape (each pixel
+// 1.2 times as tall as wide) without smoothing.
+export const SlideWidth = 160;
+export const SlideHeight = 100;
+
+export function drawSlide(canvas, encoded) {
+  const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+  const pixels = SlideWidth * SlideHeight;
+  const image = new ImageData(SlideWidth, SlideHeight);
+  for (let i = 0; i < pixels; i++) {
+    const colour = pixels + bytes[i] * 3;
+    image.data.set([bytes[colour], bytes[colour + 1], bytes[colour + 2], 255], i * 4);
+  }
+  canvas.width = SlideWidth;
+  canvas.height = SlideHeight;
+  canvas.getContext('2d').putImageData(image, 0, 0);
+}
+
+// Shows one of the page's sections and hides the others.
+export function showSection(sections, shown) {
+  for (const section of sections) section.hidden = section.id !== shown;
+}
+
+// A countdown in whole seconds on `element` until `msLeft` has passed.
+export function countDown(element, msLeft) {
+  const end = performance.now() + msLeft;
+  const tick = () => {
+    const left = Math.max(0, Math.ceil((end - performance.now()) / 1000));
+    element.textContent = String(left);
+    if (left > 0) countDown.timer = setTimeout(tick, 250);
+  };
+  clearTimeout(countDown.timer);
+  tick();
+}

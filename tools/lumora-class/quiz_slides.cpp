@@ -1,0 +1,64 @@
+#include "quiz_slides.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "data/field_text.h"
+#include "platform/colour.h"
+
+std::string loadClassQuiz(const std::string& path, ClassQuiz& quiz) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "ERROR - SLIDE File not found: \"" + codePageToUtf8(path) + "\"; name a quiz made with lumora-slides make";
+    std::vector<uint8_t> bytes;
+    // A slide file has one size; reading stops just past it, whatever was named.
+    bytes.resize(SlideFileBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    std::string why = openClassQuiz(std::move(bytes), quiz);
+    quiz.path = path;
+    if (!why.empty()) return "\"" + codePageToUtf8(path) + "\": " + why;
+    return "";
+}
+
+std::string openClassQuiz(std::vector<uint8_t> bytes, ClassQuiz& quiz) {
+    if (bytes.size() < MagicBytes || std::memcmp(bytes.data(), SlideMagic, MagicBytes) != 0)
+        return "ERROR  - Not a Lumora Slide File; quizzes are made with lumora-slides make";
+    if (bytes.size() != SlideFileBytes)
+        return "the slide file is truncated or too long (" + std::to_string(bytes.size()) + " bytes, a quiz has " +
+               std::to_string(SlideFileBytes) + "); make it again with lumora-slides make";
+    quiz.bytes = std::move(bytes);
+    quiz.title = readField(quiz.bytes.data() + TitleOffset, TitleBytes).text;
+    for (size_t i = 0; i < SlideCount; ++i)
+        quiz.names[i] = readField(quiz.bytes.data() + recordOffset(i) + SlideNameOffset, NameBytes).text;
+    return "";
+}
+
+const uint8_t* slidePixels(const ClassQuiz& quiz, size_t slide) {
+    return quiz.bytes.data() + recordOffset(slide) + SlideImageOffset;
+}
+
+std::array<uint8_t, 768> slideColours(const ClassQuiz& quiz, size_t slide) {
+    std::array<uint8_t, 768> colours{};
+    const uint8_t* dac = quiz.bytes.data() + recordOffset(slide);
+    for (size_t i = 0; i < colours.size(); ++i) colours[i] = platform::widenComponent(dac[i]);
+    return colours;
+}
+
+// The code page's letters beyond ASCII are not in this table yet: until then
+// the pages see plain ASCII, and any other byte as '?'.
+std::string codePageToUtf8(const std::string& text) {
+    std::string out;
+    for (unsigned char c : text) out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    return out;
+}
+
+bool utf8ToCodePage(const std::string& utf8, std::string& out) {
+    out.clear();
+    for (unsigned char c : utf8) {
+        if (c >= 0x80) return false;
+        out += static_cast<char>(c);
+    }
+    return true;
+}
