@@ -52,7 +52,10 @@ void installCleanup() {
     installed = true;
     for (int signal : CleanupSignals) {
         struct sigaction old {};
-        if (::sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue; // as under nohup
+        // Ignored stays ignored (as under nohup); a handler someone else set,
+        // such as a test harness's timer, stays theirs.
+        if (::sigaction(signal, nullptr, &old) != 0 || (old.sa_flags & SA_SIGINFO) || old.sa_handler != SIG_DFL)
+            continue;
         struct sigaction action {};
         action.sa_handler = removeTemporariesAndStop;
         sigemptyset(&action.sa_mask);
