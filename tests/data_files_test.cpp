@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "backends/headless/headless.h"
 #include "data/field_text.h"
 #include "data/font_file.h"
 #include "data/info_file.h"
@@ -11,7 +12,6 @@
 #include "data/slide_file.h"
 #include "game/buffers.h"
 #include "game/quit.h"
-#include "backends/headless/headless.h"
 #include "machine/memory.h"
 #include "shared/game_state.h"
 #include "support/replay.h"

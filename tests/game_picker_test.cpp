@@ -5,9 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "gfx/video.h"
 #include "input/mouse.h"
-#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/control_mode.h"
 #include "screens/picker.h"

@@ -11,11 +11,11 @@
 #include <functional>
 #include <map>
 
+#include "backends/headless/headless.h"
 #include "gfx/graphics_state.h"
 #include "gfx/line_clip.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
-#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/kit.h"
 #include "screens/text_placement.h"

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "backends/headless/headless.h"
 #include "data/font_file.h"
 #include "data/info_file.h"
 #include "data/quiz_format.h"
@@ -14,7 +15,6 @@
 #include "game/slide_choice.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
-#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/answer_names.h"
 #include "screens/info_panel.h"

@@ -1,7 +1,7 @@
 // The graphics mode and the colour registers: clamping, the block range rule,
 // grey services, and the fades' pass counts and accumulation.
-#include "support/gfx_screen.h"
 #include "machine/video.h"
+#include "support/gfx_screen.h"
 
 #include <array>
 

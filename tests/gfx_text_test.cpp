@@ -3,8 +3,8 @@
 #include "gfx/graphics_state.h"
 #include "gfx/text.h"
 #include "gfx/text_style.h"
-#include "support/gfx_screen.h"
 #include "machine/charsets.h"
+#include "support/gfx_screen.h"
 
 #include <string>
 

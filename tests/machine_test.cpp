@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "input/keyboard.h"
-#include "input/mouse.h"
 #include "backends/headless/headless.h"
 #include "backends/headless/key_names.h"
 #include "backends/headless/script.h"
+#include "input/keyboard.h"
+#include "input/mouse.h"
 #include "machine/keyboard.h"
 #include "machine/mouse.h"
 #include "platform/platform.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "gfx/text.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
-#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/logo.h"
 #include "screens/ramp.h"

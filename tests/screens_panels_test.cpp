@@ -5,8 +5,8 @@
 #include <array>
 #include <vector>
 
-#include "gfx/video.h"
 #include "backends/headless/headless.h"
+#include "gfx/video.h"
 #include "platform/platform.h"
 #include "screens/kit.h"
 #include "screens/side_panels.h"

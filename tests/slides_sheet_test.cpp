@@ -9,11 +9,11 @@
 
 #include <stb/stb_image.h>
 
+#include "backends/headless/headless.h"
 #include "data/quiz_format.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
 #include "platform/colour.h"
-#include "backends/headless/headless.h"
 #include "platform/platform.h"
 #include "screens/kit.h"
 #include "screens/text_placement.h"

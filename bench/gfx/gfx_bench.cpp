@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "backends/headless/headless.h"
 #include "gfx/ellipse.h"
 #include "gfx/graphics_state.h"
 #include "gfx/line_clip.h"
@@ -12,7 +13,6 @@
 #include "gfx/text.h"
 #include "gfx/text_style.h"
 #include "gfx/video.h"
-#include "backends/headless/headless.h"
 #include "platform/platform.h"
 
 namespace {

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/platform.h"
 #include "backends/sdl/present.h"
 #include "backends/sdl/scale.h"
 #include "backends/sdl/xscale.h"
+#include "platform/platform.h"
 
 namespace {
 

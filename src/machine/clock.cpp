@@ -2,8 +2,8 @@
 
 #include <ctime>
 
-#include "platform/backend.h"
 #include "machine/waits.h"
+#include "platform/backend.h"
 #include "platform/pc.h"
 #include "platform/platform.h"
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/colour.h"
 #include "machine/video.h"
+#include "platform/colour.h"
 #include "platform/platform.h"
 
 namespace {

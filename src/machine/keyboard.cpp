@@ -2,9 +2,9 @@
 // BIOS keeps it, and the last byte the keyboard sent to the controller.
 #include "machine/keyboard.h"
 
-#include "platform/backend.h"
 #include "machine/process.h"
 #include "machine/waits.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace {

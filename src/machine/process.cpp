@@ -20,7 +20,6 @@
 
 #include "machine/process.h"
 
-#include "platform/backend.h"
 #include "machine/clock.h"
 #include "machine/frame.h"
 #include "machine/keyboard.h"
@@ -28,6 +27,7 @@
 #include "machine/mouse.h"
 #include "machine/video.h"
 #include "machine/waits.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 #include "shared/ending_signals.h"
 

@@ -4,10 +4,10 @@
 
 #include "machine/video.h"
 
-#include "platform/backend.h"
 #include "machine/charsets.h"
 #include "machine/console.h"
 #include "machine/default_palette.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/backend.h"
 #include "machine/clock.h"
 #include "machine/mouse.h"
 #include "machine/process.h"
 #include "machine/quick_click.h"
+#include "platform/backend.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/entry.h"
 #include "backends/headless/headless.h"
+#include "game/entry.h"
 #include "platform/platform.h"
 
 namespace {

@@ -13,6 +13,7 @@
 #include <cstring>
 #include <vector>
 
+#include "backends/headless/headless.h"
 #include "data/font_file.h"
 #include "data/info_file.h"
 #include "data/quiz_format.h"
@@ -23,7 +24,6 @@
 #include "game/score_screen.h"
 #include "game/slide_choice.h"
 #include "gfx/video.h"
-#include "backends/headless/headless.h"
 #include "screens/answer_names.h"
 #include "screens/board.h"
 #include "screens/control_mode.h"

@@ -1,6 +1,6 @@
 #include "fuzz_support.h"
-#include "game/buffers.h"
 #include "backends/headless/headless.h"
+#include "game/buffers.h"
 #include "shared/game_state.h"
 
 #include <cstdio>

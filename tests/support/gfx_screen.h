@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "gfx/video.h"
 #include "backends/headless/headless.h"
+#include "gfx/video.h"
 #include "platform/platform.h"
 
 namespace gfxtest {

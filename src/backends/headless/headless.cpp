@@ -11,13 +11,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/backend.h"
 #include "backends/headless/script.h"
 #include "backends/headless/snap.h"
 #include "machine/keyboard.h"
 #include "machine/mouse.h"
 #include "machine/process.h"
 #include "machine/video.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
 
 namespace headless {

@@ -4,10 +4,10 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
-#include "machine/mouse.h"
-#include "platform/platform.h"
 #include "backends/sdl/terminal.h"
 #include "backends/sdl/window.h"
+#include "machine/mouse.h"
+#include "platform/platform.h"
 
 namespace backend {
 

@@ -10,14 +10,14 @@
 #include <algorithm>
 #include <ctime>
 
-#include "platform/backend.h"
-#include "machine/keyboard.h"
-#include "machine/process.h"
-#include "platform/platform.h"
 #include "backends/sdl/keys.h"
 #include "backends/sdl/mouse.h"
 #include "backends/sdl/present.h"
 #include "backends/sdl/window.h"
+#include "machine/keyboard.h"
+#include "machine/process.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
 
 namespace {
 

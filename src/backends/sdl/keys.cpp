@@ -3,8 +3,8 @@
 // are SDL's own.
 #include <SDL.h>
 
-#include "platform/pc_keys.h"
 #include "backends/sdl/keys.h"
+#include "platform/pc_keys.h"
 
 // The table counts on SDL numbering its scan codes by USB HID usage.
 static_assert(SDL_SCANCODE_A == 4 && SDL_SCANCODE_1 == 30 && SDL_SCANCODE_RETURN == 40);

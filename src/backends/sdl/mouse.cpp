@@ -4,11 +4,11 @@
 
 #include "backends/sdl/mouse.h"
 
-#include "platform/backend.h"
+#include "backends/sdl/present.h"
 #include "machine/mouse.h"
 #include "machine/quick_click.h"
+#include "platform/backend.h"
 #include "platform/platform.h"
-#include "backends/sdl/present.h"
 
 namespace {
 

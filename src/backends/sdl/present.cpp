@@ -23,13 +23,13 @@
 
 #include "backends/sdl/present.h"
 
-#include "platform/backend.h"
-#include "machine/frame.h"
-#include "machine/video.h"
-#include "platform/platform.h"
 #include "backends/sdl/scale.h"
 #include "backends/sdl/window.h"
 #include "backends/sdl/xscale.h"
+#include "machine/frame.h"
+#include "machine/video.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
 
 namespace {
 

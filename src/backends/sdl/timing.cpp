@@ -2,8 +2,8 @@
 // machine reads it.
 #include <ctime>
 
-#include "platform/backend.h"
 #include "machine/clock.h"
+#include "platform/backend.h"
 
 namespace backend {
 

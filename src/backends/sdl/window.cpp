@@ -15,10 +15,10 @@
 
 #include "backends/sdl/window.h"
 
-#include "platform/platform.h"
 #include "backends/sdl/mouse.h"
 #include "backends/sdl/present.h"
 #include "backends/sdl/window_icon.h"
+#include "platform/platform.h"
 #include "shared/quit.h"
 
 namespace {

@@ -15,10 +15,10 @@
 
 #include "backends/sdl/xscale.h"
 
-#include "platform/platform.h"
 #include "backends/sdl/present.h"
 #include "backends/sdl/scale.h"
 #include "backends/sdl/window.h"
+#include "platform/platform.h"
 
 namespace {
 

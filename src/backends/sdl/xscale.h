@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "backends/sdl/scale.h"
 #include "backends/sdl/present.h"
+#include "backends/sdl/scale.h"
 
 namespace sdlwindow {
 

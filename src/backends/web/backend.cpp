@@ -6,11 +6,11 @@
 #include <algorithm>
 
 #include "platform/backend.h"
-#include "machine/clock.h"
-#include "platform/platform.h"
 #include "backends/web/input.h"
 #include "backends/web/picture.h"
 #include "backends/web/sleep.h"
+#include "machine/clock.h"
+#include "platform/platform.h"
 
 EM_JS(void, showGraphics, (int graphics), {
     const canvas = Module.canvas || document.getElementById('screen');

@@ -8,14 +8,14 @@
 #include <cctype>
 #include <cstring>
 
-#include "platform/backend.h"
+#include "backends/web/input.h"
+#include "backends/web/sleep.h"
 #include "machine/keyboard.h"
 #include "machine/mouse.h"
 #include "machine/quick_click.h"
+#include "platform/backend.h"
 #include "platform/pc_keys.h"
 #include "platform/platform.h"
-#include "backends/web/input.h"
-#include "backends/web/sleep.h"
 
 namespace {
 

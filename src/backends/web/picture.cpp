@@ -3,9 +3,9 @@
 // show black.
 #include <emscripten.h>
 
+#include "backends/web/picture.h"
 #include "machine/frame.h"
 #include "platform/platform.h"
-#include "backends/web/picture.h"
 
 namespace {
 
