@@ -1,13 +1,11 @@
 #!/usr/bin/env bash
 # Checks the folder layering of each tree (src/, tools/) from the #include
-# lines and, given a build, from the link. Each tree's layers are the list
-# below, bottom first:
-#
-#   src/:   shared < platform < machine < backends/* < gfx < data < input < screens < game < programs
+# lines and, given a build, from the link. Each tree's layers are a list
+# below (src_layers, tools_layers), bottom first; the check prints them.
 #
 # A file may include headers of its own layer and of layers below it, never
-# above. "backends/*" stands for each folder in backends/, side by side: none
-# includes another. Folders must not include each other in a circle. A header
+# above. An entry "group/*" stands for each folder in group/, side by side
+# (the backends): none includes another. Folders must not include each other in a circle. A header
 # is named from the tree's root ("gfx/text.h") or from the including file's
 # own folder. Tools (tools/) use from src/ only the quiz format, the palette
 # PNG writer, the colour widening and the screens' text metrics, layout and
@@ -31,8 +29,11 @@ if [[ ${1:-} == --build ]]; then
 fi
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
-# The layers of each tree, bottom first (a tree with no list is not layered).
+# The layers of each tree, bottom first (a tree with an empty list is not
+# layered). Each list is read through its name (layers_of, layer_of).
+# shellcheck disable=SC2034
 src_layers=(shared platform machine 'backends/*' gfx data input screens game programs)
+# shellcheck disable=SC2034
 tools_layers=()
 trees=(src tools)
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
@@ -41,25 +42,24 @@ layers_of() { # tree -> its layers, one a line
     local -n list=${1}_layers
     ((${#list[@]} == 0)) || printf '%s\n' "${list[@]}"
 }
-# path below the tree -> "rank layer" (layer: the folder, for backends/* the
-# backend's own), or nothing when no layer holds it
+# path below the tree -> "rank layer" (layer: the folder, for "group/*" the
+# group's folder holding the path), or nothing when no layer holds it
 layer_of() {
-    local tree=$1 path=$2 rank=0 entry
-    while IFS= read -r entry; do
+    local -n list=${1}_layers
+    local path=$2 rank entry group rest
+    for rank in "${!list[@]}"; do
+        entry=${list[$rank]}
         if [[ $entry == */\* ]]; then
-            local group=${entry%/\*}
-            if [[ $path == "$group"/*/* ]]; then
-                local rest=${path#"$group"/}
-                echo "$rank $group/${rest%%/*}"
-                return 0
-            fi
+            group=${entry%/\*}
+            [[ $path == "$group"/*/* ]] || continue
+            rest=${path#"$group"/}
+            echo "$rank $group/${rest%%/*}"
+            return 0
         elif [[ $path == "$entry"/* ]]; then
             echo "$rank $entry"
             return 0
         fi
-        rank=$((rank + 1))
-    done < <(layers_of "$tree")
-    return 0
+    done
 }
 order_text() { layers_of "$1" | paste -sd' ' | sed 's/ / < /g'; }
 
