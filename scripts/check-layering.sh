@@ -82,7 +82,7 @@ check_includes() { # tree
         from=${rel#"$tree"/}
         read -r own layer <<<"$(layer_of "$tree" "$from")" || true
         if [[ -z $own ]]; then
-            report "$rel: folder $tree/${from%/*} has no place in the layer order ($(order_text "$tree"))"
+            report "$rel: folder $(dirname "$rel") has no place in the layer order ($(order_text "$tree"))"
             continue
         fi
         while IFS=: read -r line header; do
@@ -96,11 +96,11 @@ check_includes() { # tree
             fi
             read -r target tolayer <<<"$(layer_of "$tree" "$to")" || true
             if [[ -z $target ]]; then
-                report "$rel:$line: includes $header from $tree/${to%/*}, which has no place in the layer order"
+                report "$rel:$line: includes $header from $(dirname "$tree/$to"), which has no place in the layer order"
                 continue
             fi
             [[ $tolayer == "$layer" ]] && continue
-            echo "$layer $tolayer" >>"$edges"
+            echo "$tree/$layer $tree/$tolayer" >>"$edges"
             if ((target > own)); then
                 report "$rel:$line: includes $header: $tolayer/ is above $layer/ (order: $(order_text "$tree"))"
             elif ((target == own)); then
