@@ -339,15 +339,16 @@ Bytes clearCodeGif(size_t megabytes) {
     return gif;
 }
 
-// An 8192 by 8192 grey TIFF of 64 M one-pixel tiles, whose offsets and sizes
-// share one table of bytes (all 16: each tile reads 16 bytes of the table).
+// An 8192 by 8192 grey TIFF of 64 M one-pixel LZW tiles, whose offsets and
+// sizes share one table of bytes (all 16: each tile's codes are 16 bytes of
+// the table, and the first of them gives its pixel).
 Bytes oneByteTilesTiff() {
     constexpr uint32_t Side = 8192, Tiles = Side * Side;
     Bytes tiff = {'I', 'I', 42, 0};
     putLittle(tiff, 8 + Tiles, 4);
     tiff.resize(8 + Tiles, 16);
     const uint32_t entries[][4] = {// tag, type (1 byte, 3 short, 4 long), count, value
-                                   {256, 4, 1, Side}, {257, 4, 1, Side}, {258, 3, 1, 8}, {259, 3, 1, 1},
+                                   {256, 4, 1, Side}, {257, 4, 1, Side}, {258, 3, 1, 8}, {259, 3, 1, 5},
                                    {262, 3, 1, 1},    {277, 3, 1, 1},    {322, 3, 1, 1}, {323, 3, 1, 1},
                                    {324, 1, Tiles, 8}, {325, 1, Tiles, 8}};
     putLittle(tiff, std::size(entries), 2);
