@@ -13,6 +13,7 @@
 #include <map>
 
 #include <pwd.h>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -310,6 +311,57 @@ TEST(SlidesHostile, AnotherUsersLinkInASharedFolderIsRefused) {
     RunResult own = tool({"make", "manifest.txt", "-o", "shared/QUIZ.LUM"}, dir);
     EXPECT_EQ(own.status, 0) << own.err;
     EXPECT_TRUE(fs::exists(dir + "/MINE.LUM"));
+}
+
+// An 8192 by 8192 black PNG: 64 megapixels in a few hundred kilobytes.
+Bytes blackPng() {
+    constexpr uint32_t Side = 8192;
+    auto chunk = [](Bytes& out, const char* type, const Bytes& data) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(data.size() >> shift));
+        Bytes typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        uLong crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(png, "IHDR", {0, 0, 0x20, 0, 0, 0, 0x20, 0, 8, 2, 0, 0, 0});
+    Bytes rows(static_cast<size_t>(Side) * (1 + Side * 3), 0);
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    Bytes packed(size);
+    compress2(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 1);
+    packed.resize(size);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// Under a limit of 400 MB of address space, two 64-megapixel pictures ended
+// in an abort ("terminate called after throwing std::bad_alloc", status 134).
+TEST(SlidesHostile, RunningOutOfMemoryIsAMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an ASan build reserves more address space than the limit allows";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "an ASan build reserves more address space than the limit allows";
+#endif
+#endif
+    std::string dir = makeFolder("SlidesMemory");
+    Bytes big = blackPng();
+    writeFile(dir + "/big1.png", big);
+    writeFile(dir + "/big2.png", big);
+    std::string text = manifest();
+    text.replace(text.find("p1.bmp"), 6, "big1.png");
+    text.replace(text.find("p2.bmp"), 6, "big2.png");
+    writeFile(dir + "/manifest.txt", bytesOf(text));
+    ASSERT_EQ(tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir).status, 0) << "without a limit";
+    auto before = snapshot(dir);
+    RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
+                                               "make", "manifest.txt", "-o", "QUIZ.LUM", "--force"}, dir);
+    EXPECT_EQ(limited.status, 1) << limited.err;
+    EXPECT_NE(limited.err.find("lumora-slides: not enough memory for \"big"), std::string::npos) << limited.err;
+    EXPECT_NE(limited.err.find(" MB asked); close other programs or use --jobs 1\n"), std::string::npos) << limited.err;
+    EXPECT_EQ(snapshot(dir), before);
 }
 
 // --- Pictures made to keep a decoder busy ------------------------------------
