@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "commands/memory_limit.h"
 #include "data/quiz_format.h"
 #include "picture/picture.h"
 #include "support/replay.h"
@@ -339,13 +340,8 @@ Bytes blackPng() {
 // Under a limit of 400 MB of address space, two 64-megapixel pictures ended
 // in an abort ("terminate called after throwing std::bad_alloc", status 134).
 TEST(SlidesHostile, RunningOutOfMemoryIsAMessage) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "an ASan build reserves more address space than the limit allows";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "an ASan build reserves more address space than the limit allows";
-#endif
-#endif
+    if (!OutOfMemoryIsAMessage)
+        GTEST_SKIP() << "an ASan build reserves more address space than the limit allows, and reports memory running out itself";
     std::string dir = makeFolder("SlidesMemory");
     Bytes big = blackPng();
     writeFile(dir + "/big1.png", big);

@@ -15,6 +15,7 @@ namespace {
 // Fixed memory: there is none to be had when it is read.
 thread_local char current[PATH_MAX] = "";
 
+#if LUMORA_OWN_ALLOCATIONS
 void say(const char* text, size_t size) {
     while (size > 0) {
         ssize_t done = ::write(STDERR_FILENO, text, size);
@@ -54,6 +55,7 @@ void* allocate(size_t size) {
     if (void* memory = std::malloc(size)) return memory;
     outOfMemory(size);
 }
+#endif
 
 } // namespace
 
@@ -65,9 +67,11 @@ void workingOn(const std::string& path) {
 
 // The tool's own allocations, through one place; the libraries' C
 // allocations fail as their decoders report.
+#if LUMORA_OWN_ALLOCATIONS
 void* operator new(size_t size) { return allocate(size); }
 void* operator new[](size_t size) { return allocate(size); }
 void operator delete(void* memory) noexcept { std::free(memory); }
 void operator delete[](void* memory) noexcept { std::free(memory); }
 void operator delete(void* memory, size_t) noexcept { std::free(memory); }
 void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
+#endif
