@@ -330,30 +330,25 @@ TEST_F(RealWindow, ControlBackslashAtTheClosingTextRestoresTheTerminal) {
     expectCleanEnd(128 + SIGQUIT);
 }
 
-// SIGHUP is what a closed terminal window or a dropped session sends.
-TEST_F(RealWindow, HangUpOrQuitAtTheClosingTextRestoresTheTerminal) {
-    for (int signal : {SIGHUP, SIGQUIT}) {
-        SCOPED_TRACE("signal " + std::to_string(signal));
-        ASSERT_NO_FATAL_FAILURE(reachClosingText());
-        ::kill(game, signal);
-        expectCleanEnd(128 + signal);
-        ::close(terminal);
-        terminal = -1;
-        output.clear();
-    }
+// SIGHUP is what a closed terminal window or a dropped session sends; the
+// others come from kill or a timer. One test each, so that they run side by
+// side.
+class SignalAtTheClosingText : public RealWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SignalAtTheClosingText, RestoresTheTerminal) {
+    ASSERT_NO_FATAL_FAILURE(reachClosingText());
+    ::kill(game, GetParam());
+    expectCleanEnd(128 + GetParam());
 }
 
-TEST_F(RealWindow, EveryOtherEndingSignalAtTheClosingTextRestoresTheTerminal) {
-    for (int signal : OtherEndingSignals) {
-        SCOPED_TRACE("signal " + std::to_string(signal));
-        ASSERT_NO_FATAL_FAILURE(reachClosingText());
-        ::kill(game, signal);
-        expectCleanEnd(128 + signal);
-        ::close(terminal);
-        terminal = -1;
-        output.clear();
-    }
+std::vector<int> sentSignals() {
+    std::vector<int> signals = {SIGHUP, SIGQUIT};
+    signals.insert(signals.end(), std::begin(OtherEndingSignals), std::end(OtherEndingSignals));
+    return signals;
 }
+
+INSTANTIATE_TEST_SUITE_P(Every, SignalAtTheClosingText, ::testing::ValuesIn(sentSignals()),
+                         [](const ::testing::TestParamInfo<int>& each) { return std::string(sigabbrev_np(each.param)); });
 
 // Ctrl+Z at "Press any key": the shell gets its terminal back while the
 // program is stopped, and after fg a key still ends the closing text.

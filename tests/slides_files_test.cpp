@@ -185,6 +185,11 @@ TEST(SlidesFiles, AFullDiskLeavesTheOldExportWhole) {
     EXPECT_EQ(limited.status, 1);
     EXPECT_NE(limited.err.find("File too large"), std::string::npos) << limited.err;
     EXPECT_EQ(snapshot(dir), before);
+    // Into folders it makes: they go again.
+    RunResult fresh = runProgram("/bin/sh", {"-c", "ulimit -f 20 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
+                                             "export", "QUIZ.LUM", "new/deeper"}, dir);
+    EXPECT_EQ(fresh.status, 1);
+    EXPECT_EQ(snapshot(dir), before);
 }
 
 // The quiz goes into its place first; when the info file cannot follow, the

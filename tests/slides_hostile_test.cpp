@@ -13,11 +13,13 @@
 #include <map>
 
 #include <pwd.h>
+#include <zlib.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "commands/memory_limit.h"
 #include "data/quiz_format.h"
 #include "picture/picture.h"
 #include "support/replay.h"
@@ -312,6 +314,52 @@ TEST(SlidesHostile, AnotherUsersLinkInASharedFolderIsRefused) {
     EXPECT_TRUE(fs::exists(dir + "/MINE.LUM"));
 }
 
+// An 8192 by 8192 black PNG: 64 megapixels in a few hundred kilobytes.
+Bytes blackPng() {
+    constexpr uint32_t Side = 8192;
+    auto chunk = [](Bytes& out, const char* type, const Bytes& data) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(data.size() >> shift));
+        Bytes typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        uLong crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
+    };
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(png, "IHDR", {0, 0, 0x20, 0, 0, 0, 0x20, 0, 8, 2, 0, 0, 0});
+    Bytes rows(static_cast<size_t>(Side) * (1 + Side * 3), 0);
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    Bytes packed(size);
+    compress2(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 1);
+    packed.resize(size);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
+}
+
+// Under a limit of 400 MB of address space, two 64-megapixel pictures ended
+// in an abort ("terminate called after throwing std::bad_alloc", status 134).
+TEST(SlidesHostile, RunningOutOfMemoryIsAMessage) {
+    if (!OutOfMemoryIsAMessage)
+        GTEST_SKIP() << "an ASan build reserves more address space than the limit allows, and reports memory running out itself";
+    std::string dir = makeFolder("SlidesMemory");
+    Bytes big = blackPng();
+    writeFile(dir + "/big1.png", big);
+    writeFile(dir + "/big2.png", big);
+    std::string text = manifest();
+    text.replace(text.find("p1.bmp"), 6, "big1.png");
+    text.replace(text.find("p2.bmp"), 6, "big2.png");
+    writeFile(dir + "/manifest.txt", bytesOf(text));
+    ASSERT_EQ(tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir).status, 0) << "without a limit";
+    auto before = snapshot(dir);
+    RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
+                                               "make", "manifest.txt", "-o", "QUIZ.LUM", "--force"}, dir);
+    EXPECT_EQ(limited.status, 1) << limited.err;
+    EXPECT_NE(limited.err.find("lumora-slides: not enough memory for \"big"), std::string::npos) << limited.err;
+    EXPECT_NE(limited.err.find(" MB asked); close other programs or use --jobs 1\n"), std::string::npos) << limited.err;
+    EXPECT_EQ(snapshot(dir), before);
+}
+
 // --- Pictures made to keep a decoder busy ------------------------------------
 
 void putLittle(Bytes& out, uint32_t value, int bytes) {
@@ -339,15 +387,16 @@ Bytes clearCodeGif(size_t megabytes) {
     return gif;
 }
 
-// An 8192 by 8192 grey TIFF of 64 M one-pixel tiles, whose offsets and sizes
-// share one table of bytes (all 16: each tile reads 16 bytes of the table).
+// An 8192 by 8192 grey TIFF of 64 M one-pixel LZW tiles, whose offsets and
+// sizes share one table of bytes (all 16: each tile's codes are 16 bytes of
+// the table, and the first of them gives its pixel).
 Bytes oneByteTilesTiff() {
     constexpr uint32_t Side = 8192, Tiles = Side * Side;
     Bytes tiff = {'I', 'I', 42, 0};
     putLittle(tiff, 8 + Tiles, 4);
     tiff.resize(8 + Tiles, 16);
     const uint32_t entries[][4] = {// tag, type (1 byte, 3 short, 4 long), count, value
-                                   {256, 4, 1, Side}, {257, 4, 1, Side}, {258, 3, 1, 8}, {259, 3, 1, 1},
+                                   {256, 4, 1, Side}, {257, 4, 1, Side}, {258, 3, 1, 8}, {259, 3, 1, 5},
                                    {262, 3, 1, 1},    {277, 3, 1, 1},    {322, 3, 1, 1}, {323, 3, 1, 1},
                                    {324, 1, Tiles, 8}, {325, 1, Tiles, 8}};
     putLittle(tiff, std::size(entries), 2);

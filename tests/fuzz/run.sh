@@ -34,7 +34,7 @@ max_len() {
     info_file) echo 3400 ;;
     font_file) echo 800 ;;
     program) echo 5000 ;;
-    picture) echo 262145 ;; # a .shapes drawing of the largest size taken
+    picture) echo 8388609 ;; # 8 MiB: room for pictures made to keep a decoder busy
     exif) echo 1024 ;;
     manifest) echo 16384 ;;
     quiz_tools) echo 340000 ;;

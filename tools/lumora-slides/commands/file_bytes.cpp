@@ -36,8 +36,7 @@ std::vector<int> cleanupSignals() {
 const std::vector<int> CleanupSignals = cleanupSignals();
 
 extern "C" void removeTemporariesAndStop(int signal) {
-    for (int i = 0; i < MaxTemporaries; ++i)
-        if (inUse[i]) ::unlinkat(temporaries[i].folder, temporaries[i].name, 0);
+    removeTemporaries();
     ::signal(signal, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);
@@ -264,6 +263,11 @@ bool isOwnName(const std::string& name, const std::string& target, const char* k
 }
 
 } // namespace
+
+void removeTemporaries() {
+    for (int i = 0; i < MaxTemporaries; ++i)
+        if (inUse[i]) ::unlinkat(temporaries[i].folder, temporaries[i].name, 0);
+}
 
 OpenFolder::~OpenFolder() {
     if (fd >= 0) ::close(fd);

@@ -77,6 +77,9 @@ bool writePending(const OutputPlace& place, const std::vector<uint8_t>& bytes, P
 bool commitPending(std::vector<PendingFile*> files, std::string& error);
 bool commitPending(PendingFile& pending, std::string& error);
 void discardPending(PendingFile& pending);
+// Removes every temporary file there is now, as a signal does; safe in a
+// signal handler or with no memory left.
+void removeTemporaries();
 
 // When a run was killed while it replaced files with `place` first among
 // them, puts the new files into their places (or leaves the old ones, where

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/memory_limit.h"
 #include "commands/shown_text.h"
 
 namespace {
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     // Titles, names and paths from files are printed: never as terminal commands.
     showOutputAsText();
+    // Until a command names another, what memory runs out for is its first file.
+    if (argc >= 3) workingOn(argv[2]);
     int status = run(argc, argv);
     // What was printed is part of the result: a full disk or a closed pipe
     // behind standard output is a failure too.

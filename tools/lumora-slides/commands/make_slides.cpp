@@ -5,9 +5,11 @@
 #include <thread>
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <sched.h>
 #include <unistd.h>
 
+#include "commands/memory_limit.h"
 #include "picture/picture.h"
 
 namespace {
@@ -16,10 +18,14 @@ namespace {
 // pixels and the decoder's own copy.
 constexpr uint64_t WorkerBytes = 512ull << 20;
 
+// Half the memory, or of what the process may have (ulimit -v), whichever is less.
 unsigned memoryWorkers() {
     long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return 1;
     uint64_t half = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
+    rlimit space {};
+    if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
+        half = std::min<uint64_t>(half, space.rlim_cur / 2);
     return static_cast<unsigned>(std::clamp<uint64_t>(half / WorkerBytes, 1, 1024));
 }
 
@@ -36,6 +42,7 @@ unsigned usableCores() {
 bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome) {
     outcome.error.clear();
     if (!work.usable) return false;
+    workingOn(work.path);
     std::vector<uint8_t> rgb;
     {
         Picture picture;
