@@ -195,7 +195,7 @@ async function describe(page, list) {
   assert.equal(items.length, list.length);
   for (const [i, p] of list.entries()) {
     await items[i].$eval('.fit', (select, fit) => {
-      select.value = String(['pad', 'crop', 'stretch', 'raw'].indexOf(fit));
+      select.value = [...select.options].find((option) => option.text === fit).value;
       select.dispatchEvent(new Event('change', { bubbles: true }));
     }, p.fit);
     const lines = await items[i].$$('.info-line');

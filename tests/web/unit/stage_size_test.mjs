@@ -15,7 +15,7 @@ test('the stage is the largest 4:3 box the keys leave, in whole device pixels pe
     { label: 'tiny', area: { width: 200.7, height: 400 }, ratio: 1, size: { width: 200, height: 150, landscape: false } },
   ];
   for (const { label, area, ratio, size } of cases) {
-    const got = stageSize(area, 16, ratio);
+    const got = stageSize(area, 16, ratio, 320);
     assert.ok(got, label);
     assert.equal(got.landscape, size.landscape, label);
     assert.ok(Math.abs(got.width - size.width) < 1e-9, `${label}: width ${got.width}, not ${size.width}`);
@@ -24,6 +24,6 @@ test('the stage is the largest 4:3 box the keys leave, in whole device pixels pe
 });
 
 test('no stage where the keys leave no room', () => {
-  assert.equal(stageSize({ width: 200, height: 100 }, 16, 1), null); // landscape, narrower than the keys' column
-  assert.equal(stageSize({ width: 0, height: 0 }, 16, 1), null);
+  assert.equal(stageSize({ width: 200, height: 100 }, 16, 1, 320), null); // landscape, narrower than the keys' column
+  assert.equal(stageSize({ width: 0, height: 0 }, 16, 1, 320), null);
 });

@@ -1,30 +1,34 @@
 // The cards: one a slide, each with its picture, name, info lines and fit,
-// shown in order and kept in the browser after every change.
-import { intoBytes, number, text, withBytes } from './maker-module.js';
+// shown in order and kept in the browser after every change. The quiz
+// itself (the order, the texts, the slides) is the module's (quiz.js); a
+// card here holds what the browser alone has: its picture and fit, and how
+// its slide is coming along.
+import { offeredFits, stateText } from './card-state.js';
+import { intoBytes, number, quizShape, text, withBytes } from './maker-module.js';
 import { addNote, note } from './notes.js';
+import * as quiz from './quiz.js';
 import { clearStore, forget, keeping, restore, store, storeAll, storeSource, storeTexts } from './store.js';
 import { forgetQueue, making, queue, startWorkers } from './workers.js';
 
 /**
- * @typedef {object} Card
- * @property {number} id
+ * @typedef {object} Picture what a card's slide is made of
+ * @property {Blob | null} source the picture (none for a slide of an opened quiz)
  * @property {string} fileName the picture's, or the quiz's it was opened from
- * @property {string} name
- * @property {string[]} info its info lines
  * @property {number} fit
  * @property {boolean} fitChosen the maker chose the fit
  * @property {number} width the picture's, once decoded
  * @property {number} height
- * @property {Uint8Array<ArrayBuffer> | null} slide palette first, once made
- * @property {string} problem why it has no slide
- * @property {Blob | null} source the picture (none for a slide of an opened quiz)
- * @property {number} token which request for its slide is the latest
- * @property {boolean} working a worker is making its slide
- * @property {Omit<Card, 'previous' | 'id' | 'name' | 'info' | 'token' | 'working'> | null} previous
- *   its picture before Replace, kept until the new one proves to be one
+ * @property {string} problem why it makes no slide
  */
-
-const InfoLines = 6;
+/**
+ * @typedef {Picture & {
+ *   id: number, token: number, working: boolean, made: number,
+ *   previous: (Picture & { slide: Uint8Array<ArrayBuffer> | null }) | null
+ * }} Card
+ *   token: which request for its slide is the latest; working: a worker is
+ *   making it; made: how many slides it has had (the view redraws on a new
+ *   one); previous: its picture before Replace, until the new one proves to be one
+ */
 
 const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 const titleInput = /** @type {HTMLInputElement} */ ($('title'));
@@ -32,28 +36,17 @@ const titleProblem = $('title-problem'), countLine = $('count'), infoWarning = $
 const cardList = $('cards'), dropHint = $('drop-hint'), drop = $('drop');
 const template = /** @type {HTMLTemplateElement} */ ($('card-template'));
 
-/** @type {Card[]} */
-let cards = [];
-let title = '';
+/** @type {Map<number, Card>} by id */
+const work = new Map();
 let nextId = 1;
-/** @type {Map<number, HTMLLIElement & { drawn?: Uint8Array<ArrayBuffer> | null }>} card id: its list item */
+/** @type {Map<number, HTMLLIElement & { drawn?: number }>} card id: its list item */
 const views = new Map();
 
-/** The cards in order. */
-export const allCards = () => cards;
-export const quizTitle = () => title;
+/** The cards in the quiz's order. */
+const inOrder = () => quiz.cardIds().map((id) => /** @type {Card} */ (work.get(id)));
 
-/** The module holds the texts and slides too, and answers for them. */
-export function tellModule() {
-  text('lumora_set_title', title);
-  number('lumora_set_card_count', cards.length);
-  cards.forEach((card, i) => {
-    text('lumora_set_name', i, card.name);
-    card.info.forEach((line, l) => text('lumora_set_info', i, l, line));
-    if (card.slide) withBytes(card.slide, (at) => number('lumora_set_slide', i, at));
-    else number('lumora_set_slide', i, 0);
-  });
-}
+/** True while there are cards. */
+export const hasCards = () => quiz.cardCount() > 0;
 
 /** @param {HTMLCanvasElement} canvas @param {Uint8Array<ArrayBuffer> | null} slide */
 function drawSlide(canvas, slide) {
@@ -72,17 +65,21 @@ const within = (item, selector) => /** @type {HTMLElement} */ (item.querySelecto
 
 /** @param {Card} card */
 function makeView(card) {
+  const shape = quizShape();
   const item = /** @type {HTMLLIElement} */ (/** @type {Element} */ (template.content.firstElementChild).cloneNode(true));
   item.dataset.id = String(card.id);
+  const canvas = /** @type {HTMLCanvasElement} */ (within(item, 'canvas'));
+  canvas.width = shape.slideWidth;
+  canvas.height = shape.slideHeight;
   const name = /** @type {HTMLInputElement} */ (within(item, '.name'));
   const nameId = 'name-' + card.id;
   name.id = nameId;
   /** @type {HTMLLabelElement} */ (within(item, '.field label')).htmlFor = nameId;
   name.setAttribute('aria-describedby', 'problem-' + card.id);
   within(item, '.field .problem').id = 'problem-' + card.id;
-  name.addEventListener('input', () => { card.name = name.value; changed(card); });
+  name.addEventListener('input', () => { quiz.setName(card.id, name.value); changed(card); });
   const info = within(item, '.info');
-  for (let l = 0; l < InfoLines; ++l) {
+  for (let l = 0; l < shape.infoLines; ++l) {
     const field = document.createElement('div');
     field.className = 'field';
     const label = document.createElement('label');
@@ -97,12 +94,13 @@ function makeView(card) {
     problem.className = 'problem';
     problem.id = input.id + '-problem';
     input.setAttribute('aria-describedby', problem.id);
-    input.addEventListener('input', () => { card.info[l] = input.value; changed(card); });
+    input.addEventListener('input', () => { quiz.setInfo(card.id, l, input.value); changed(card); });
     field.append(label, input, problem);
     info.append(field);
   }
   const fit = /** @type {HTMLSelectElement} */ (within(item, '.fit'));
   fit.id = 'fit-' + card.id;
+  fit.append(...shape.fits.map((named, value) => new Option(named, String(value))));
   fit.addEventListener('change', () => {
     card.fit = Number(fit.value);
     card.fitChosen = true;
@@ -112,7 +110,7 @@ function makeView(card) {
   within(item, '.replace').addEventListener('click', () => replace(card));
   within(item, '.up').addEventListener('click', () => move(card, -1));
   within(item, '.down').addEventListener('click', () => move(card, 1));
-  within(item, '.remove').addEventListener('click', () => removeCard(card));
+  within(item, '.remove').addEventListener('click', () => dropCard(card));
   views.set(card.id, item);
   return item;
 }
@@ -131,12 +129,13 @@ export function showBusy() {
 
 /** Brings every card's view and every check up to date. */
 export function render() {
-  tellModule();
+  const cards = inOrder();
   const wanted = cards.map((card) => views.get(card.id) || makeView(card));
   for (const [id, item] of views)
-    if (!cards.some((card) => card.id === id)) { item.remove(); views.delete(id); }
+    if (!work.has(id)) { item.remove(); views.delete(id); }
   wanted.forEach((item, i) => { if (cardList.children[i] !== item) cardList.insertBefore(item, cardList.children[i] || null); });
-  cards.forEach((card, i) => renderCard(card, /** @type {HTMLLIElement} */ (views.get(card.id)), i));
+  cards.forEach((card, i) => renderCard(card, /** @type {HTMLLIElement} */ (views.get(card.id)), i, cards.length));
+  const title = quiz.title();
   if (document.activeElement !== titleInput) titleInput.value = title;
   showProblem(titleInput, titleProblem, title ? text('lumora_title_problem') : '');
   countLine.textContent = text('lumora_count_text');
@@ -146,53 +145,80 @@ export function render() {
   showBusy();
 }
 
-/** @param {Card} card @param {HTMLLIElement & { drawn?: Uint8Array<ArrayBuffer> | null }} item @param {number} i */
-function renderCard(card, item, i) {
+/**
+ * @param {Card} card @param {HTMLLIElement & { drawn?: number }} item
+ * @param {number} i its index @param {number} count of cards
+ */
+function renderCard(card, item, i, count) {
+  const shape = quizShape();
   const name = /** @type {HTMLInputElement} */ (within(item, '.name'));
-  if (name.value !== card.name) name.value = card.name;
+  const named = quiz.nameOf(i);
+  if (name.value !== named) name.value = named;
   showProblem(name, within(item, '.field .problem'), text('lumora_name_problem', i));
+  const info = quiz.infoOf(i);
   item.querySelectorAll('.info-line').forEach((element, l) => {
     const input = /** @type {HTMLInputElement} */ (element);
-    if (input.value !== card.info[l]) input.value = card.info[l];
+    if (input.value !== info[l]) input.value = info[l];
     showProblem(input, /** @type {HTMLElement} */ (input.nextElementSibling), text('lumora_info_problem', i, l));
   });
   const fit = /** @type {HTMLSelectElement} */ (within(item, '.fit'));
   fit.value = String(card.fit);
-  const rawOnly = !card.source;
-  for (const option of fit.options)
-    option.disabled = rawOnly ? option.value !== '3' : option.value === '3' && !(card.width === 160 && card.height === 100);
-  fit.disabled = rawOnly;
+  const offered = offeredFits(shape.fits.length, shape.rawFit, { pictured: !!card.source, width: card.width, height: card.height },
+                              { width: shape.slideWidth, height: shape.slideHeight });
+  for (const option of fit.options) option.disabled = !offered[Number(option.value)];
+  fit.disabled = !card.source;
   const leftOut = number('lumora_card_left_out', i) === 1;
   item.classList.toggle('left-out', leftOut);
   const canvas = /** @type {HTMLCanvasElement} */ (within(item, 'canvas'));
-  canvas.setAttribute('aria-label', `Slide ${i + 1}: ${card.name || 'no name yet'}`);
-  if (item.drawn !== card.slide) { drawSlide(canvas, card.slide); item.drawn = card.slide; }
+  canvas.setAttribute('aria-label', `Slide ${i + 1}: ${named || 'no name yet'}`);
+  const pictured = number('lumora_card_pictured', i) === 1;
+  if (item.drawn !== card.made) { drawSlide(canvas, quiz.slideOf(i)); item.drawn = card.made; }
   const progress = /** @type {HTMLProgressElement} */ (within(item, 'progress')), state = within(item, '.state');
-  progress.hidden = !!card.slide || !!card.problem;
+  progress.hidden = pictured || !!card.problem;
   if (card.working) progress.removeAttribute('value'); else progress.value = 0;
-  state.textContent = card.problem ? card.problem : leftOut ? `Slide ${i + 1}: left out` :
-                      card.slide ? `Slide ${i + 1}` : card.working ? 'Making the slide...' : 'Waiting...';
+  state.textContent = stateText({ problem: card.problem, slide: pictured, working: card.working }, i, leftOut);
   state.classList.toggle('wrong', !!card.problem || leftOut);
   /** @type {HTMLButtonElement} */ (within(item, '.up')).disabled = i === 0;
-  /** @type {HTMLButtonElement} */ (within(item, '.down')).disabled = i === cards.length - 1;
+  /** @type {HTMLButtonElement} */ (within(item, '.down')).disabled = i === count - 1;
 }
 
-const textsOf = () => ({ title, nextId, cards: cards.map(({ id, fileName, name, info, fit, fitChosen, width, height, problem }) =>
-                                                            ({ id, fileName, name, info, fit, fitChosen, width, height, problem })) });
+/** What is kept of the quiz beside the slides and the pictures. */
+function textsOf() {
+  return { title: quiz.title(), nextId, cards: inOrder().map(({ id, fileName, fit, fitChosen, width, height, problem }, i) =>
+    ({ id, fileName, name: quiz.nameOf(i), info: quiz.infoOf(i), fit, fitChosen, width, height, problem })) };
+}
 
-/** @param {Card} [card] */
+/** The card's slide as it is kept. @param {Card} card */
+const keptSlide = (card) => ({ id: card.id, slide: quiz.slideOf(quiz.indexOf(card.id)) });
+
+/** @param {Card} card */
 function changed(card) {
   render();
-  store(textsOf(), card);
+  store(textsOf(), keptSlide(card));
+}
+
+/** @param {Card} card @param {Uint8Array<ArrayBuffer> | null} slide */
+function showSlide(card, slide) {
+  quiz.setSlide(card.id, slide);
+  card.made++;
 }
 
 /** The cards' slides made anew from their pictures. @param {Card[]} remade */
 function remake(...remade) {
   for (const card of remade) {
-    card.slide = null;
+    showSlide(card, null);
     card.problem = '';
   }
   queue(...remade);
+}
+
+/** @param {Card} card */
+function dropCard(card) {
+  quiz.removeCard(card.id);
+  work.delete(card.id);
+  render();
+  forget(card.id);
+  storeTexts(textsOf());
 }
 
 /**
@@ -201,19 +227,18 @@ function remake(...remade) {
  * @param {import('./slide-job.js').SlideResult & { token: number }} result
  */
 function slideMade(card, result) {
-  if (!cards.includes(card) || card.token !== result.token) return;
+  if (work.get(card.id) !== card || card.token !== result.token) return;
   if (result.refused) { // not a picture to make a slide of: no card
     addNote(`${card.fileName}: ${result.problem}`);
     if (card.previous) { // a replacement refused: the card keeps its picture
-      Object.assign(card, card.previous, { previous: null, working: false });
+      const { slide, ...picture } = card.previous;
+      Object.assign(card, picture, { previous: null, working: false });
+      showSlide(card, slide);
       render();
       storeSource(card.id, card.source);
-      store(textsOf(), card);
+      store(textsOf(), keptSlide(card));
     } else {
-      cards = cards.filter((c) => c !== card);
-      render();
-      forget(card.id);
-      storeTexts(textsOf());
+      dropCard(card);
     }
     return;
   }
@@ -222,17 +247,25 @@ function slideMade(card, result) {
   card.height = result.height || 0;
   if (result.fit !== undefined) card.fit = result.fit;
   card.previous = null;
-  if (result.slide) card.slide = new Uint8Array(result.slide);
+  if (result.slide) showSlide(card, new Uint8Array(result.slide));
   else card.problem = result.problem || '';
   render();
-  store(textsOf(), card);
+  store(textsOf(), keptSlide(card));
 }
 
-/** @param {File} file @returns {Card} */
-function newCard(file) {
-  return { id: nextId++, fileName: file.name, name: text('lumora_name_from_file', file.name),
-           info: Array(InfoLines).fill(''), fit: 0, fitChosen: false, width: 0, height: 0, slide: null, problem: '',
-           source: file, token: 0, working: false, previous: null };
+/**
+ * A card of the quiz and its picture.
+ * @param {Partial<Card> & { fileName: string, source: Blob | null }} picture
+ * @param {number} [id] the card's in the module already, else a new one at the end
+ * @returns {Card}
+ */
+function addCard(picture, id) {
+  /** @type {Card} */
+  const card = Object.assign({ id: id ?? nextId++, fit: 0, fitChosen: false, width: 0, height: 0, problem: '',
+                               token: 0, working: false, made: 0, previous: null }, picture);
+  if (id === undefined) quiz.addCard(card.id);
+  work.set(card.id, card);
+  return card;
 }
 
 /**
@@ -251,8 +284,11 @@ export function addFiles(files) {
   }
   pictures.sort((a, b) => (number('lumora_in_name_order', a.name, b.name) ? -1 :
                            number('lumora_in_name_order', b.name, a.name) ? 1 : 0));
-  const added = pictures.map(newCard);
-  cards.push(...added);
+  const added = pictures.map((file) => {
+    const card = addCard({ fileName: file.name, source: file });
+    quiz.setName(card.id, text('lumora_name_from_file', file.name));
+    return card;
+  });
   note(refused);
   render();
   added.forEach((card) => storeSource(card.id, card.source));
@@ -276,11 +312,11 @@ replaceInput.addEventListener('change', () => {
   replacing = null;
   const tooLarge = text('lumora_picture_problem', file.size, 0, 0);
   if (tooLarge) { note([`${file.name}: ${tooLarge}`]); return; }
-  card.previous = { source: card.source, slide: card.slide, fileName: card.fileName, fit: card.fit, fitChosen: card.fitChosen,
-                    width: card.width, height: card.height, problem: card.problem };
+  card.previous = { source: card.source, slide: keptSlide(card).slide, fileName: card.fileName, fit: card.fit,
+                    fitChosen: card.fitChosen, width: card.width, height: card.height, problem: card.problem };
   card.source = file;
   card.fileName = file.name;
-  if (card.fit === 3) {
+  if (card.fit === quizShape().rawFit) {
     card.fit = 0;
     card.fitChosen = false;
   }
@@ -291,57 +327,41 @@ replaceInput.addEventListener('change', () => {
 
 /** @param {Card} card @param {number} by */
 function move(card, by) {
-  const i = cards.indexOf(card), j = i + by;
-  if (j < 0 || j >= cards.length) return;
-  [cards[i], cards[j]] = [cards[j], cards[i]];
+  const i = quiz.indexOf(card.id), j = i + by;
+  if (j < 0 || j >= quiz.cardCount()) return;
+  quiz.swapCards(i, j);
   render();
   storeTexts(textsOf());
   within(/** @type {HTMLLIElement} */ (views.get(card.id)), by < 0 ? '.up' : '.down').focus();
 }
 
-/** @param {Card} card */
-function removeCard(card) {
-  cards = cards.filter((c) => c !== card);
-  render();
-  forget(card.id);
-  storeTexts(textsOf());
-}
-
-/** @param {Card} card */
-function forgetView(card) {
-  const item = views.get(card.id);
-  if (item) item.remove();
-  views.delete(card.id);
+function forgetCards() {
+  for (const item of views.values()) item.remove();
+  views.clear();
+  work.clear();
 }
 
 /**
- * The 20 slides of a quiz the module opened, in place of the cards.
+ * The slides of the quiz the module opened, in place of the cards.
  * @param {string} fileName
- * @param {Uint8Array<ArrayBuffer>} slides the slide file
- * @param {Uint8Array<ArrayBuffer>} lines the info file (empty: none)
+ * @param {import('./store.js').OpenedQuiz} opened the slide file and its info file (empty: none)
  */
-export async function openedCards(fileName, slides, lines) {
+export async function openedCards(fileName, opened) {
   await clearStore();
-  cards.forEach(forgetView);
-  title = text('lumora_opened_title');
-  cards = [];
-  const slideBytes = number('lumora_slide_bytes');
-  for (let i = 0; i < 20; ++i) {
-    const slide = intoBytes(slideBytes, (out) => number('lumora_opened_slide', i, out));
-    cards.push({ id: nextId++, fileName, name: text('lumora_opened_name', i),
-                 info: Array.from({ length: InfoLines }, (_, l) => text('lumora_opened_info', i, l)),
-                 fit: 3, fitChosen: false, width: 160, height: 100, slide, problem: '', source: null,
-                 token: 0, working: false, previous: null });
+  forgetCards();
+  number('lumora_cards_from_opened', nextId);
+  for (const id of quiz.cardIds()) {
+    addCard({ fileName, source: null, fit: quizShape().rawFit, width: quizShape().slideWidth, height: quizShape().slideHeight }, id);
+    nextId = Math.max(nextId, id + 1);
   }
   render();
-  await storeAll(textsOf(), cards, { slides, lines });
+  await storeAll(textsOf(), inOrder().map(keptSlide), opened);
 }
 
 /** No cards and no title: a new quiz. */
 export async function clearCards() {
-  cards.forEach(forgetView);
-  cards = [];
-  title = '';
+  forgetCards();
+  quiz.clearQuiz();
   forgetQueue();
   number('lumora_forget_opened');
   note([]);
@@ -351,7 +371,7 @@ export async function clearCards() {
 
 /** @param {string} value */
 export function setTitle(value) {
-  title = value;
+  quiz.setTitle(value);
   render();
   storeTexts(textsOf());
 }
@@ -362,18 +382,25 @@ export async function restoreCards() {
   if (!kept) return;
   const opened = kept.opened;
   if (opened) withBytes(opened.slides, (q) => withBytes(opened.lines, (l) => text('lumora_open', q, opened.slides.length, l, opened.lines.length)));
-  title = kept.texts.title;
+  quiz.setTitle(kept.texts.title);
   nextId = kept.texts.nextId;
-  cards = kept.cards.map((card) => Object.assign({ token: 0, working: false, previous: null }, card));
+  const pending = [];
+  for (const { name, info, slide, ...picture } of kept.cards) {
+    const card = addCard(picture);
+    quiz.setName(card.id, name);
+    info.forEach((line, l) => quiz.setInfo(card.id, l, line));
+    if (slide) showSlide(card, slide);
+    else if (!card.problem && card.source) pending.push(card);
+  }
+  nextId = Math.max(nextId, ...quiz.cardIds().map((id) => id + 1));
   render();
-  remake(...cards.filter((card) => !card.slide && !card.problem && card.source));
+  remake(...pending);
 }
 
 export function startMakingSlides() {
   startWorkers({
     finished: (card, result) => slideMade(/** @type {Card} */ (card), result),
-    wanted: (card) => cards.includes(/** @type {Card} */ (card)),
+    wanted: (card) => work.get(card.id) === card,
     changed: render,
   });
 }
-

@@ -74,3 +74,34 @@ export const bytesAt = (at, size) => maker.HEAPU8.slice(at, at + size);
 
 /** The module's memory as it is now (it moves as the memory grows). */
 export const memory = () => maker.HEAPU8;
+
+/**
+ * The quiz's shape as the module has it: the fits by number, slides and
+ * their info lines, and how large a file the page opens as a quiz.
+ * @typedef {object} QuizShape
+ * @property {string[]} fits the fits' names, by number
+ * @property {number} rawFit the fit that takes a picture as slide pixels
+ * @property {number} slideWidth
+ * @property {number} slideHeight
+ * @property {number} slideCount
+ * @property {number} infoLines
+ * @property {number} slideBytes a slide's palette and pixels
+ * @property {number} openLimit
+ */
+/** @type {QuizShape | null} */
+let shape = null;
+
+/** @returns {QuizShape} */
+export function quizShape() {
+  shape ||= {
+    fits: Array.from({ length: number('lumora_fit_count') }, (_, fit) => text('lumora_fit_name', fit)),
+    rawFit: number('lumora_raw_fit'),
+    slideWidth: number('lumora_slide_width'),
+    slideHeight: number('lumora_slide_height'),
+    slideCount: number('lumora_slide_count'),
+    infoLines: number('lumora_info_lines'),
+    slideBytes: number('lumora_slide_bytes'),
+    openLimit: number('lumora_open_limit'),
+  };
+  return shape;
+}

@@ -1,14 +1,14 @@
 // The quiz's files: saved, shared as one page, tried in the real player,
 // and opened to edit.
-import { allCards, clearCards, openedCards, quizTitle, tellModule } from './cards.js';
-import { bytesAt, number, text, withBytes } from './maker-module.js';
+import { clearCards, hasCards, openedCards } from './cards.js';
+import { bytesAt, number, quizShape, text, withBytes } from './maker-module.js';
 import { note } from './notes.js';
+import { title } from './quiz.js';
 
 const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
 /** @returns {{ name: string, infoName: string, slides: Uint8Array<ArrayBuffer>, info: Uint8Array<ArrayBuffer> | null } | null} */
 function quizFiles() {
-  tellModule();
   const problems = text('lumora_save');
   if (problems) {
     note(['Not saved yet:', ...problems.trim().split('\n')]);
@@ -41,13 +41,13 @@ function save() {
 
 // "Share as one page": the player's own files fetched from beside this
 // page and written into one file with the quiz, as lumora-slides page does.
-const PlayerParts = ['index.html', 'lumora.js', 'page.js', 'lumora.wasm', 'page.css', 'favicon.svg'];
 async function share() {
   const files = quizFiles();
   if (!files) return;
+  const names = Array.from({ length: number('lumora_player_file_count') }, (_, i) => text('lumora_player_file_name', i));
   let parts;
   try {
-    parts = await Promise.all(PlayerParts.map(async (part) => {
+    parts = await Promise.all(names.map(async (part) => {
       const response = await fetch(part);
       if (!response.ok) throw new Error(`${part}: ${response.status} ${response.statusText}`);
       return new Uint8Array(await response.arrayBuffer());
@@ -106,16 +106,16 @@ async function openQuizFiles(files) {
   const isInfo = (/** @type {File} */ file) => /\.inf$/i.test(file.name);
   const quiz = files.find((file) => !isInfo(file)), info = files.find(isInfo);
   if (!quiz) { note(['Choose the slide file (.LUM) too, not only its info file']); return; }
-  const limit = 1 << 20;
+  const limit = quizShape().openLimit;
   if (quiz.size > limit || (info && info.size > limit)) { note([`${quiz.name}: it is not a slide file (too large)`]); return; }
   const slides = new Uint8Array(await quiz.arrayBuffer());
   const lines = info ? new Uint8Array(await info.arrayBuffer()) : new Uint8Array(0);
   const problem = withBytes(slides, (quizAt) => withBytes(lines, (infoAt) =>
     text('lumora_open', quizAt, slides.length, infoAt, lines.length)));
   if (problem) { note([`${quiz.name}: ${problem}`]); return; }
-  if (allCards().length && !confirm('Open this quiz in place of the slides here? They are lost unless saved.')) return;
+  if (hasCards() && !confirm('Open this quiz in place of the slides here? They are lost unless saved.')) return;
   note([`Opened ${quiz.name}` + (info ? ` and ${info.name}` : '')]);
-  await openedCards(quiz.name, slides, lines);
+  await openedCards(quiz.name, { slides, lines });
 }
 
 export function offerSaving() {
@@ -132,7 +132,7 @@ export function offerSaving() {
     openQuizFiles(files);
   });
   $('new').addEventListener('click', () => {
-    if ((allCards().length || quizTitle()) && !confirm('Start a new quiz? The slides here are cleared (save them first to keep them).'))
+    if ((hasCards() || title()) && !confirm('Start a new quiz? The slides here are cleared (save them first to keep them).'))
       return;
     clearCards();
   });

@@ -2,7 +2,7 @@
 // the page never freezes, one slide at a time (or on the page itself where
 // no worker starts). The browser decodes the picture upright and in sRGB;
 // transparent parts lie on black; the module fits and quantises it.
-import { intoBytes, memory, number, text, withBytes } from './maker-module.js';
+import { intoBytes, memory, number, quizShape, text, withBytes } from './maker-module.js';
 
 /**
  * @typedef {object} SlideJob
@@ -106,7 +106,7 @@ export async function makeSlide(job) {
   const header = await fromHeader(job.blob);
   if (header.problem) return { problem: header.problem, refused: true };
   // A slide exported as it is goes in raw, unless the maker chose its fit.
-  const fit = header.slidePixels && !job.fitChosen ? 3 : job.fit;
+  const fit = header.slidePixels && !job.fitChosen ? quizShape().rawFit : job.fit;
   let bitmap;
   try {
     // Colours apart from alpha, as the module lays them on black.
@@ -125,7 +125,7 @@ export async function makeSlide(job) {
   bitmap.close();
   let why = '';
   // Not started for want of memory: the module says so.
-  const slide = intoBytes(number('lumora_slide_bytes'), (output) => {
+  const slide = intoBytes(quizShape().slideBytes, (output) => {
     why = text('lumora_make_slide', fit, header.slidePixels, output);
   });
   if (why) return { problem: why, width, height, fit };

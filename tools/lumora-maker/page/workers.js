@@ -1,10 +1,9 @@
-// The workers that make the slides, each one slide at a time. A worker for
-// every core but the page's own, as long as the memory lasts: each holds a
-// whole photograph while it works (about 100 MB at 12 megapixels), so one
-// and a half a gigabyte the browser reports, and 6 where it does not say.
-// Where none can start the page makes the slides itself, one at a time.
+// The workers that make the slides, each one slide at a time (as many as
+// workerCount says). Where none can start the page makes the slides itself,
+// one at a time.
 /* global createMaker -- lumora-maker.js, loaded before the page's script */
 import workerProgram from 'worker-program';
+import { workerCount } from './card-state.js';
 import { makeSlide } from './slide-job.js';
 
 /** @typedef {import('./slide-job.js').SlideJob} SlideJob */
@@ -26,8 +25,7 @@ import { makeSlide } from './slide-job.js';
  * @property {boolean} used it has made a slide since it started
  */
 
-const memoryBound = 'deviceMemory' in navigator ? Math.floor(Number(navigator.deviceMemory) * 1.5) : 6;
-const WorkerCount = Math.max(1, Math.min((navigator.hardwareConcurrency || 2) - 1, memoryBound));
+const WorkerCount = workerCount(navigator.hardwareConcurrency, 'deviceMemory' in navigator ? Number(navigator.deviceMemory) : undefined);
 // A worker keeps the memory of its last photograph, so a few seconds after
 // the last slide is made each is replaced by a fresh one.
 const RestAfter = 5000;

@@ -6,12 +6,13 @@ const app = element('app', HTMLElement);
 const place = element('place', HTMLDivElement);
 const stage = element('stage', HTMLDivElement);
 const consoleBox = element('console', HTMLPreElement);
+const canvas = element('screen', HTMLCanvasElement);
 
 let columnShare = 0; // a monospace character's width per pixel of font size
 
 function fitStage() {
   const rem = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
-  const size = stageSize(app.getBoundingClientRect(), rem, window.devicePixelRatio || 1);
+  const size = stageSize(app.getBoundingClientRect(), rem, window.devicePixelRatio || 1, canvas.width);
   if (!size) return;
   const { width, height, landscape } = size;
   stage.style.width = width + 'px';
