@@ -1,21 +1,19 @@
-// ESLint over the pages' modules (the folders tsconfig.json type-checks:
-// a new page joins both by being named there), their unit tests and the
-// scripts that build and test them.
-import fs from 'node:fs';
+// ESLint over all of the project's JavaScript: the pages' modules (.js, run
+// in a browser, a worker beside them) and the scripts, tests and benchmarks
+// that build and drive them (.mjs, run on node). TypeScript's check covers
+// the pages' folders that tsconfig.json's include lists: a new page joins
+// it by being named there.
 import js from '@eslint/js';
 import globals from 'globals';
-
-const pages = JSON.parse(fs.readFileSync(new URL('./tsconfig.json', import.meta.url), 'utf8')).include;
-const pageFiles = pages.map((folder) => `${folder}/**/*.js`);
 
 export default [
   js.configs.recommended,
   {
-    files: pageFiles,
+    files: ['**/*.js'],
     languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: { ...globals.browser, ...globals.worker } },
   },
   {
-    files: ['scripts/**/*.mjs', 'tests/**/*.mjs', 'bench/**/*.mjs', 'eslint.config.js'],
+    files: ['**/*.mjs', 'eslint.config.js'],
     languageOptions: { ecmaVersion: 2022, sourceType: 'module', globals: { ...globals.node, ...globals.browser } },
   },
   {
@@ -26,5 +24,5 @@ export default [
       'no-var': 'error',
     },
   },
-  { ignores: ['build*/**', 'node_modules/**'] },
+  { ignores: ['build*/**'] },
 ];
