@@ -458,8 +458,6 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_info_warning() {
     std::string warning = missingInfoWarning(without, slides);
     return give(warning.empty() ? "" : "warning: " + warning);
 }
-// Everything that still stands in the way of saving, one line each.
-EMSCRIPTEN_KEEPALIVE const char* lumora_problems() { return give(problems()); }
 
 // ---- The quiz's files ------------------------------------------------------------
 
