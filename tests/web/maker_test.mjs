@@ -342,6 +342,7 @@ test('what is no picture, or too large, is named with the reason and gets no car
   huge.writeUInt32BE(6000, 20);
   const bad = [
     { file: 'notes.png', bytes: Buffer.from('shopping list: eggs, milk\n') },
+    { file: 'notes.txt', bytes: Buffer.from('shopping list: eggs, milk\n') }, // the browser says text/plain
     { file: 'huge.png', bytes: huge },
     { file: '<img src=x onerror=alert(1)>.png', bytes: pictureOf(1) },
     { file: 'logo.svg', bytes: Buffer.from('<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg"/>\n') },
@@ -353,7 +354,8 @@ test('what is no picture, or too large, is named with the reason and gets no car
   await (await page.$('#choose-files')).uploadFile(...bad.map((b) => path.join(dir, b.file)));
   await makerSettled(page);
   const notes = await page.$$eval('#notes p', (lines) => lines.map((line) => line.textContent));
-  assert.equal(notes.length, 4, notes.join('\n'));
+  assert.equal(notes.length, 5, notes.join('\n'));
+  assert.ok(notes.includes('notes.txt: it is not a picture (text/plain)'), notes.join('\n'));
   // What the tool refuses by name, the page refuses in the tool's words.
   assert.ok(notes.includes('logo.svg: SVG drawings are not supported; save the picture as JPEG or PNG'), notes.join('\n'));
   assert.ok(notes.includes('IMG_0001.HEIC: HEIC pictures are not supported; save the picture as JPEG or PNG ' +

@@ -4,6 +4,7 @@
 // until the next call. One slide card a call; the page's worker fits and
 // quantises, its main thread checks the texts and writes the files.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -375,6 +376,22 @@ EMSCRIPTEN_KEEPALIVE int lumora_slide_bytes() { return static_cast<int>(SlideByt
 // ---- Texts -------------------------------------------------------------------------
 
 EMSCRIPTEN_KEEPALIVE const char* lumora_name_from_file(const char* fileName) { return give(nameFromFileName(fileName)); }
+// 1 when a file picked beside a slide file is named as an info file is,
+// whatever the letters' case.
+EMSCRIPTEN_KEEPALIVE int lumora_is_info_file(const char* fileName) {
+    std::string name = fileName;
+    std::string suffix = infoFileName("");
+    if (name.size() <= suffix.size()) return 0;
+    auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); };
+    return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [&](char a, char b) { return upper(a) == upper(b); }) ? 1 : 0;
+}
+// "" when a file the browser says is of the MIME `type` ("": it does not
+// say) may be a picture, else why not.
+EMSCRIPTEN_KEEPALIVE const char* lumora_type_problem(const char* type) {
+    std::string kind = type;
+    return give(kind.empty() || kind.rfind("image/", 0) == 0 ? "" : "it is not a picture (" + kind + ")");
+}
 EMSCRIPTEN_KEEPALIVE int lumora_in_name_order(const char* a, const char* b) { return inNameOrder(a, b) ? 1 : 0; }
 
 // The quiz being made: its title and its cards in order, any number of them

@@ -277,9 +277,8 @@ export function addFiles(files) {
   const refused = [];
   const pictures = [];
   for (const file of files) {
-    const tooLarge = text('lumora_picture_problem', file.size, 0, 0);
-    if (tooLarge) refused.push(`${file.name}: ${tooLarge}`);
-    else if (file.type && !file.type.startsWith('image/')) refused.push(`${file.name}: it is not a picture (${file.type})`);
+    const problem = text('lumora_picture_problem', file.size, 0, 0) || text('lumora_type_problem', file.type);
+    if (problem) refused.push(`${file.name}: ${problem}`);
     else pictures.push(file);
   }
   pictures.sort((a, b) => (number('lumora_in_name_order', a.name, b.name) ? -1 :

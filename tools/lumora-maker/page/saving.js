@@ -103,7 +103,7 @@ function closeOverlay() {
 
 /** A slide file and its info file, opened to edit in place of the cards. @param {File[]} files */
 async function openQuizFiles(files) {
-  const isInfo = (/** @type {File} */ file) => /\.inf$/i.test(file.name);
+  const isInfo = (/** @type {File} */ file) => number('lumora_is_info_file', file.name) === 1;
   const quiz = files.find((file) => !isInfo(file)), info = files.find(isInfo);
   if (!quiz) { note(['Choose the slide file (.LUM) too, not only its info file']); return; }
   const limit = quizShape().openLimit;
