@@ -22,6 +22,8 @@ if [ ${#missing[@]} -gt 0 ]; then
     --no-install-recommends "${missing[@]}"
 fi
 scripts/install-deps.sh
+# The bundler that makes the pages' scripts of their modules.
+scripts/npm-ci.sh
 
 # The native tools that make the fonts and the sample quiz.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

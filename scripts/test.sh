@@ -44,6 +44,8 @@ trap stop_steps EXIT
 
 scripts/install-deps.sh test
 scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON
+# The pages' JavaScript: lint, types and the pure modules' unit tests.
+scripts/check-pages.sh
 # The page, to test in headless Chromium beside the replay.
 scripts/build-web.sh
 tests/install/check_release.sh build build-web

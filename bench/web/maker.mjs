@@ -4,7 +4,9 @@ import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { launchBrowser, nativeBuild, openPage, scratchDir, slidePsnr, startServer, webBuild } from '../../tests/web/support.mjs';
+import {
+  launchBrowser, makerSettled, makerStarted, nativeBuild, openPage, scratchDir, slidePsnr, startServer, webBuild,
+} from '../../tests/web/support.mjs';
 
 const photos = path.resolve(process.argv[2]);
 const files = fs.readdirSync(photos).filter((f) => f.endsWith('.jpg')).sort();
@@ -41,12 +43,12 @@ for (let run = 0; run < 3; ++run) {
       .observe({ type: 'longtask', buffered: true });
   });
   await page.reload();
-  await page.waitForSelector('body[data-ready]');
+  await makerStarted(page);
   const handle = await page.$('#choose-files');
   await page.evaluate(() => { window.longTasks.length = 0; });
   const start = Date.now();
   await handle.uploadFile(...files.map((f) => path.join(photos, f)));
-  await page.evaluate(() => window.lumoraMaker.settled());
+  await makerSettled(page);
   pageTime = Math.min(pageTime, Date.now() - start);
   longest = Math.max(longest, await page.evaluate(() => Math.max(0, ...window.longTasks)));
 }
@@ -95,11 +97,11 @@ function rendererMemory() {
 await context.close();
 context = await browser.createBrowserContext();
 ({ page } = await openPage(context, server.url + 'make.html'));
-await page.waitForSelector('body[data-ready]');
+await makerStarted(page);
 await new Promise((resolve) => setTimeout(resolve, 1500));
 const memory = [rendererMemory()];
 await (await page.$('#choose-files')).uploadFile(...files.map((f) => path.join(photos, f)));
-await page.evaluate(() => window.lumoraMaker.settled());
+await makerSettled(page);
 memory.push(rendererMemory());
 await new Promise((resolve) => setTimeout(resolve, 7000));
 memory.push(rendererMemory());

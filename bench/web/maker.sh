@@ -11,7 +11,7 @@ root="$(cd "$(dirname "$0")/../.." && pwd)"
 photos=/usr/share/backgrounds/mate/nature
 "$root/scripts/install-deps.sh" bench
 "$root/scripts/build-web.sh" >/dev/null
-(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+"$root/scripts/npm-ci.sh"
 
 # The pictures are kept in the build folder, so that reruns skip making them.
 work=$root/build/maker-photos

@@ -5,5 +5,5 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 "$root/scripts/build-web.sh" >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target lumora-replay small_font >/dev/null
-(cd "$root/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+"$root/scripts/npm-ci.sh"
 exec node "$root/bench/web/measure.mjs"

@@ -117,9 +117,7 @@ in_root sh -c 'cd /tmp && lumora-slides page /usr/share/lumora/quizzes/SAMPLE.LU
 printf 'wait 60\nsnap control.png\n' >"$root/tmp/control.script"
 in_root sh -c 'cd /tmp && lumora-replay control.script SAMPLE.LUM' >"$scratch/replay.log" 2>&1 || true
 [ -s "$root/tmp/control.png" ] || fail "the installed lumora-replay made no snap: $(cat "$scratch/replay.log")"
-if [ ! -d "$source/tests/web/node_modules/puppeteer-core" ]; then
-  (cd "$source/tests/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error >/dev/null)
-fi
+"$source/scripts/npm-ci.sh"
 node "$source/tests/install/page_in_browser.mjs" "$root/tmp/SAMPLE.html" "$root/tmp/control.png" \
   || fail "the page made by the installed lumora-slides does not show the control-mode screen in Chromium"
 

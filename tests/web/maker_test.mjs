@@ -10,7 +10,8 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, expectPicture, nativeBuild, openPage, replay, scratchDir, serveWithBrowser, slidePsnr, webBuild,
+  Plan, expectPicture, makerSettled, makerStarted, nativeBuild, openPage, pageHooks, replay, scratchDir, serveWithBrowser,
+  slidePsnr, webBuild,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -137,7 +138,7 @@ async function openMaker(url = server.url + 'make.html') {
   });
   await session.send('Browser.setDownloadBehavior',
                      { behavior: 'allow', downloadPath: downloads, eventsEnabled: true, browserContextId: context.id });
-  await opened.page.waitForSelector('body[data-ready]');
+  await makerStarted(opened.page);
   // The files downloaded, once `count` of them have landed.
   opened.downloaded = async (count) => {
     while ([...done.values()].filter((d) => d.completed).length < count) await new Promise((wake) => waiters.push(wake));
@@ -173,8 +174,6 @@ async function savesAsMade(page, downloaded, made) {
   assert.ok(files['Twenty_pictures.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
 }
 
-const settled = (page) => page.evaluate(() => window.lumoraMaker.settled());
-
 async function setField(handle, value) {
   await handle.evaluate((input, v) => {
     input.value = v;
@@ -196,7 +195,7 @@ async function describe(page, list) {
   assert.equal(items.length, list.length);
   for (const [i, p] of list.entries()) {
     await items[i].$eval('.fit', (select, fit) => {
-      select.value = String(['pad', 'crop', 'stretch', 'raw'].indexOf(fit));
+      select.value = [...select.options].find((option) => option.text === fit).value;
       select.dispatchEvent(new Event('change', { bubbles: true }));
     }, p.fit);
     const lines = await items[i].$$('.info-line');
@@ -211,7 +210,7 @@ test('20 dropped PNGs save as the slide file and info file lumora-slides makes o
   await drop(page, [...pictures].reverse()); // in file-name order whatever the drop's
   await setField(await page.$('#title'), 'Twenty pictures');
   await describe(page, pictures);
-  await settled(page);
+  await makerSettled(page);
   assert.deepEqual((await cardTexts(page)).map((c) => c.name), pictures.map((p) => p.name));
   assert.equal(await page.$eval('#count', (e) => e.textContent), '20 slides');
   if (process.env.LUMORA_MAKER_PICTURE) { // docs/make-maker-picture.sh: the README's picture
@@ -257,7 +256,7 @@ test('JPEG photographs become the slides lumora-slides makes of them, but for th
   await drop(page, list);
   await setField(await page.$('#title'), 'Photographs');
   await describe(page, list);
-  await settled(page);
+  await makerSettled(page);
   await page.click('#save');
   const files = await downloaded(2);
   const made = makeWithTool(list, 'Photographs', path.join(dir, 'tool'));
@@ -296,7 +295,7 @@ test('a name too wide and two names alike are marked with the tool\'s words, and
   assert.equal(cards[3].problem, 'name "picture 3" is already slide 3\'s; names must differ');
   assert.equal(await page.$eval('#cards .card:nth-child(4) .name', (e) => e.getAttribute('aria-invalid')), 'true');
 
-  await settled(page);
+  await makerSettled(page);
   await page.click('#save');
   const said = await page.$eval('#notes', (e) => e.textContent);
   assert.match(said, /Not saved yet:/);
@@ -312,7 +311,7 @@ test('a 21st slide is marked and left out, and "New quiz" clears the work only w
   const extra = path.join(scratch, 'Picture_21.png');
   fs.writeFileSync(extra, pictureOf(3));
   await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path), extra);
-  await settled(page);
+  await makerSettled(page);
   assert.equal(await page.$eval('#count', (e) => e.textContent), '21 of 20 slides: the last one is left out');
   assert.deepEqual(await page.$$eval('#cards .card', (items) => items.map((i) => i.classList.contains('left-out'))),
                    [...Array(20).fill(false), true]);
@@ -327,9 +326,9 @@ test('a 21st slide is marked and left out, and "New quiz" clears the work only w
     assert.match(await asked, /^Start a new quiz\?/);
     await page.waitForFunction((n) => document.querySelectorAll('#cards .card').length === n, {}, agree ? 0 : 21);
   }
-  await page.evaluate(() => window.lumoraMaker.kept());
+  await makerSettled(page);
   await page.reload();
-  await page.waitForSelector('body[data-ready]');
+  await makerStarted(page);
   assert.equal(await page.$$eval('#cards .card', (items) => items.length), 0);
   assert.equal(await page.$eval('#count', (e) => e.textContent), '0 of 20 slides');
   assert.deepEqual(problems, []);
@@ -343,6 +342,7 @@ test('what is no picture, or too large, is named with the reason and gets no car
   huge.writeUInt32BE(6000, 20);
   const bad = [
     { file: 'notes.png', bytes: Buffer.from('shopping list: eggs, milk\n') },
+    { file: 'notes.txt', bytes: Buffer.from('shopping list: eggs, milk\n') }, // the browser says text/plain
     { file: 'huge.png', bytes: huge },
     { file: '<img src=x onerror=alert(1)>.png', bytes: pictureOf(1) },
     { file: 'logo.svg', bytes: Buffer.from('<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg"/>\n') },
@@ -352,9 +352,10 @@ test('what is no picture, or too large, is named with the reason and gets no car
   for (const b of bad) fs.writeFileSync(path.join(dir, b.file), b.bytes);
   const { page, problems, close } = await openMaker();
   await (await page.$('#choose-files')).uploadFile(...bad.map((b) => path.join(dir, b.file)));
-  await settled(page);
+  await makerSettled(page);
   const notes = await page.$$eval('#notes p', (lines) => lines.map((line) => line.textContent));
-  assert.equal(notes.length, 4, notes.join('\n'));
+  assert.equal(notes.length, 5, notes.join('\n'));
+  assert.ok(notes.includes('notes.txt: it is not a picture (text/plain)'), notes.join('\n'));
   // What the tool refuses by name, the page refuses in the tool's words.
   assert.ok(notes.includes('logo.svg: SVG drawings are not supported; save the picture as JPEG or PNG'), notes.join('\n'));
   assert.ok(notes.includes('IMG_0001.HEIC: HEIC pictures are not supported; save the picture as JPEG or PNG ' +
@@ -377,7 +378,7 @@ test('a quiz opened from its files comes back as 20 cards and saves again byte f
   const cards = await cardTexts(page);
   assert.deepEqual(cards.map((c) => c.name), pictures.map((p) => p.name));
   assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'raw');
-  await settled(page);
+  await makerSettled(page);
   await savesAsMade(page, downloaded, manifestQuiz);
 
   // "Share as one page" writes what lumora-slides page writes for those files.
@@ -431,7 +432,7 @@ test('slides exported by lumora-slides come in raw, as the tool takes them, and 
                  plain.path];
   const { page, problems, close, downloaded } = await openMaker();
   await (await page.$('#choose-files')).uploadFile(...files);
-  await settled(page);
+  await makerSettled(page);
   const cards = await page.$$eval('#cards .card', (items) => items.map((item) => ({
     name: item.querySelector('.name').value,
     fit: item.querySelector('.fit').selectedOptions[0].text,
@@ -458,7 +459,7 @@ test('Remove, Down, Up and Replace on the cards: the saved quiz follows their or
   fs.writeFileSync(replacement, pictureOf(8));
   const { page, problems, close, downloaded } = await openMaker();
   await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path), extra.path);
-  await settled(page);
+  await makerSettled(page);
   const expected = [...pictures, extra];
   const button = async (card, which) => (await page.$$('#cards .card'))[card].$(which);
 
@@ -468,7 +469,8 @@ test('Remove, Down, Up and Replace on the cards: the saved quiz follows their or
   [expected[0], expected[1]] = [expected[1], expected[0]];
   await (await button(19, '.up')).click();
   [expected[18], expected[19]] = [expected[19], expected[18]];
-  await page.evaluate(() => window.lumoraMaker.rest()); // the replacement is made by fresh workers
+  // The replacement is made by fresh workers: idle ones are replaced after a pause.
+  await page.waitForFunction(() => window.lumoraWorkers.ended > 0, { timeout: 30000 });
   const [chooser] = await Promise.all([page.waitForFileChooser(), (await button(2, '.replace')).click()]);
   await chooser.accept([replacement]);
   expected[2] = { ...expected[2], path: replacement, fit: 'crop' }; // the name stays the card's
@@ -476,7 +478,7 @@ test('Remove, Down, Up and Replace on the cards: the saved quiz follows their or
   assert.deepEqual((await cardTexts(page)).map((c) => c.name), expected.map((p) => p.name));
   await setField(await page.$('#title'), 'Twenty pictures');
   await describe(page, expected);
-  await settled(page);
+  await makerSettled(page);
   await savesAsMade(page, downloaded, makeWithTool(expected, 'Twenty pictures', path.join(dir, 'tool')));
   assert.deepEqual(problems, []);
   await close();
@@ -489,12 +491,12 @@ test('a reload half-way finds every card, its texts and its slide', { timeout: 1
   await describe(page, pictures);
   await page.waitForFunction(() => document.querySelector('#cards .card canvas') &&
                                    /^Slide/.test(document.querySelector('#cards .card .state').textContent));
-  await page.evaluate(() => window.lumoraMaker.kept());
+  await makerSettled(page);
   await page.reload();
-  await page.waitForSelector('body[data-ready]');
+  await makerStarted(page);
   assert.deepEqual((await cardTexts(page)).map((c) => c.name), pictures.map((p) => p.name));
   assert.equal(await page.$eval('#title', (e) => e.value), 'Twenty pictures');
-  await settled(page);
+  await makerSettled(page);
   await savesAsMade(page, downloaded, manifestQuiz);
   assert.deepEqual(problems, []);
   await close();
@@ -514,9 +516,9 @@ test('"Try it" plays the quiz in the real player, to the main menu as the replay
   const frame = await (await page.waitForSelector('#player')).contentFrame();
   await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
   const from = await frame.evaluate(() => window.lumoraFrames.length);
-  let at = await expectPicture(frame, expected.snaps.control, 'control', Math.max(0, from - 1), { stable: false });
+  const at = await expectPicture(frame, expected.snaps.control, 'control', Math.max(0, from - 1), { stable: false });
   await page.keyboard.press('F1');
-  at = await expectPicture(frame, expected.snaps.menu, 'menu', at);
+  await expectPicture(frame, expected.snaps.menu, 'menu', at);
   assert.equal(await page.$eval('#app', (e) => e.inert), true, 'the page behind the player can be reached');
   assert.equal(await frame.$eval('#make-link', (e) => e.hidden), true, 'the player offers to make a quiz inside the maker');
   await page.click('#overlay-close');
@@ -533,6 +535,7 @@ test('from a file:// address the page makes a quiz in workers with no request be
   const own = 'file://' + encodeURI(dir) + '/';
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
+  await page.evaluateOnNewDocument(pageHooks);
   const problems = [], blocked = [];
   page.on('pageerror', (error) => problems.push(error.message));
   await page.setRequestInterception(true);
@@ -545,15 +548,15 @@ test('from a file:// address the page makes a quiz in workers with no request be
     }
   });
   await page.goto(own + 'make.html');
-  await page.waitForSelector('body[data-ready]');
+  await makerStarted(page);
   await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
   await setField(await page.$('#title'), 'Twenty pictures');
   await describe(page, pictures);
-  await settled(page);
+  await makerSettled(page);
   assert.equal(await page.$eval('#count', (e) => e.textContent), '20 slides');
   assert.deepEqual(await page.evaluate(() => document.getElementById('notes').textContent), '');
   // The browser loads no worker from a file, so the page starts its own.
-  assert.ok(await page.evaluate(() => window.lumoraMaker.workers()) > 0, 'the slides were made on the page itself');
+  assert.ok(await page.evaluate(() => window.lumoraWorkers.running) > 0, 'the slides were made on the page itself');
   // The player cannot be reached from a file: Try it says so and closes.
   await page.click('#try');
   await page.waitForFunction(() => document.getElementById('notes').textContent.includes('served by a web server'));

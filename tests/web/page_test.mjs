@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  Plan, answerList, canvasPixels, consoleText, differingPixels, expectPicture, openPage, playSteps, replay,
+  Plan, answerList, consoleText, expectPicture, openPage, playSteps, replay,
   nativeBuild, scratchDir, serveWithBrowser, waitForEnd, webBuild,
 } from './support.mjs';
 
@@ -16,7 +16,7 @@ const sampleFiles = {
   'SAMPLE.LUM.INF': path.join(webBuild, 'SAMPLE.LUM.INF'),
 };
 const Closing = 'Press any key for DOS';
-const SlideBytes = 16800, NameOffset = 35 + 768 + 16000;
+const SlideBytes = 16800;
 
 let served, browser, server, site, scratch;
 

@@ -99,9 +99,10 @@ export async function launchBrowser() {
   };
 }
 
-// Every picture the page puts on the canvas leaves its hash behind, and the
-// calendar clock can be set, so that a turn draws the slide the replay drew.
-function pageHooks() {
+// Every picture the page puts on the canvas leaves its hash behind, the
+// calendar clock can be set, so that a turn draws the slide the replay drew,
+// and the page's workers are counted.
+export function pageHooks() {
   const hash = (bytes) => {
     const words = new Uint32Array(bytes.buffer, bytes.byteOffset, bytes.length >> 2);
     let h = 2166136261;
@@ -115,6 +116,28 @@ function pageHooks() {
     window.lumoraFrames.push(hash(image.data));
     window.lumoraFrameTimes.push(performance.now());
     return put.call(this, image, ...rest);
+  };
+  // The workers a page has running, and how many of them it has ended.
+  window.lumoraWorkers = { running: 0, ended: 0 };
+  const RealWorker = window.Worker;
+  window.Worker = class extends RealWorker {
+    constructor(...given) {
+      super(...given);
+      window.lumoraWorkers.running++;
+      let over = false;
+      const end = () => {
+        if (over) return;
+        over = true;
+        window.lumoraWorkers.running--;
+        window.lumoraWorkers.ended++;
+      };
+      this.addEventListener('error', end);
+      const terminate = this.terminate;
+      this.terminate = () => {
+        end();
+        terminate.call(this);
+      };
+    }
   };
   const realNow = Date.now;
   let second = null;
@@ -157,6 +180,11 @@ export async function openPage(browser, url, { touch = false, width = 960, heigh
   if (go) await page.goto(url);
   return { page, problems, requests };
 }
+
+// The maker page has started: it takes pictures.
+export const makerStarted = (page) => page.waitForSelector('#app:not([aria-busy])');
+// Every slide the maker page was given is made, and every change kept.
+export const makerSettled = (page) => page.waitForSelector('#drop[aria-busy="false"]', { timeout: 0 });
 
 // ---- Pictures -------------------------------------------------------------------------
 
@@ -355,7 +383,8 @@ export async function expectPicture(page, expected, label, from, { stable = true
     const shot = path.join(scratchDir(), label.replace(/\W+/g, '-') + '.png'); // kept for a look
     await page.screenshot({ path: shot });
     const off = differingPixels(await canvasPixels(page), expected);
-    throw new Error(`${label}: the canvas never showed the replay's picture (${off} pixels differ now; ${shot})`);
+    throw new Error(`${label}: the canvas never showed the replay's picture (${off} pixels differ now; ${shot})`,
+                    { cause: error });
   }
   if (stable) {
     const off = differingPixels(await canvasPixels(page), expected);

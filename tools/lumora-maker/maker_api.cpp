@@ -4,12 +4,16 @@
 // until the next call. One slide card a call; the page's worker fits and
 // quantises, its main thread checks the texts and writes the files.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <emscripten/emscripten.h>
 
 #include "data/quiz_format.h"
 #include "pipeline/fit.h"
@@ -30,8 +34,11 @@ namespace {
 constexpr double MakerFileBytes = 100.0 * 1000 * 1000;
 constexpr double MakerPicturePixels = 50.0 * 1000 * 1000;
 constexpr size_t SlideBytes = PaletteBytes + SlidePixels;
+// A slide file and its info file are far smaller than this.
+constexpr double OpenFileBytes = 1 << 20;
 
 struct Card {
+    int id = 0; // the page's
     std::string name;
     std::string info[InfoLines];
     bool pictured = false; // the slide has been made
@@ -46,15 +53,16 @@ std::string onePage;
 bool fromOpened = false; // saves start from the opened quiz's bytes
 std::string answer;      // the last text handed out
 
+bool hasCard(int card) { return card >= 0 && static_cast<size_t>(card) < cards.size(); }
+
 const char* give(std::string text) {
     answer = std::move(text);
     return answer.c_str();
 }
 
 bool fitNamed(int fit, FitMode& mode) {
-    static const FitMode Modes[] = {FitMode::Pad, FitMode::Crop, FitMode::Stretch, FitMode::Raw};
-    if (fit < 0 || fit > 3) return false;
-    mode = Modes[fit];
+    if (fit < 0 || static_cast<size_t>(fit) >= std::size(FitModes)) return false;
+    mode = FitModes[fit];
     return true;
 }
 
@@ -190,13 +198,33 @@ bool pngPixelShape(const uint8_t* b, size_t n, uint32_t& width, uint32_t& height
 
 } // namespace
 
+// The page's calls: each is kept in the module by its marking, and only
+// these are.
 extern "C" {
+
+// ---- What the page shows of the quiz's shape -------------------------------------
+
+// The fits by number, as the page offers them, and the number of raw.
+EMSCRIPTEN_KEEPALIVE int lumora_fit_count() { return static_cast<int>(std::size(FitModes)); }
+EMSCRIPTEN_KEEPALIVE const char* lumora_fit_name(int fit) {
+    FitMode mode{};
+    return fitNamed(fit, mode) ? fitModeName(mode) : "";
+}
+EMSCRIPTEN_KEEPALIVE int lumora_raw_fit() {
+    return static_cast<int>(std::find(std::begin(FitModes), std::end(FitModes), FitMode::Raw) - std::begin(FitModes));
+}
+EMSCRIPTEN_KEEPALIVE int lumora_slide_width() { return static_cast<int>(SlideImageWidth); }
+EMSCRIPTEN_KEEPALIVE int lumora_slide_height() { return static_cast<int>(SlideImageHeight); }
+EMSCRIPTEN_KEEPALIVE int lumora_slide_count() { return static_cast<int>(SlideCount); }
+EMSCRIPTEN_KEEPALIVE int lumora_info_lines() { return static_cast<int>(InfoLines); }
+// A file to open as a quiz over this is refused unread.
+EMSCRIPTEN_KEEPALIVE double lumora_open_limit() { return OpenFileBytes; }
 
 // ---- Pictures to slides ----------------------------------------------------------
 
 // "" when a picture file of `bytes` may be read, and (with its size known)
 // decoded; else why not.
-const char* lumora_picture_problem(double bytes, int width, int height) {
+EMSCRIPTEN_KEEPALIVE const char* lumora_picture_problem(double bytes, int width, int height) {
     if (bytes > MakerFileBytes)
         return give("the file is " + std::to_string(static_cast<long long>(bytes / 1e6)) +
                     " MB; pictures of up to 100 MB are taken: save a smaller copy");
@@ -210,7 +238,7 @@ const char* lumora_picture_problem(double bytes, int width, int height) {
 
 // The picture's size from the first bytes of its file, or "" with
 // `size` [0, 0] when they do not say; then as lumora_picture_problem.
-const char* lumora_header_problem(const uint8_t* bytes, int count, int* size) {
+EMSCRIPTEN_KEEPALIVE const char* lumora_header_problem(const uint8_t* bytes, int count, int* size) {
     uint32_t width = 0, height = 0;
     if (!sizeFromHeader(bytes, count > 0 ? static_cast<size_t>(count) : 0, width, height)) width = height = 0;
     size[0] = static_cast<int>(std::min<uint32_t>(width, 1u << 30)), size[1] = static_cast<int>(std::min<uint32_t>(height, 1u << 30));
@@ -218,7 +246,7 @@ const char* lumora_header_problem(const uint8_t* bytes, int count, int* size) {
 }
 
 // "" when the fit can take a picture of this size.
-const char* lumora_fit_problem(int width, int height, int fit) {
+EMSCRIPTEN_KEEPALIVE const char* lumora_fit_problem(int width, int height, int fit) {
     FitMode mode{};
     if (!fitNamed(fit, mode)) return give("no such fit");
     Picture picture;
@@ -229,7 +257,7 @@ const char* lumora_fit_problem(int width, int height, int fit) {
 // Why a file the browser could not decode (it said `reason`) makes no
 // slide, from its first bytes: a kind the tool refuses by name (HEIC, SVG)
 // in the tool's words, else the browser's reason.
-const char* lumora_unreadable(const uint8_t* bytes, int count, const char* reason) {
+EMSCRIPTEN_KEEPALIVE const char* lumora_unreadable(const uint8_t* bytes, int count, const char* reason) {
     std::string refused = refusedKind(std::vector<uint8_t>(bytes, bytes + std::max(count, 0)));
     if (!refused.empty()) return give(refused);
     return give(std::string("it is not a picture this browser can read (") + reason + "): save it as JPEG or PNG");
@@ -238,14 +266,14 @@ const char* lumora_unreadable(const uint8_t* bytes, int count, const char* reaso
 // 1 when the first bytes of a picture's file say it cannot be transparent
 // (a JPEG): the browser then need not keep its colours apart from its alpha,
 // which is slower.
-int lumora_header_opaque(const uint8_t* bytes, int count) {
+EMSCRIPTEN_KEEPALIVE int lumora_header_opaque(const uint8_t* bytes, int count) {
     return count >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF ? 1 : 0;
 }
 
 // 1 when the first bytes of a picture's file say it is a slide's 160 by 100
 // pixels of the slide's shape (a PNG as export writes it): the tool takes
 // such a picture unchanged whatever its fit, so the page chooses raw.
-int lumora_slide_pixel_shape(const uint8_t* bytes, int count) {
+EMSCRIPTEN_KEEPALIVE int lumora_slide_pixel_shape(const uint8_t* bytes, int count) {
     uint32_t width = 0, height = 0, across = 0, down = 0;
     return pngPixelShape(bytes, count > 0 ? static_cast<size_t>(count) : 0, width, height, across, down) &&
            hasSlidePixelShape(width, height, across, down) ? 1 : 0;
@@ -262,7 +290,7 @@ std::string pictureProblem; // why the picture could not be started
 // Readies the picture for `width` by `height` pixels, to come in bands of
 // up to `bandRows` rows: the place for a band's RGBA pixels (8-bit sRGB, not
 // premultiplied), or null when there is not the memory for it.
-uint8_t* lumora_picture_start(int width, int height, int bandRows) {
+EMSCRIPTEN_KEEPALIVE uint8_t* lumora_picture_start(int width, int height, int bandRows) {
     picture.width = picture.height = 0;
     pictureProblem.clear();
     if (width <= 0 || height <= 0 || bandRows <= 0) return nullptr;
@@ -288,7 +316,7 @@ uint8_t* lumora_picture_start(int width, int height, int bandRows) {
 }
 
 // Takes the band of `rows` rows from `firstRow` on into the picture.
-void lumora_picture_band(int firstRow, int rows) {
+EMSCRIPTEN_KEEPALIVE void lumora_picture_band(int firstRow, int rows) {
     if (firstRow < 0 || rows <= 0 || firstRow >= picture.height) return;
     size_t width = static_cast<size_t>(picture.width);
     size_t count = std::min({static_cast<size_t>(rows), static_cast<size_t>(picture.height - firstRow), band.size() / 4 / width});
@@ -299,7 +327,7 @@ void lumora_picture_band(int firstRow, int rows) {
 // by 100 palette indices into `slideOut`. `slidePixels`: the file said its
 // pixels have the slide's shape (lumora_slide_pixel_shape). "" when done,
 // else why not.
-const char* lumora_make_slide(int fit, int slidePixels, uint8_t* slideOut) {
+EMSCRIPTEN_KEEPALIVE const char* lumora_make_slide(int fit, int slidePixels, uint8_t* slideOut) {
     if (!pictureProblem.empty()) return give(pictureProblem);
     FitMode mode{};
     if (!fitNamed(fit, mode) || picture.width <= 0 || picture.height <= 0) return give("no such fit or picture");
@@ -322,7 +350,7 @@ const char* lumora_make_slide(int fit, int slidePixels, uint8_t* slideOut) {
 // optimised, in the background; a call already running stays in the slow
 // code to its end, and fitting a photograph is one long call. A worker does
 // this once as it starts, so that its first photograph runs at full speed.
-void lumora_warm_up() {
+EMSCRIPTEN_KEEPALIVE void lumora_warm_up() {
     Picture made;
     made.width = 640, made.height = 480;
     made.rgb.resize(static_cast<size_t>(made.width) * made.height * 3);
@@ -335,7 +363,7 @@ void lumora_warm_up() {
 
 // The slide as the screen shows it: 160 by 100 RGBA pixels, each palette
 // entry widened from 6 bits as the screen widens it.
-void lumora_slide_pixels(const uint8_t* slide, uint8_t* rgbaOut) {
+EMSCRIPTEN_KEEPALIVE void lumora_slide_pixels(const uint8_t* slide, uint8_t* rgbaOut) {
     for (size_t p = 0; p < SlidePixels; ++p) {
         const uint8_t* entry = slide + 3 * slide[PaletteBytes + p];
         for (size_t k = 0; k < 3; ++k) rgbaOut[4 * p + k] = platform::widenComponent(entry[k]);
@@ -343,48 +371,102 @@ void lumora_slide_pixels(const uint8_t* slide, uint8_t* rgbaOut) {
     }
 }
 
-int lumora_slide_bytes() { return static_cast<int>(SlideBytes); }
+EMSCRIPTEN_KEEPALIVE int lumora_slide_bytes() { return static_cast<int>(SlideBytes); }
 
 // ---- Texts -------------------------------------------------------------------------
 
-const char* lumora_name_from_file(const char* fileName) { return give(nameFromFileName(fileName)); }
-int lumora_in_name_order(const char* a, const char* b) { return inNameOrder(a, b) ? 1 : 0; }
-
-// The quiz as the page holds it: the title and the cards in order, any number
-// of them (those past 20 are left out).
-void lumora_set_title(const char* text) { title = text; }
-void lumora_set_card_count(int count) { cards.resize(count < 0 ? 0 : static_cast<size_t>(count)); }
-void lumora_set_name(int card, const char* name) {
-    if (card >= 0 && static_cast<size_t>(card) < cards.size()) cards[card].name = name;
+EMSCRIPTEN_KEEPALIVE const char* lumora_name_from_file(const char* fileName) { return give(nameFromFileName(fileName)); }
+// 1 when a file picked beside a slide file is named as an info file is,
+// whatever the letters' case.
+EMSCRIPTEN_KEEPALIVE int lumora_is_info_file(const char* fileName) {
+    std::string name = fileName;
+    std::string suffix = infoFileName("");
+    if (name.size() <= suffix.size()) return 0;
+    auto upper = [](unsigned char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : static_cast<char>(c); };
+    return std::equal(suffix.begin(), suffix.end(), name.end() - static_cast<std::ptrdiff_t>(suffix.size()),
+                      [&](char a, char b) { return upper(a) == upper(b); }) ? 1 : 0;
 }
-void lumora_set_info(int card, int line, const char* text) {
-    if (card >= 0 && static_cast<size_t>(card) < cards.size() && line >= 0 && line < static_cast<int>(InfoLines))
-        cards[card].info[line] = text;
+// "" when a file the browser says is of the MIME `type` ("": it does not
+// say) may be a picture, else why not.
+EMSCRIPTEN_KEEPALIVE const char* lumora_type_problem(const char* type) {
+    std::string kind = type;
+    return give(kind.empty() || kind.rfind("image/", 0) == 0 ? "" : "it is not a picture (" + kind + ")");
+}
+EMSCRIPTEN_KEEPALIVE int lumora_in_name_order(const char* a, const char* b) { return inNameOrder(a, b) ? 1 : 0; }
+
+// The quiz being made: its title and its cards in order, any number of them
+// (those past 20 are left out). The page knows a card by the id it gave it,
+// and holds only what the browser alone has (the pictures, the fits, the
+// slides' progress).
+EMSCRIPTEN_KEEPALIVE void lumora_set_title(const char* text) { title = text; }
+EMSCRIPTEN_KEEPALIVE const char* lumora_title() { return title.c_str(); }
+EMSCRIPTEN_KEEPALIVE int lumora_card_count() { return static_cast<int>(cards.size()); }
+// A new card at the end, without a name, info lines or slide; its index.
+EMSCRIPTEN_KEEPALIVE int lumora_add_card(int id) {
+    cards.emplace_back();
+    cards.back().id = id;
+    return lumora_card_count() - 1;
+}
+EMSCRIPTEN_KEEPALIVE void lumora_remove_card(int card) {
+    if (hasCard(card)) cards.erase(cards.begin() + card);
+}
+EMSCRIPTEN_KEEPALIVE void lumora_swap_cards(int a, int b) {
+    if (hasCard(a) && hasCard(b)) std::swap(cards[a], cards[b]);
+}
+// No title and no cards.
+EMSCRIPTEN_KEEPALIVE void lumora_clear_quiz() {
+    title.clear();
+    cards.clear();
+}
+EMSCRIPTEN_KEEPALIVE int lumora_card_id(int card) { return hasCard(card) ? cards[card].id : -1; }
+// The card's index, or -1.
+EMSCRIPTEN_KEEPALIVE int lumora_card_index(int id) {
+    for (size_t i = 0; i < cards.size(); ++i)
+        if (cards[i].id == id) return static_cast<int>(i);
+    return -1;
+}
+EMSCRIPTEN_KEEPALIVE void lumora_set_name(int card, const char* name) {
+    if (hasCard(card)) cards[card].name = name;
+}
+EMSCRIPTEN_KEEPALIVE const char* lumora_card_name(int card) { return hasCard(card) ? cards[card].name.c_str() : ""; }
+EMSCRIPTEN_KEEPALIVE void lumora_set_info(int card, int line, const char* text) {
+    if (hasCard(card) && line >= 0 && line < static_cast<int>(InfoLines)) cards[card].info[line] = text;
+}
+EMSCRIPTEN_KEEPALIVE const char* lumora_card_info(int card, int line) {
+    return hasCard(card) && line >= 0 && line < static_cast<int>(InfoLines) ? cards[card].info[line].c_str() : "";
 }
 // `slide` as lumora_make_slide gives it, or null while it is being made.
-void lumora_set_slide(int card, const uint8_t* slide) {
-    if (card < 0 || static_cast<size_t>(card) >= cards.size()) return;
+EMSCRIPTEN_KEEPALIVE void lumora_set_slide(int card, const uint8_t* slide) {
+    if (!hasCard(card)) return;
     cards[card].pictured = slide != nullptr;
     if (slide) {
         std::memcpy(cards[card].slide.palette, slide, PaletteBytes);
         std::memcpy(cards[card].slide.image, slide + PaletteBytes, SlidePixels);
     }
 }
+// 1 when the card's slide is made; then lumora_card_slide writes it into
+// `slideOut`, as lumora_make_slide does.
+EMSCRIPTEN_KEEPALIVE int lumora_card_pictured(int card) { return hasCard(card) && cards[card].pictured ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void lumora_card_slide(int card, uint8_t* slideOut) {
+    if (!lumora_card_pictured(card)) return;
+    std::memcpy(slideOut, cards[card].slide.palette, PaletteBytes);
+    std::memcpy(slideOut + PaletteBytes, cards[card].slide.image, SlidePixels);
+}
 
-const char* lumora_title_problem() { return give(textMistake("title", title, QuizText::Title)); }
-const char* lumora_name_problem(int card) {
+EMSCRIPTEN_KEEPALIVE const char* lumora_title_problem() { return give(textMistake("title", title, QuizText::Title)); }
+EMSCRIPTEN_KEEPALIVE const char* lumora_name_problem(int card) {
     return give(card >= 0 && static_cast<size_t>(card) < cards.size() ? cardNameMistake(card) : "");
 }
-const char* lumora_info_problem(int card, int line) {
+EMSCRIPTEN_KEEPALIVE const char* lumora_info_problem(int card, int line) {
     if (card < 0 || static_cast<size_t>(card) >= cards.size() || line < 0 || line >= static_cast<int>(InfoLines))
         return give("");
     return give(infoMistake(cards[card].info[line]));
 }
-int lumora_card_left_out(int card) { return card >= static_cast<int>(SlideCount) ? 1 : 0; }
-const char* lumora_count_text() { return give(countText(cards.size())); }
+EMSCRIPTEN_KEEPALIVE int lumora_card_left_out(int card) { return card >= static_cast<int>(SlideCount) ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE const char* lumora_count_text() { return give(countText(cards.size())); }
 // What players would notice in the slides of the quiz (the first 20):
 // some with info lines and some without. It does not stop saving.
-const char* lumora_info_warning() {
+EMSCRIPTEN_KEEPALIVE const char* lumora_info_warning() {
     std::vector<size_t> without;
     size_t slides = std::min(cards.size(), size_t{SlideCount});
     for (size_t i = 0; i < slides; ++i)
@@ -393,14 +475,12 @@ const char* lumora_info_warning() {
     std::string warning = missingInfoWarning(without, slides);
     return give(warning.empty() ? "" : "warning: " + warning);
 }
-// Everything that still stands in the way of saving, one line each.
-const char* lumora_problems() { return give(problems()); }
 
 // ---- The quiz's files ------------------------------------------------------------
 
 // Writes both files from the cards; "" when done, else the list of what is
 // wrong (nothing is written then).
-const char* lumora_save() {
+EMSCRIPTEN_KEEPALIVE const char* lumora_save() {
     std::string list = problems();
     if (!list.empty()) return give(list);
     if (fromOpened) saved = opened;
@@ -413,18 +493,18 @@ const char* lumora_save() {
     }
     return give("");
 }
-const uint8_t* lumora_saved_quiz() { return saved.slides.data(); }
-int lumora_saved_quiz_size() { return static_cast<int>(saved.slides.size()); }
-const uint8_t* lumora_saved_info() { return saved.info.data(); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* lumora_saved_quiz() { return saved.slides.data(); }
+EMSCRIPTEN_KEEPALIVE int lumora_saved_quiz_size() { return static_cast<int>(saved.slides.size()); }
+EMSCRIPTEN_KEEPALIVE const uint8_t* lumora_saved_info() { return saved.info.data(); }
 // 0 when no slide has info text: then there is no info file.
-int lumora_saved_info_size() { return hasInfoText(saved) ? static_cast<int>(saved.info.size()) : 0; }
-const char* lumora_quiz_file_name() { return give(quizFileName(title)); }
-const char* lumora_info_file_name() { return give(infoFileName(quizFileName(title))); }
+EMSCRIPTEN_KEEPALIVE int lumora_saved_info_size() { return hasInfoText(saved) ? static_cast<int>(saved.info.size()) : 0; }
+EMSCRIPTEN_KEEPALIVE const char* lumora_quiz_file_name() { return give(quizFileName(title)); }
+EMSCRIPTEN_KEEPALIVE const char* lumora_info_file_name() { return give(infoFileName(quizFileName(title))); }
 
 // Takes a slide file and its info file (`infoSize` 0: none) as the quiz to
-// edit; "" when they are one, else why not. Its texts and slides are then
-// read with the lumora_opened_ calls, and saving starts from its bytes.
-const char* lumora_open(const uint8_t* quiz, int quizSize, const uint8_t* info, int infoSize) {
+// edit; "" when they are one, else why not. Saving then starts from its
+// bytes, and lumora_cards_from_opened makes it the quiz being made.
+EMSCRIPTEN_KEEPALIVE const char* lumora_open(const uint8_t* quiz, int quizSize, const uint8_t* info, int infoSize) {
     std::vector<uint8_t> slides(quiz, quiz + (quizSize > 0 ? quizSize : 0));
     std::vector<uint8_t> lines(info, info + (infoSize > 0 ? infoSize : 0));
     QuizBytes candidate;
@@ -435,33 +515,38 @@ const char* lumora_open(const uint8_t* quiz, int quizSize, const uint8_t* info, 
     return give("");
 }
 // A quiz made from pictures starts from empty bytes again.
-void lumora_forget_opened() { fromOpened = false; }
-const char* lumora_opened_title() { return give(titleOf(opened)); }
-const char* lumora_opened_name(int slide) { return give(slide >= 0 ? nameOf(opened, slide) : ""); }
-const char* lumora_opened_info(int slide, int line) {
-    return give(slide >= 0 && line >= 0 ? infoLineOf(opened, slide, line) : "");
-}
-void lumora_opened_slide(int slide, uint8_t* slideOut) {
-    if (slide < 0 || slide >= static_cast<int>(SlideCount)) return;
-    SlideImage image;
-    slideOf(opened, slide, image);
-    std::memcpy(slideOut, image.palette, PaletteBytes);
-    std::memcpy(slideOut + PaletteBytes, image.image, SlidePixels);
+EMSCRIPTEN_KEEPALIVE void lumora_forget_opened() { fromOpened = false; }
+// The opened quiz's title and slides as the quiz being made, its cards
+// given the ids from `firstId` on.
+EMSCRIPTEN_KEEPALIVE void lumora_cards_from_opened(int firstId) {
+    title = titleOf(opened);
+    cards.assign(SlideCount, Card{});
+    for (size_t i = 0; i < SlideCount; ++i) {
+        Card& card = cards[i];
+        card.id = firstId + static_cast<int>(i);
+        card.name = nameOf(opened, i);
+        for (size_t line = 0; line < InfoLines; ++line) card.info[line] = infoLineOf(opened, i, line);
+        slideOf(opened, i, card.slide);
+        card.pictured = true;
+    }
 }
 
 // ---- The one-file page ------------------------------------------------------------
 
-// The web player's files, as the page fetched them beside itself: 0
-// index.html, 1 lumora.js, 2 page.js, 3 lumora.wasm, 4 page.css, 5 favicon.svg.
-void lumora_set_player_file(int which, const uint8_t* bytes, int size) {
-    std::vector<uint8_t>* parts[] = {&player.html, &player.program, &player.page, &player.wasm, &player.style, &player.icon};
-    if (which < 0 || which > 5) return;
-    parts[which]->assign(bytes, bytes + (size > 0 ? size : 0));
+// The web player's files the page fetches beside itself, by number.
+EMSCRIPTEN_KEEPALIVE int lumora_player_file_count() { return static_cast<int>(std::size(PlayerParts)); }
+EMSCRIPTEN_KEEPALIVE const char* lumora_player_file_name(int which) {
+    return which >= 0 && which < lumora_player_file_count() ? PlayerParts[which].name : "";
+}
+// The file numbered `which`, as the page fetched it.
+EMSCRIPTEN_KEEPALIVE void lumora_set_player_file(int which, const uint8_t* bytes, int size) {
+    if (which < 0 || which >= lumora_player_file_count()) return;
+    (player.*PlayerParts[which].bytes).assign(bytes, bytes + (size > 0 ? size : 0));
 }
 
 // The page that plays the quiz last saved, as lumora-slides page writes it
 // for those files; "" when made, else why not.
-const char* lumora_make_page() {
+EMSCRIPTEN_KEEPALIVE const char* lumora_make_page() {
     std::string name = quizFileName(title);
     std::vector<uint8_t> info = saved.info;
     bool withInfo = hasInfoText(saved);
@@ -473,9 +558,9 @@ const char* lumora_make_page() {
         return give("index.html beside this page is not a Lumora player page");
     return give("");
 }
-const uint8_t* lumora_page_data() { return reinterpret_cast<const uint8_t*>(onePage.data()); }
-int lumora_page_size() { return static_cast<int>(onePage.size()); }
-const char* lumora_page_file_name() {
+EMSCRIPTEN_KEEPALIVE const uint8_t* lumora_page_data() { return reinterpret_cast<const uint8_t*>(onePage.data()); }
+EMSCRIPTEN_KEEPALIVE int lumora_page_size() { return static_cast<int>(onePage.size()); }
+EMSCRIPTEN_KEEPALIVE const char* lumora_page_file_name() {
     std::string name = quizFileName(title);
     return give(name.substr(0, name.size() - 4) + ".html");
 }

@@ -61,11 +61,21 @@ std::string fitModeProblem(const Picture& picture, FitMode mode) {
            " by " + std::to_string(picture.height) + " (pad, crop or stretch fit it)";
 }
 
+const char* fitModeName(FitMode mode) {
+    switch (mode) {
+    case FitMode::Pad: return "pad";
+    case FitMode::Crop: return "crop";
+    case FitMode::Stretch: return "stretch";
+    case FitMode::Raw: return "raw";
+    }
+    return "";
+}
+
 bool fitModeNamed(const std::string& word, FitMode& mode, bool rawToo) {
-    if (word == "raw" && rawToo) mode = FitMode::Raw;
-    else if (word == "pad") mode = FitMode::Pad;
-    else if (word == "crop") mode = FitMode::Crop;
-    else if (word == "stretch") mode = FitMode::Stretch;
-    else return false;
-    return true;
+    for (FitMode named : FitModes) {
+        if (word != fitModeName(named) || (named == FitMode::Raw && !rawToo)) continue;
+        mode = named;
+        return true;
+    }
+    return false;
 }

@@ -13,6 +13,8 @@
 
 // Raw: the picture is already slide pixels, 160 by 100, and goes in unchanged.
 enum class FitMode { Pad, Crop, Stretch, Raw };
+// Every fit, in the order the maker page offers them.
+constexpr FitMode FitModes[] = {FitMode::Pad, FitMode::Crop, FitMode::Stretch, FitMode::Raw};
 
 // How much taller than wide a slide pixel is seen on screen.
 constexpr double SlidePixelAspect = 1.2;
@@ -40,3 +42,5 @@ std::string fitModeProblem(const Picture& picture, FitMode mode);
 // "pad", "crop" or "stretch" (and "raw" where `rawToo`, as for one slide of
 // a manifest); false for any other word.
 bool fitModeNamed(const std::string& word, FitMode& mode, bool rawToo = false);
+// The fit's word in a manifest: "pad", "crop", "stretch" or "raw".
+const char* fitModeName(FitMode mode);

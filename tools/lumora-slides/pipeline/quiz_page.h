@@ -23,6 +23,16 @@ struct PlayerFiles {
     std::vector<uint8_t> icon;    // favicon.svg, or empty
 };
 
+// The player's files by their names beside its page.
+struct PlayerPart {
+    const char* name;
+    std::vector<uint8_t> PlayerFiles::*bytes;
+};
+constexpr PlayerPart PlayerParts[] = {
+    {"index.html", &PlayerFiles::html}, {"lumora.js", &PlayerFiles::program}, {"page.js", &PlayerFiles::page},
+    {"lumora.wasm", &PlayerFiles::wasm}, {"page.css", &PlayerFiles::style},  {"favicon.svg", &PlayerFiles::icon},
+};
+
 // The page for the quiz named `quizName` (its file name, as the player shows
 // it) and its info file (null: none); false when `player.html` is not a
 // Lumora player page.

@@ -1,0 +1,48 @@
+// The page around the program: loads a quiz, runs the program on it in a
+// fresh instance each time, shows its console as a text screen in the
+// picture's place, offers the keys a touch screen lacks and lists the
+// answers of the game being played.
+import { element } from './elements.js';
+import { offerKeys } from './keys.js';
+import { keepStageFitted } from './layout.js';
+import { openFirstQuiz, takeFiles } from './loading.js';
+import { compileProgram, playKept } from './program.js';
+
+const app = element('app', HTMLElement);
+const stage = element('stage', HTMLDivElement);
+const canvas = element('screen', HTMLCanvasElement);
+const again = element('again', HTMLButtonElement);
+const fullscreen = element('fullscreen', HTMLButtonElement);
+
+// The program's end unwinds its stack with an ExitStatus: that is no error.
+/** @param {unknown} thrown */
+const isExit = (thrown) => thrown instanceof Object && 'name' in thrown && thrown.name === 'ExitStatus';
+window.addEventListener('unhandledrejection', (event) => { if (isExit(event.reason)) event.preventDefault(); });
+window.addEventListener('error', (event) => { if (isExit(event.error)) event.preventDefault(); });
+
+// The game hears the keys while the stage has the focus.
+stage.addEventListener('pointerdown', () => stage.focus({ preventScroll: true }));
+canvas.addEventListener('contextmenu', (event) => event.preventDefault());
+
+again.addEventListener('click', () => {
+  stage.focus();
+  playKept();
+});
+if (document.fullscreenEnabled && app.requestFullscreen) {
+  fullscreen.addEventListener('click', () => {
+    if (document.fullscreenElement) document.exitFullscreen();
+    else app.requestFullscreen().then(() => stage.focus(), () => {});
+  });
+  document.addEventListener('fullscreenchange', () => {
+    fullscreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+  });
+} else {
+  fullscreen.hidden = true;
+}
+
+offerKeys();
+takeFiles();
+keepStageFitted();
+stage.focus();
+compileProgram().catch(() => {}); // meanwhile the quiz loads; a failure is told when it plays
+openFirstQuiz();

@@ -1,0 +1,405 @@
+// The cards: one a slide, each with its picture, name, info lines and fit,
+// shown in order and kept in the browser after every change. The quiz
+// itself (the order, the texts, the slides) is the module's (quiz.js); a
+// card here holds what the browser alone has: its picture and fit, and how
+// its slide is coming along.
+import { offeredFits, stateText } from './card-state.js';
+import { intoBytes, number, quizShape, text, withBytes } from './maker-module.js';
+import { addNote, note } from './notes.js';
+import * as quiz from './quiz.js';
+import { clearStore, forget, keeping, restore, store, storeAll, storeSource, storeTexts } from './store.js';
+import { forgetQueue, making, queue, startWorkers } from './workers.js';
+
+/**
+ * @typedef {object} Picture what a card's slide is made of
+ * @property {Blob | null} source the picture (none for a slide of an opened quiz)
+ * @property {string} fileName the picture's, or the quiz's it was opened from
+ * @property {number} fit
+ * @property {boolean} fitChosen the maker chose the fit
+ * @property {number} width the picture's, once decoded
+ * @property {number} height
+ * @property {string} problem why it makes no slide
+ */
+/**
+ * @typedef {Picture & {
+ *   id: number, token: number, working: boolean, made: number,
+ *   previous: (Picture & { slide: Uint8Array<ArrayBuffer> | null }) | null
+ * }} Card
+ *   token: which request for its slide is the latest; working: a worker is
+ *   making it; made: how many slides it has had (the view redraws on a new
+ *   one); previous: its picture before Replace, until the new one proves to be one
+ */
+
+const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
+const titleInput = /** @type {HTMLInputElement} */ ($('title'));
+const titleProblem = $('title-problem'), countLine = $('count'), infoWarning = $('info-warning');
+const cardList = $('cards'), dropHint = $('drop-hint'), drop = $('drop');
+const template = /** @type {HTMLTemplateElement} */ ($('card-template'));
+
+/** @type {Map<number, Card>} by id */
+const work = new Map();
+let nextId = 1;
+/** @type {Map<number, HTMLLIElement & { drawn?: number }>} card id: its list item */
+const views = new Map();
+
+/** The cards in the quiz's order. */
+const inOrder = () => quiz.cardIds().map((id) => /** @type {Card} */ (work.get(id)));
+
+/** True while there are cards. */
+export const hasCards = () => quiz.cardCount() > 0;
+
+/** @param {HTMLCanvasElement} canvas @param {Uint8Array<ArrayBuffer> | null} slide */
+function drawSlide(canvas, slide) {
+  const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
+  if (!slide) {
+    context.clearRect(0, 0, canvas.width, canvas.height);
+    return;
+  }
+  const size = canvas.width * canvas.height * 4;
+  const pixels = withBytes(slide, (at) => intoBytes(size, (out) => number('lumora_slide_pixels', at, out)));
+  context.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer), canvas.width, canvas.height), 0, 0);
+}
+
+/** @param {Element} item @param {string} selector */
+const within = (item, selector) => /** @type {HTMLElement} */ (item.querySelector(selector));
+
+/** @param {Card} card */
+function makeView(card) {
+  const shape = quizShape();
+  const item = /** @type {HTMLLIElement} */ (/** @type {Element} */ (template.content.firstElementChild).cloneNode(true));
+  item.dataset.id = String(card.id);
+  const canvas = /** @type {HTMLCanvasElement} */ (within(item, 'canvas'));
+  canvas.width = shape.slideWidth;
+  canvas.height = shape.slideHeight;
+  const name = /** @type {HTMLInputElement} */ (within(item, '.name'));
+  const nameId = 'name-' + card.id;
+  name.id = nameId;
+  /** @type {HTMLLabelElement} */ (within(item, '.field label')).htmlFor = nameId;
+  name.setAttribute('aria-describedby', 'problem-' + card.id);
+  within(item, '.field .problem').id = 'problem-' + card.id;
+  name.addEventListener('input', () => { quiz.setName(card.id, name.value); changed(card); });
+  const info = within(item, '.info');
+  for (let l = 0; l < shape.infoLines; ++l) {
+    const field = document.createElement('div');
+    field.className = 'field';
+    const label = document.createElement('label');
+    const input = document.createElement('input');
+    const problem = document.createElement('span');
+    input.type = 'text';
+    input.className = 'info-line';
+    input.autocomplete = 'off';
+    input.id = `info-${card.id}-${l}`;
+    label.htmlFor = input.id;
+    label.textContent = 'Line ' + (l + 1);
+    problem.className = 'problem';
+    problem.id = input.id + '-problem';
+    input.setAttribute('aria-describedby', problem.id);
+    input.addEventListener('input', () => { quiz.setInfo(card.id, l, input.value); changed(card); });
+    field.append(label, input, problem);
+    info.append(field);
+  }
+  const fit = /** @type {HTMLSelectElement} */ (within(item, '.fit'));
+  fit.id = 'fit-' + card.id;
+  fit.append(...shape.fits.map((named, value) => new Option(named, String(value))));
+  fit.addEventListener('change', () => {
+    card.fit = Number(fit.value);
+    card.fitChosen = true;
+    if (card.source) remake(card);
+    changed(card);
+  });
+  within(item, '.replace').addEventListener('click', () => replace(card));
+  within(item, '.up').addEventListener('click', () => move(card, -1));
+  within(item, '.down').addEventListener('click', () => move(card, 1));
+  within(item, '.remove').addEventListener('click', () => dropCard(card));
+  views.set(card.id, item);
+  return item;
+}
+
+/** @param {HTMLElement} input @param {HTMLElement} box @param {string} problem */
+function showProblem(input, box, problem) {
+  box.textContent = problem;
+  input.classList.toggle('wrong', !!problem);
+  input.setAttribute('aria-invalid', problem ? 'true' : 'false');
+}
+
+/** Busy while slides are made or changes kept: a screen reader waits, and so do the tests. */
+export function showBusy() {
+  drop.setAttribute('aria-busy', making() || keeping() ? 'true' : 'false');
+}
+
+/** Brings every card's view and every check up to date. */
+export function render() {
+  const cards = inOrder();
+  const wanted = cards.map((card) => views.get(card.id) || makeView(card));
+  for (const [id, item] of views)
+    if (!work.has(id)) { item.remove(); views.delete(id); }
+  wanted.forEach((item, i) => { if (cardList.children[i] !== item) cardList.insertBefore(item, cardList.children[i] || null); });
+  cards.forEach((card, i) => renderCard(card, /** @type {HTMLLIElement} */ (views.get(card.id)), i, cards.length));
+  const title = quiz.title();
+  if (document.activeElement !== titleInput) titleInput.value = title;
+  showProblem(titleInput, titleProblem, title ? text('lumora_title_problem') : '');
+  countLine.textContent = text('lumora_count_text');
+  infoWarning.textContent = text('lumora_info_warning');
+  infoWarning.hidden = !infoWarning.textContent;
+  dropHint.hidden = cards.length > 0;
+  showBusy();
+}
+
+/**
+ * @param {Card} card @param {HTMLLIElement & { drawn?: number }} item
+ * @param {number} i its index @param {number} count of cards
+ */
+function renderCard(card, item, i, count) {
+  const shape = quizShape();
+  const name = /** @type {HTMLInputElement} */ (within(item, '.name'));
+  const named = quiz.nameOf(i);
+  if (name.value !== named) name.value = named;
+  showProblem(name, within(item, '.field .problem'), text('lumora_name_problem', i));
+  const info = quiz.infoOf(i);
+  item.querySelectorAll('.info-line').forEach((element, l) => {
+    const input = /** @type {HTMLInputElement} */ (element);
+    if (input.value !== info[l]) input.value = info[l];
+    showProblem(input, /** @type {HTMLElement} */ (input.nextElementSibling), text('lumora_info_problem', i, l));
+  });
+  const fit = /** @type {HTMLSelectElement} */ (within(item, '.fit'));
+  fit.value = String(card.fit);
+  const offered = offeredFits(shape.fits.length, shape.rawFit, { pictured: !!card.source, width: card.width, height: card.height },
+                              { width: shape.slideWidth, height: shape.slideHeight });
+  for (const option of fit.options) option.disabled = !offered[Number(option.value)];
+  fit.disabled = !card.source;
+  const leftOut = number('lumora_card_left_out', i) === 1;
+  item.classList.toggle('left-out', leftOut);
+  const canvas = /** @type {HTMLCanvasElement} */ (within(item, 'canvas'));
+  canvas.setAttribute('aria-label', `Slide ${i + 1}: ${named || 'no name yet'}`);
+  const pictured = number('lumora_card_pictured', i) === 1;
+  if (item.drawn !== card.made) { drawSlide(canvas, quiz.slideOf(i)); item.drawn = card.made; }
+  const progress = /** @type {HTMLProgressElement} */ (within(item, 'progress')), state = within(item, '.state');
+  progress.hidden = pictured || !!card.problem;
+  if (card.working) progress.removeAttribute('value'); else progress.value = 0;
+  state.textContent = stateText({ problem: card.problem, slide: pictured, working: card.working }, i, leftOut);
+  state.classList.toggle('wrong', !!card.problem || leftOut);
+  /** @type {HTMLButtonElement} */ (within(item, '.up')).disabled = i === 0;
+  /** @type {HTMLButtonElement} */ (within(item, '.down')).disabled = i === count - 1;
+}
+
+/** What is kept of the quiz beside the slides and the pictures. */
+function textsOf() {
+  return { title: quiz.title(), nextId, cards: inOrder().map(({ id, fileName, fit, fitChosen, width, height, problem }, i) =>
+    ({ id, fileName, name: quiz.nameOf(i), info: quiz.infoOf(i), fit, fitChosen, width, height, problem })) };
+}
+
+/** The card's slide as it is kept. @param {Card} card */
+const keptSlide = (card) => ({ id: card.id, slide: quiz.slideOf(quiz.indexOf(card.id)) });
+
+/** @param {Card} card */
+function changed(card) {
+  render();
+  store(textsOf(), keptSlide(card));
+}
+
+/** @param {Card} card @param {Uint8Array<ArrayBuffer> | null} slide */
+function showSlide(card, slide) {
+  quiz.setSlide(card.id, slide);
+  card.made++;
+}
+
+/** The cards' slides made anew from their pictures. @param {Card[]} remade */
+function remake(...remade) {
+  for (const card of remade) {
+    showSlide(card, null);
+    card.problem = '';
+  }
+  queue(...remade);
+}
+
+/** @param {Card} card */
+function dropCard(card) {
+  quiz.removeCard(card.id);
+  work.delete(card.id);
+  render();
+  forget(card.id);
+  storeTexts(textsOf());
+}
+
+/**
+ * A slide made, or why not.
+ * @param {Card} card
+ * @param {import('./slide-job.js').SlideResult & { token: number }} result
+ */
+function slideMade(card, result) {
+  if (work.get(card.id) !== card || card.token !== result.token) return;
+  if (result.refused) { // not a picture to make a slide of: no card
+    addNote(`${card.fileName}: ${result.problem}`);
+    if (card.previous) { // a replacement refused: the card keeps its picture
+      const { slide, ...picture } = card.previous;
+      Object.assign(card, picture, { previous: null, working: false });
+      showSlide(card, slide);
+      render();
+      storeSource(card.id, card.source);
+      store(textsOf(), keptSlide(card));
+    } else {
+      dropCard(card);
+    }
+    return;
+  }
+  card.working = false;
+  card.width = result.width || 0;
+  card.height = result.height || 0;
+  if (result.fit !== undefined) card.fit = result.fit;
+  card.previous = null;
+  if (result.slide) showSlide(card, new Uint8Array(result.slide));
+  else card.problem = result.problem || '';
+  render();
+  store(textsOf(), keptSlide(card));
+}
+
+/**
+ * A card of the quiz and its picture.
+ * @param {Partial<Card> & { fileName: string, source: Blob | null }} picture
+ * @param {number} [id] the card's in the module already, else a new one at the end
+ * @returns {Card}
+ */
+function addCard(picture, id) {
+  /** @type {Card} */
+  const card = Object.assign({ id: id ?? nextId++, fit: 0, fitChosen: false, width: 0, height: 0, problem: '',
+                               token: 0, working: false, made: 0, previous: null }, picture);
+  if (id === undefined) quiz.addCard(card.id);
+  work.set(card.id, card);
+  return card;
+}
+
+/**
+ * Pictures in file-name order; anything the browser would not show as a
+ * picture is named with the reason, without a card.
+ * @param {File[]} files
+ */
+export function addFiles(files) {
+  const refused = [];
+  const pictures = [];
+  for (const file of files) {
+    const problem = text('lumora_picture_problem', file.size, 0, 0) || text('lumora_type_problem', file.type);
+    if (problem) refused.push(`${file.name}: ${problem}`);
+    else pictures.push(file);
+  }
+  pictures.sort((a, b) => (number('lumora_in_name_order', a.name, b.name) ? -1 :
+                           number('lumora_in_name_order', b.name, a.name) ? 1 : 0));
+  const added = pictures.map((file) => {
+    const card = addCard({ fileName: file.name, source: file });
+    quiz.setName(card.id, text('lumora_name_from_file', file.name));
+    return card;
+  });
+  note(refused);
+  render();
+  added.forEach((card) => storeSource(card.id, card.source));
+  remake(...added);
+  storeTexts(textsOf());
+}
+
+/** @type {Card | null} */
+let replacing = null;
+const replaceInput = /** @type {HTMLInputElement} */ ($('replace-file'));
+/** @param {Card} card */
+function replace(card) {
+  replacing = card;
+  replaceInput.click();
+}
+replaceInput.addEventListener('change', () => {
+  const file = replaceInput.files && replaceInput.files[0];
+  replaceInput.value = '';
+  if (!file || !replacing) return;
+  const card = replacing;
+  replacing = null;
+  const tooLarge = text('lumora_picture_problem', file.size, 0, 0);
+  if (tooLarge) { note([`${file.name}: ${tooLarge}`]); return; }
+  card.previous = { source: card.source, slide: keptSlide(card).slide, fileName: card.fileName, fit: card.fit,
+                    fitChosen: card.fitChosen, width: card.width, height: card.height, problem: card.problem };
+  card.source = file;
+  card.fileName = file.name;
+  if (card.fit === quizShape().rawFit) {
+    card.fit = 0;
+    card.fitChosen = false;
+  }
+  storeSource(card.id, card.source);
+  remake(card);
+  changed(card);
+});
+
+/** @param {Card} card @param {number} by */
+function move(card, by) {
+  const i = quiz.indexOf(card.id), j = i + by;
+  if (j < 0 || j >= quiz.cardCount()) return;
+  quiz.swapCards(i, j);
+  render();
+  storeTexts(textsOf());
+  within(/** @type {HTMLLIElement} */ (views.get(card.id)), by < 0 ? '.up' : '.down').focus();
+}
+
+function forgetCards() {
+  for (const item of views.values()) item.remove();
+  views.clear();
+  work.clear();
+}
+
+/**
+ * The slides of the quiz the module opened, in place of the cards.
+ * @param {string} fileName
+ * @param {import('./store.js').OpenedQuiz} opened the slide file and its info file (empty: none)
+ */
+export async function openedCards(fileName, opened) {
+  await clearStore();
+  forgetCards();
+  number('lumora_cards_from_opened', nextId);
+  for (const id of quiz.cardIds()) {
+    addCard({ fileName, source: null, fit: quizShape().rawFit, width: quizShape().slideWidth, height: quizShape().slideHeight }, id);
+    nextId = Math.max(nextId, id + 1);
+  }
+  render();
+  await storeAll(textsOf(), inOrder().map(keptSlide), opened);
+}
+
+/** No cards and no title: a new quiz. */
+export async function clearCards() {
+  forgetCards();
+  quiz.clearQuiz();
+  forgetQueue();
+  number('lumora_forget_opened');
+  note([]);
+  await clearStore();
+  render();
+}
+
+/** @param {string} value */
+export function setTitle(value) {
+  quiz.setTitle(value);
+  render();
+  storeTexts(textsOf());
+}
+
+/** The cards as they were kept, their slides queued where they have none yet. */
+export async function restoreCards() {
+  const kept = await restore();
+  if (!kept) return;
+  const opened = kept.opened;
+  if (opened) withBytes(opened.slides, (q) => withBytes(opened.lines, (l) => text('lumora_open', q, opened.slides.length, l, opened.lines.length)));
+  quiz.setTitle(kept.texts.title);
+  nextId = kept.texts.nextId;
+  const pending = [];
+  for (const { name, info, slide, ...picture } of kept.cards) {
+    const card = addCard(picture);
+    quiz.setName(card.id, name);
+    info.forEach((line, l) => quiz.setInfo(card.id, l, line));
+    if (slide) showSlide(card, slide);
+    else if (!card.problem && card.source) pending.push(card);
+  }
+  nextId = Math.max(nextId, ...quiz.cardIds().map((id) => id + 1));
+  render();
+  remake(...pending);
+}
+
+export function startMakingSlides() {
+  startWorkers({
+    finished: (card, result) => slideMade(/** @type {Card} */ (card), result),
+    wanted: (card) => work.get(card.id) === card,
+    changed: render,
+  });
+}

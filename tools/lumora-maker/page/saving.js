@@ -1,0 +1,139 @@
+// The quiz's files: saved, shared as one page, tried in the real player,
+// and opened to edit.
+import { clearCards, hasCards, openedCards } from './cards.js';
+import { bytesAt, number, quizShape, text, withBytes } from './maker-module.js';
+import { note } from './notes.js';
+import { title } from './quiz.js';
+
+const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
+
+/** @returns {{ name: string, infoName: string, slides: Uint8Array<ArrayBuffer>, info: Uint8Array<ArrayBuffer> | null } | null} */
+function quizFiles() {
+  const problems = text('lumora_save');
+  if (problems) {
+    note(['Not saved yet:', ...problems.trim().split('\n')]);
+    return null;
+  }
+  note([]);
+  const slides = bytesAt(number('lumora_saved_quiz'), number('lumora_saved_quiz_size'));
+  const infoSize = number('lumora_saved_info_size');
+  const info = infoSize ? bytesAt(number('lumora_saved_info'), infoSize) : null;
+  return { name: text('lumora_quiz_file_name'), infoName: text('lumora_info_file_name'), slides, info };
+}
+
+/** @param {Uint8Array<ArrayBuffer>} bytes @param {string} name */
+function download(bytes, name, type = 'application/octet-stream') {
+  const url = URL.createObjectURL(new Blob([bytes], { type }));
+  const link = Object.assign(document.createElement('a'), { href: url, download: name });
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), 60000);
+}
+
+function save() {
+  const files = quizFiles();
+  if (!files) return;
+  download(files.slides, files.name);
+  if (files.info) download(files.info, files.infoName);
+  note([`Saved ${files.name}` + (files.info ? ` and ${files.infoName}` : ' (no info lines, so no info file)')]);
+}
+
+// "Share as one page": the player's own files fetched from beside this
+// page and written into one file with the quiz, as lumora-slides page does.
+async function share() {
+  const files = quizFiles();
+  if (!files) return;
+  const names = Array.from({ length: number('lumora_player_file_count') }, (_, i) => text('lumora_player_file_name', i));
+  let parts;
+  try {
+    parts = await Promise.all(names.map(async (part) => {
+      const response = await fetch(part);
+      if (!response.ok) throw new Error(`${part}: ${response.status} ${response.statusText}`);
+      return new Uint8Array(await response.arrayBuffer());
+    }));
+  } catch (error) {
+    note([`The one-file page needs the player's files beside this page, from a web server (${error instanceof Error ? error.message : error}); ` +
+          'save the quiz and use lumora-slides page instead']);
+    return;
+  }
+  parts.forEach((bytes, i) => withBytes(bytes, (at) => number('lumora_set_player_file', i, at, bytes.length)));
+  const problem = text('lumora_make_page');
+  if (problem) { note([problem]); return; }
+  const name = text('lumora_page_file_name');
+  download(bytesAt(number('lumora_page_data'), number('lumora_page_size')), name, 'text/html');
+  note([`Saved ${name}: one page that plays the quiz anywhere, even from a mail`]);
+}
+
+// "Try it": the real player in an overlay, handed the quiz as if opened there.
+const overlay = $('overlay'), player = /** @type {HTMLIFrameElement} */ ($('player'));
+function tryIt() {
+  const files = quizFiles();
+  if (!files) return;
+  overlay.hidden = false;
+  $('app').inert = true; // the page behind takes no focus or clicks while the quiz is tried
+  player.onload = () => {
+    const doc = player.contentDocument;
+    const input = doc && /** @type {HTMLInputElement | null} */ (doc.getElementById('open-file'));
+    if (!doc || !input) {
+      closeOverlay();
+      note([doc ? 'Try it needs the player page (index.html) beside this one' :
+        'Try it needs this page served by a web server: opened from a file, the browser keeps the player ' +
+        'apart from it (save the quiz and play it in the game, or open the page from a web server)']);
+      return;
+    }
+    const makeLink = doc.getElementById('make-link'); // the maker is this page, behind the player
+    if (makeLink) makeLink.hidden = true;
+    const chosen = new DataTransfer();
+    chosen.items.add(new File([files.slides], files.name));
+    if (files.info) chosen.items.add(new File([files.info], files.infoName));
+    input.files = chosen.files;
+    input.dispatchEvent(new Event('change'));
+    doc.getElementById('stage')?.focus();
+  };
+  player.src = 'index.html';
+}
+function closeOverlay() {
+  overlay.hidden = true;
+  $('app').inert = false;
+  player.onload = null;
+  player.src = 'about:blank';
+  $('try').focus();
+}
+
+/** A slide file and its info file, opened to edit in place of the cards. @param {File[]} files */
+async function openQuizFiles(files) {
+  const isInfo = (/** @type {File} */ file) => number('lumora_is_info_file', file.name) === 1;
+  const quiz = files.find((file) => !isInfo(file)), info = files.find(isInfo);
+  if (!quiz) { note(['Choose the slide file (.LUM) too, not only its info file']); return; }
+  const limit = quizShape().openLimit;
+  if (quiz.size > limit || (info && info.size > limit)) { note([`${quiz.name}: it is not a slide file (too large)`]); return; }
+  const slides = new Uint8Array(await quiz.arrayBuffer());
+  const lines = info ? new Uint8Array(await info.arrayBuffer()) : new Uint8Array(0);
+  const problem = withBytes(slides, (quizAt) => withBytes(lines, (infoAt) =>
+    text('lumora_open', quizAt, slides.length, infoAt, lines.length)));
+  if (problem) { note([`${quiz.name}: ${problem}`]); return; }
+  if (hasCards() && !confirm('Open this quiz in place of the slides here? They are lost unless saved.')) return;
+  note([`Opened ${quiz.name}` + (info ? ` and ${info.name}` : '')]);
+  await openedCards(quiz.name, { slides, lines });
+}
+
+export function offerSaving() {
+  $('save').addEventListener('click', save);
+  $('share').addEventListener('click', share);
+  $('try').addEventListener('click', tryIt);
+  $('overlay-close').addEventListener('click', closeOverlay);
+  overlay.addEventListener('keydown', (event) => { if (event.key === 'Escape' && event.target === overlay) closeOverlay(); });
+  const openInput = /** @type {HTMLInputElement} */ ($('open-files'));
+  $('open').addEventListener('click', () => openInput.click());
+  openInput.addEventListener('change', () => {
+    const files = Array.from(openInput.files || []);
+    openInput.value = '';
+    openQuizFiles(files);
+  });
+  $('new').addEventListener('click', () => {
+    if ((hasCards() || title()) && !confirm('Start a new quiz? The slides here are cleared (save them first to keep them).'))
+      return;
+    clearCards();
+  });
+}

@@ -1,0 +1,133 @@
+// Fitting and quantising a picture: the slow part, run in a worker so that
+// the page never freezes, one slide at a time (or on the page itself where
+// no worker starts). The browser decodes the picture upright and in sRGB;
+// transparent parts lie on black; the module fits and quantises it.
+import { intoBytes, memory, number, quizShape, text, withBytes } from './maker-module.js';
+
+/**
+ * @typedef {object} SlideJob
+ * @property {number} id the card's
+ * @property {number} token which of the card's requests this is
+ * @property {Blob} blob the picture's file
+ * @property {number} fit
+ * @property {boolean} fitChosen the maker chose the fit
+ */
+/**
+ * @typedef {object} SlideResult
+ * @property {Uint8Array<ArrayBuffer>} [slide] the slide, palette first
+ * @property {string} [problem] why there is none
+ * @property {boolean} [refused] not a picture to make a slide of at all
+ * @property {number} [width] the picture's, as decoded
+ * @property {number} [height]
+ * @property {number} [fit] the fit it was made with
+ */
+
+/** @param {number} width @param {number} height */
+const tooMany = (width, height) => text('lumora_picture_problem', 0, width, height);
+
+/**
+ * What the file's first bytes say, before anything is decoded: the
+ * picture's size, checked, whether its pixels have a slide's shape, and
+ * whether it can be transparent; and the first of them, should the browser
+ * not decode it.
+ * @param {Blob} blob
+ */
+async function fromHeader(blob) {
+  const head = new Uint8Array(await blob.slice(0, 1 << 19).arrayBuffer());
+  return withBytes(head, (at) => withBytes(new Uint8Array(8), (size) => ({
+    problem: text('lumora_header_problem', at, head.length, size),
+    slidePixels: number('lumora_slide_pixel_shape', at, head.length),
+    opaque: number('lumora_header_opaque', at, head.length),
+    head: head.subarray(0, 4096),
+  })));
+}
+
+/**
+ * Why the browser could not decode the file, as the module words it.
+ * @param {Uint8Array<ArrayBuffer>} head @param {unknown} error
+ */
+function unreadable(head, error) {
+  return withBytes(head, (at) => text('lumora_unreadable', at, head.length, String(error instanceof Error ? error.message : error)));
+}
+
+/**
+ * The picture's pixels into the module's picture, a band of rows (about a
+ * megabyte) at a time, so that the whole picture is never held twice: copied
+ * from a video frame of it straight into the module's memory where the
+ * browser can, else read back from a canvas (there laid on black already).
+ * @param {ImageBitmap} bitmap
+ */
+async function readPicture(bitmap) {
+  const width = bitmap.width, height = bitmap.height;
+  const bandRows = Math.max(1, Math.floor((1 << 18) / width));
+  const band = number('lumora_picture_start', width, height, bandRows);
+  if (!band) return; // for want of memory: the module says so when asked for the slide
+  /** @param {number} y @param {number} rows */
+  const take = (y, rows) => number('lumora_picture_band', y, rows);
+  if (typeof VideoFrame === 'function') {
+    let frame;
+    try {
+      frame = new VideoFrame(bitmap, { timestamp: 0 });
+      for (let y = 0; y < height; y += bandRows) {
+        const rows = Math.min(bandRows, height - y);
+        await frame.copyTo(memory().subarray(band, band + width * rows * 4),
+                           { rect: { x: 0, y, width, height: rows }, format: 'RGBA' });
+        take(y, rows);
+      }
+      return;
+    } catch {
+      // This browser cannot copy a frame out as RGBA: the canvas does.
+    } finally {
+      if (frame) frame.close();
+    }
+  }
+  const canvas = new OffscreenCanvas(width, height);
+  const context = /** @type {OffscreenCanvasRenderingContext2D} */ (
+    canvas.getContext('2d', { willReadFrequently: true, colorSpace: 'srgb' }));
+  context.fillStyle = '#000';
+  context.fillRect(0, 0, width, height);
+  context.drawImage(bitmap, 0, 0);
+  for (let y = 0; y < height; y += bandRows) {
+    const rows = Math.min(bandRows, height - y);
+    memory().set(context.getImageData(0, y, width, rows, { colorSpace: 'srgb' }).data, band);
+    take(y, rows);
+  }
+  canvas.width = canvas.height = 0; // the canvas would hold its pixels until it is collected
+}
+
+/**
+ * The slide of a picture, or why there is none.
+ * @param {SlideJob} job
+ * @returns {Promise<SlideResult>}
+ */
+export async function makeSlide(job) {
+  const tooLarge = text('lumora_picture_problem', job.blob.size, 0, 0);
+  if (tooLarge) return { problem: tooLarge, refused: true };
+  const header = await fromHeader(job.blob);
+  if (header.problem) return { problem: header.problem, refused: true };
+  // A slide exported as it is goes in raw, unless the maker chose its fit.
+  const fit = header.slidePixels && !job.fitChosen ? quizShape().rawFit : job.fit;
+  let bitmap;
+  try {
+    // Colours apart from alpha, as the module lays them on black.
+    bitmap = await createImageBitmap(job.blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default',
+                                                premultiplyAlpha: header.opaque ? 'default' : 'none' });
+  } catch (error) {
+    return { problem: unreadable(header.head, error), refused: true };
+  }
+  const width = bitmap.width, height = bitmap.height;
+  const problem = tooMany(width, height) || text('lumora_fit_problem', width, height, fit);
+  if (problem) {
+    bitmap.close();
+    return { problem, width, height, fit, refused: !!tooMany(width, height) };
+  }
+  await readPicture(bitmap);
+  bitmap.close();
+  let why = '';
+  // Not started for want of memory: the module says so.
+  const slide = intoBytes(quizShape().slideBytes, (output) => {
+    why = text('lumora_make_slide', fit, header.slidePixels, output);
+  });
+  if (why) return { problem: why, width, height, fit };
+  return { slide, width, height, fit };
+}

@@ -1,0 +1,21 @@
+// A worker's program: the module started (and warmed up), then one slide
+// made for each message. From a page opened from a file the page starts it
+// from its own text, with the module's program before it.
+import { number, startMaker } from './maker-module.js';
+import { makeSlide } from './slide-job.js';
+
+if (typeof createMaker === 'undefined') importScripts('lumora-maker.js');
+
+const ready = startMaker().then(() => number('lumora_warm_up'));
+self.onmessage = async (event) => {
+  const job = event.data;
+  /** @type {import('./slide-job.js').SlideResult} */
+  let result;
+  try {
+    await ready;
+    result = await makeSlide(job);
+  } catch (error) {
+    result = { problem: 'it could not be made into a slide (' + (error instanceof Error ? error.message : error) + ')' };
+  }
+  self.postMessage(Object.assign({ id: job.id, token: job.token }, result), { transfer: result.slide ? [result.slide.buffer] : [] });
+};

@@ -1,0 +1,157 @@
+// The workers that make the slides, each one slide at a time (as many as
+// workerCount says). Where none can start the page makes the slides itself,
+// one at a time.
+/* global createMaker -- lumora-maker.js, loaded before the page's script */
+import workerProgram from 'worker-program';
+import { workerCount } from './card-state.js';
+import { makeSlide } from './slide-job.js';
+
+/** @typedef {import('./slide-job.js').SlideJob} SlideJob */
+/** @typedef {import('./slide-job.js').SlideResult} SlideResult */
+/**
+ * A picture waiting for its slide, or being made into one.
+ * @typedef {object} Pictured
+ * @property {number} id
+ * @property {number} token which of its requests is the latest
+ * @property {Blob | null} source the picture, if it has one
+ * @property {number} fit
+ * @property {boolean} fitChosen
+ * @property {boolean} working a worker is making its slide
+ */
+/**
+ * @typedef {object} Slot
+ * @property {Worker | null} worker null: the page makes this slot's slides itself
+ * @property {Pictured | null} card the one it is making a slide of
+ * @property {boolean} used it has made a slide since it started
+ */
+
+const WorkerCount = workerCount(navigator.hardwareConcurrency, 'deviceMemory' in navigator ? Number(navigator.deviceMemory) : undefined);
+// A worker keeps the memory of its last photograph, so a few seconds after
+// the last slide is made each is replaced by a fresh one.
+const RestAfter = 5000;
+
+/** @type {Slot[]} */
+const slots = [];
+/** @type {Pictured[]} */
+const waiting = [];
+let restTimer = 0;
+let tokens = 0;
+/** @type {string | null} where the worker's file cannot be loaded (a page opened from a file) */
+let fromSource = null;
+
+/** @type {(card: Pictured, result: SlideResult & { token: number }) => void} */
+let finishedCard = () => {};
+/** @type {(card: Pictured) => boolean} */
+let stillWanted = () => true;
+/** @type {() => void} */
+let changed = () => {};
+
+/** @param {Slot} slot */
+function startWorker(slot) {
+  try {
+    slot.worker = fromSource ? new Worker(fromSource) : new Worker('make-worker.js');
+  } catch {
+    if (fromSource) return false;
+    try {
+      // The module's program first, which expects the name of its script (here none).
+      const source = ["'use strict';", 'var _scriptDir;', 'var createMaker = ' + createMaker + ';', workerProgram].join('\n');
+      fromSource = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+    } catch {
+      return false;
+    }
+    return startWorker(slot);
+  }
+  slot.worker.onmessage = (event) => finished(slot, event.data);
+  slot.worker.onerror = (event) => { // this worker cannot run: its card goes to another, or to the page
+    event.preventDefault();
+    slots.splice(slots.indexOf(slot), 1);
+    if (!slots.length) slots.push({ worker: null, card: null, used: false });
+    if (slot.card) waiting.unshift(slot.card);
+    pump();
+  };
+  return true;
+}
+
+/** Idle workers that have made a slide are replaced by fresh ones. */
+function rest() {
+  for (const slot of slots) {
+    if (!slot.worker || slot.card || !slot.used) continue; // a fresh worker holds nothing yet
+    slot.worker.terminate();
+    slot.used = false;
+    if (!startWorker(slot)) slot.worker = null; // the page makes this slot's slides itself
+  }
+}
+
+/**
+ * @param {Slot} slot
+ * @param {SlideResult & { token: number }} result
+ */
+function finished(slot, result) {
+  const card = slot.card;
+  slot.card = null;
+  if (card) finishedCard(card, result);
+  pump();
+}
+
+function pump() {
+  for (const slot of slots) {
+    if (slot.card) continue;
+    let card;
+    while ((card = waiting.shift()) && (!stillWanted(card) || !card.source));
+    if (!card || !card.source) break;
+    slot.card = card;
+    slot.used = true;
+    card.working = true;
+    /** @type {SlideJob} */
+    const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit, fitChosen: card.fitChosen };
+    if (slot.worker) slot.worker.postMessage(job);
+    else makeSlide(job).then((result) => finished(slot, Object.assign({ token: job.token }, result)));
+  }
+  changed();
+  clearTimeout(restTimer);
+  if (!making()) restTimer = setTimeout(rest, RestAfter);
+}
+
+/**
+ * Starts the workers.
+ * @param {object} hooks
+ * @param {(card: Pictured, result: SlideResult & { token: number }) => void} hooks.finished a slide made or refused
+ * @param {(card: Pictured) => boolean} hooks.wanted the card is still on the list
+ * @param {() => void} hooks.changed the cards being made changed
+ */
+export function startWorkers(hooks) {
+  finishedCard = hooks.finished;
+  stillWanted = hooks.wanted;
+  changed = hooks.changed;
+  for (let i = 0; i < WorkerCount; ++i) {
+    /** @type {Slot} */
+    const slot = { worker: null, card: null, used: false };
+    if (!startWorker(slot)) break;
+    slots.push(slot);
+  }
+  if (!slots.length) slots.push({ worker: null, card: null, used: false });
+}
+
+/**
+ * The cards' slides made anew. Cards queued together are handed out and
+ * shown once, not once a card: twenty photographs chosen at once would
+ * otherwise redraw every card twenty times in one go.
+ * @param {...Pictured} queued
+ */
+export function queue(...queued) {
+  for (const card of queued) {
+    card.token = ++tokens;
+    if (!waiting.includes(card)) waiting.push(card);
+  }
+  pump();
+}
+
+/** No card waits for its slide any more. */
+export function forgetQueue() {
+  waiting.length = 0;
+}
+
+/** True while slides are waiting or being made. */
+export function making() {
+  return waiting.length > 0 || slots.some((slot) => slot.card);
+}
