@@ -108,7 +108,7 @@ const char* installedDataFolder();
 void* memoryAllocate(uint32_t bytes); // zeroed; nullptr when refused
 void memoryRelease(void* block);
 
-// Names the loaded quiz in the window's title (a zero-terminated text).
+// Names the loaded quiz in the window's title (zero-terminated UTF-8).
 void setWindowTitle(const char* quizTitle);
 
 // A turn the game has judged, for a host that lists the game's answers
