@@ -54,6 +54,7 @@ char32_t codePageCharacter(uint8_t code) { return code < 128 ? code : HighCharac
 
 int codePageCode(char32_t character) {
     if (character >= 32 && character < 127) return static_cast<int>(character);
+    if (character < 128) return -1;
     return highCode(character);
 }
 
@@ -63,9 +64,22 @@ std::string codePageToUtf8(std::string_view bytes) {
     std::string out;
     for (char c : bytes) {
         auto code = static_cast<uint8_t>(c);
-        out += (code < 32 || code == 127) ? std::string("?") : utf8(codePageCharacter(code));
+        out += utf8(codePageCharacter(code));
     }
     return out;
+}
+
+std::string codePageText(std::string_view text) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size();) {
+        char32_t character = 0;
+        size_t length = 1;
+        bool decoded = decodeUtf8(text, i, character, length);
+        int code = !decoded ? -1 : character < 128 ? static_cast<int>(character) : codePageCode(character);
+        bytes += code < 0 ? '?' : static_cast<char>(code);
+        i += decoded ? length : 1;
+    }
+    return bytes;
 }
 
 bool decodeUtf8(std::string_view text, size_t at, char32_t& character, size_t& length) {

@@ -22,8 +22,10 @@ int codePageCode(char32_t character);
 // that either spelling of the dotted and dotless I is the same answer.
 uint8_t foldedLetter(uint8_t code);
 
-// The code page's bytes as UTF-8; a byte below 32 or 127 becomes '?'.
+// The code page's bytes as UTF-8 (bytes below 128 as they are).
 std::string codePageToUtf8(std::string_view bytes);
+// UTF-8 text in the code page's bytes, '?' for a character it has no byte for.
+std::string codePageText(std::string_view text);
 
 // One UTF-8 character at `at`: its code point and its length in bytes, or
 // false when the bytes there are not well-formed UTF-8 (a lone ASCII byte

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/commands.h"
+#include "data/code_page.h"
 #include "data/field_text.h"
 #include "data/quiz_format.h"
 #include "commands/file_bytes.h"
@@ -40,11 +41,12 @@ void checkField(Findings& findings, const std::string& what, const uint8_t* fiel
         findings.add(what + ": no zero byte within its " + std::to_string(fieldBytes) + " bytes");
         return;
     }
-    std::string problem = kind == QuizText::Name ? nameSpacingProblem(text.text) : "";
-    if (problem.empty()) problem = textProblem(text.text, fieldBytes - 1);
-    if (!problem.empty()) return findings.add(what + " \"" + text.text + "\": " + problem);
-    problem = sizeProblem(kind, text.text);
-    if (!problem.empty()) findings.add(what + " \"" + text.text + "\" " + problem);
+    std::string shown = codePageToUtf8(text.text); // quoted as the screens show it
+    std::string problem = kind == QuizText::Name ? nameSpacingProblem(shown) : "";
+    if (problem.empty()) problem = textProblem(shown, fieldBytes - 1);
+    if (!problem.empty()) return findings.add(what + " \"" + shown + "\": " + problem);
+    problem = sizeProblem(kind, shown);
+    if (!problem.empty()) findings.add(what + " \"" + shown + "\" " + problem);
 }
 
 std::string slideLabel(size_t i) { return "slide " + std::to_string(i + 1); }
@@ -68,8 +70,9 @@ void checkNames(Findings& findings, const std::vector<uint8_t>& file, size_t who
     for (size_t i = 0; i < whole; ++i) names.push_back(readField(file.data() + recordOffset(i) + SlideNameOffset, NameBytes));
     for (size_t i = 0; i < whole; ++i)
         for (size_t j = i + 1; j < whole; ++j)
-            if (sameOnTheBoard(names[i].text, names[j].text))
-                findings.add(slideLabel(i) + " and " + slideLabel(j) + " have the same name \"" + names[i].text +
+            if (sameOnTheBoard(codePageToUtf8(names[i].text), codePageToUtf8(names[j].text)))
+                findings.add(slideLabel(i) + " and " + slideLabel(j) + " have the same name \"" +
+                             codePageToUtf8(names[i].text) +
                              "\" (letter case and spaces aside)");
 }
 

@@ -37,21 +37,6 @@ constexpr Spelling Others[] = {
 
 } // namespace
 
-bool decodeUtf8(const std::string& text, size_t at, uint32_t& codePoint, size_t& length) {
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    uint8_t lead = byte(at);
-    if (lead < 0xC2 || lead > 0xF4) return false; // ASCII, a continuation byte, or an overlong lead
-    length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (at + length > text.size()) return false;
-    codePoint = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return false;
-        codePoint = codePoint << 6 | (byte(at + i) & 0x3F);
-    }
-    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    return codePoint >= smallest[length] && codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
-}
-
 std::string asciiSpelling(uint32_t codePoint) {
     for (const Spelling& spelling : Others)
         if (spelling.codePoint == codePoint) return spelling.ascii;
