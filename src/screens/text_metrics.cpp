@@ -27,7 +27,7 @@ const SpacingTable KernedSpacing = [] {
     assign(table, " .Iil", {-1, 5});
     assign(table, "()t", {-1, 6});
     assign(table, "AQSTUVYcefjnosvyz", {0, 7});
-    assignLetters(table, U"İĺÌÍÎìíî", {-1, 5});
+    assignLetters(table, U"İÎìíî", {-1, 5});
     assignLetters(table, U"ťț", {-1, 6});
     assignLetters(table, U"ĂĄćčŠęěšžŸńňŚśŞşŤŮźżȘșÀÁÂÃÄÅȚÙÚÛÜÝçèéêëñòóôõöýÿ", {0, 7});
     return table;
@@ -46,7 +46,7 @@ const SpacingTable SmallSpacing = [] {
     assignLetters(table, U"ı", {0, 2});
     assignLetters(table, U"ĺ¡ìí", {0, 3});
     assignLetters(table, U"İľłÌÍÎÏîï", {0, 4});
-    assignLetters(table, U"ĐŽđŸŁŃŇŤŹŻÆÐÑȚØÝæ", {0, 6});
+    assignLetters(table, U"€ĐŽđŸŁŃŇŤŹŻÆÐÑȚØÝæø", {0, 6});
     assignLetters(table, U"ďŒœ", {0, 7});
     return table;
 }();
