@@ -43,7 +43,10 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
          {"title: no zero byte within its 30 bytes"}},
         {"title not printable", [](Bytes& f, Bytes&) { f[7] = 0x07; },
          {"title \"Te\\x07t Quiz\": byte 0x07 at position 3 is not a printable character"}},
-        {"letters of the code page", [](Bytes& f, Bytes&) { f[7] = 0xE9, f[nameAt(2)] = 0xA0; }, {"sound"}},
+        {"letters of the code page", [](Bytes& f, Bytes&) { f[7] = 0xE9, f[nameAt(2)] = 0xA0; },
+         {"note: the texts show \"\xC5\x81\" (0xA0) and \"\xC3\xA9\" (0xE9) as Lumora's letters; a quiz made with "
+          "another program may have meant other letters by these bytes",
+          "sound"}},
         {"name without terminator", [](Bytes& f, Bytes&) { put(f, nameAt(4), std::string(32, 'n')); },
          {"slide 5 name: no zero byte within its 32 bytes"}},
         {"name with a control byte", [](Bytes& f, Bytes&) { f[nameAt(6) + 1] = 0x1B; },
@@ -90,7 +93,7 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
         std::string expected;
         for (const std::string& line : bad.findings) expected += "QUIZ.LUM: " + line + "\n";
         EXPECT_EQ(run.out, expected) << bad.what;
-        EXPECT_EQ(run.status, bad.findings[0] == "sound" ? 0 : 1) << bad.what;
+        EXPECT_EQ(run.status, bad.findings.back() == "sound" ? 0 : 1) << bad.what;
     }
     EXPECT_EQ(tool({"check", "NONE.LUM"}, dir).out, "NONE.LUM: no such file\n");
 }

@@ -119,7 +119,10 @@ TEST(SlidesNew, LettersOfEveryLanguageComeBackAsTheyWereTyped) {
     RunResult quiz = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     ASSERT_EQ(quiz.status, 0) << quiz.err;
     EXPECT_EQ(quiz.err, "");
-    EXPECT_EQ(tool({"check", "QUIZ.LUM"}, dir).out, "QUIZ.LUM: sound\n");
+    RunResult checked = tool({"check", "QUIZ.LUM"}, dir);
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.out.substr(0, 45), "QUIZ.LUM: note: the texts show \"\xE2\x82\xAC\" (0x80), ") << checked.out;
+    EXPECT_EQ(checked.out.substr(checked.out.size() - 16), "QUIZ.LUM: sound\n");
 
     // One byte a letter: "Łódź" is four bytes in its field.
     Bytes file = readFileBytes(dir + "/QUIZ.LUM");
