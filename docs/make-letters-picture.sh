@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes docs/letters.png: every glyph of codes 128 to 255 (docs/code-page.md)
+# Makes docs/letters.png: every glyph of codes 128 to 255 (docs/file-formats.md)
 # in the small font and the three built-in character sets, drawn by the
 # game's own text operations, each pixel 3 by 3. Needs a test build in build/
 # (scripts/build.sh -DLUMORA_TESTS=ON) and ImageMagick, which compresses it.

@@ -1,7 +1,7 @@
 // Lumora's own code page: one byte per character, so that a name keeps its
 // 31-letter limit in any language. Bytes below 128 are ASCII; 128 to 255
 // carry the letters of the European languages written in the Latin script
-// (the table in code_page.cpp, documented in docs/code-page.md). The
+// (the table in code_page.cpp, documented in docs/file-formats.md). The
 // program, lumora-slides and the pages convert text only through here.
 #pragma once
 
