@@ -63,11 +63,7 @@ std::string pictureName(size_t i, const std::string& name) {
     char number[8];
     std::snprintf(number, sizeof number, "%02zu-", i + 1);
     std::string out = number;
-    for (char c : codePageText(name)) { // a letter of the code page in plain letters, where ASCII has them
-        if (static_cast<uint8_t>(c) >= 128) {
-            std::string ascii = asciiSpelling(codePageCharacter(static_cast<uint8_t>(c)));
-            c = ascii.size() == 1 ? ascii[0] : ' ';
-        }
+    for (char c : plainSpelling(name)) {
         bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (c >= 'A' && c <= 'Z') out += static_cast<char>(c + 32);
         else if (plain) out += c;

@@ -8,3 +8,7 @@
 
 // "" when there is no ASCII spelling for the character.
 std::string asciiSpelling(uint32_t codePoint);
+
+// UTF-8 text in plain ASCII, for file names: each other character as its
+// ASCII spelling, or a space when it has none ("Łódź" is "Lodz").
+std::string plainSpelling(const std::string& text);

@@ -6,6 +6,7 @@
 #include "data/code_page.h"
 #include "data/field_text.h"
 #include "data/quiz_format.h"
+#include "pipeline/ascii_spelling.h"
 
 namespace {
 
@@ -83,7 +84,7 @@ std::string infoLineOf(const QuizBytes& quiz, size_t slide, size_t line) {
 
 std::string quizFileName(const std::string& title) {
     std::string name;
-    for (char c : title) {
+    for (char c : plainSpelling(title)) {
         bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (kept) name += c;
         else if (!name.empty() && name.back() != '_') name += '_';
