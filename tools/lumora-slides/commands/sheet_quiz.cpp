@@ -63,7 +63,7 @@ struct Sheet {
             auto code = static_cast<uint8_t>(ch);
             GlyphSpacing spacing = smallSpacing(code);
             int cell = pen + spacing.shift + 8;
-            for (int row = 0; code < FontTableBytes / GlyphHeight && row < GlyphHeight; ++row)
+            for (int row = 0; row < GlyphHeight; ++row) // the table holds every code
                 for (int bit = 0; bit < 8; ++bit)
                     if (font[code * GlyphHeight + row] & (0x80 >> bit)) put(cell + bit, y + row, interface[static_cast<size_t>(colour)]);
             pen += spacing.advance;

@@ -36,6 +36,16 @@ std::string boardSpacing(const std::string& text) {
     return out;
 }
 
+// Characters the code page lacks that look like one of its letters: the
+// cedilla forms of Romanian's comma letters.
+std::string lookAlike(char32_t character) {
+    switch (character) {
+    case U'Ţ': return utf8(U'Ț');
+    case U'ţ': return utf8(U'ț');
+    default: return asciiSpelling(character);
+    }
+}
+
 // Characters the code page has no byte for, and the text with each of them
 // spelt in the nearest letters it has, or left out. Any other unprintable
 // byte is named on its own.
@@ -53,7 +63,7 @@ std::string characterProblem(const std::string& text) {
             bool seen = false;
             for (const std::string& f : foreign) seen = seen || f == piece;
             if (!seen) foreign.push_back(piece);
-            piece = asciiSpelling(character);
+            piece = lookAlike(character);
         }
         spelt += piece;
         i += length;
