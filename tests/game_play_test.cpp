@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <set>
 
 #include "backends/headless/headless.h"
+#include "data/code_page.h"
 #include "gfx/graphics_state.h"
 #include "gfx/line_clip.h"
 #include "gfx/text_style.h"
@@ -135,6 +137,25 @@ SlideFixture casePairs() {
     return fixture;
 }
 int partnerButton(int slide, bool right) { return right ? (slide ^ 1) + 1 : (slide + 2) % 20 + 1; }
+
+// The code page's case pairs in three groups: slide 2k holds group k % 3 in
+// capitals, slide 2k + 1 the same letters small (the dotted İ beside i, I
+// beside the dotless ı), each pair of names told apart by its number.
+const char* const CasePairGroups[3][2] = {
+    {"ĂĄĆČĎŠŒĐŽĘĚĞĹĽŸŁŃŇŐŔŘ", "ăąćčďšœđžęěğĺľÿłńňőŕř"},
+    {"ŚŞŤŮŰŹŻȘÀÁÂÃÄÅÆÇÈÉÊËÌ", "śşťůűźżșàáâãäåæçèéêëì"},
+    {"ÍÎÏÐÑÒÓÔÕÖȚØÙÚÛÜÝÞİI", "íîïðñòóôõöțøùúûüýþiı"},
+};
+SlideFixture codePageCasePairs() {
+    SlideFixture fixture;
+    for (int i = 0; i < 20; ++i) {
+        std::string letters, name = CasePairGroups[(i / 2) % 3][i % 2];
+        size_t badAt = 0, badLength = 0;
+        EXPECT_TRUE(utf8ToCodePage(name + " " + std::to_string(i / 2), letters, badAt, badLength)) << name;
+        fixture.names.push_back(letters);
+    }
+    return fixture;
+}
 
 bool answeredRight(int turn, int rightAnswers) { return (turn * rightAnswers) % 20 < rightAnswers; }
 
@@ -614,6 +635,23 @@ TEST_F(MouseGames, InfoShowsTheSlidesLinesAndTheScoreScreenIgnoresClicks) {
 // next, a click or a held button, at the three phases of the picker's poll
 // loop (three polls against 64 a tick). Each press must answer on the button
 // the arrow went to, so the game scores 20.
+// A game answered throughout with the other case of the slide's name scores
+// 20, and the turns show every group of letters.
+TEST(CaseFolding, EveryCasePairOfTheCodePageIsTheSameAnswerInAPlayedTurn) {
+    std::string dir = quizDirectory("code_page_pairs", codePageCasePairs());
+    Session s{9000, true};
+    s.line(0, "key F2");
+    int64_t scoreShown = playGame(s, 0, s.choose(s.chooseTimeFor(MenuReady, 0), 22), 20, partnerButton);
+    s.line(scoreShown + 1, "snap score.png");
+    s.to(scoreShown + 3);
+    std::set<int> groups;
+    for (const auto& turn : s.turns) groups.insert((turn.slide / 2) % 3);
+    EXPECT_EQ(groups.size(), 3u) << "the seeded turns leave a group of letters unjudged";
+    RunResult run = runReplay(s.script, {"QUIZ.LUM"}, dir, {"--clock", std::to_string(s.clock)});
+    EXPECT_EQ(run.status, 3) << run.err; // the script ran to its end
+    expectScoreScreen(snapOf(dir, "score.png"), 20);
+}
+
 TEST(MouseTurns, AClickWithAQuickMoveAnswersWhereTheArrowWent) {
     const MouseClick clicks[] = {{0, false}, {1, false}, {0, true}, {1, true}};
     std::string dir = quizDirectory("mouse_quick_clicks");

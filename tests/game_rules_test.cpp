@@ -22,7 +22,7 @@ struct NameField {
     }
 };
 
-TEST(Judging, NamesMatchIgnoringTheCaseOfAToZOnly) {
+TEST(Judging, NamesMatchIgnoringTheCaseOfTheirLetters) {
     struct Case {
         const char* chosen;
         const char* correct;
@@ -34,7 +34,12 @@ TEST(Judging, NamesMatchIgnoringTheCaseOfAToZOnly) {
         {"Golden", "Golden Eagle", false},
         {"[x]", "{x}", false},                    // 0x5B and 0x7B differ by 32 but are no letters
         {"@", "`", false},
-        {"\xC4rger", "\xE4rger", false},          // bytes beyond ASCII are not folded
+        {"\xC4rger", "\xE4rger", true},           // Ärger, ärger
+        {"\xA0\xF3" "d\xB9", "\xA2\xD3" "D\xB8", true},  // Łódź, ŁÓDŹ
+        {"\x96zmir", "izmir", true},              // İzmir: the dotted capital I
+        {"D\x97YARBAKIR", "Diyarbakir", true},     // the dotless small ı
+        {"\xC4rger", "Arger", false},              // a mark makes another letter
+        {"\xD7" "ara", "\xBD" "ara", false},            // Ț and Ș
         {"", "", true},
     };
     for (const Case& c : cases) {

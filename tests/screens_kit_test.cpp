@@ -98,7 +98,8 @@ TEST(TextMetrics, WidthsEndWhereTheNextCharacterIsDrawn) {
     } cases[] = {
         {"kerned narrow letters", drawKernedText, kernedTextWidth, " .Iil()t", 5 * 5 + 3 * 6},
         {"kerned heading", drawKernedText, kernedTextWidth, "Instructions", 80},
-        {"kerned bytes above 127", drawKernedText, kernedTextWidth, "\xC8\xFF", 16},
+        {"kerned accented letters", drawKernedText, kernedTextWidth, "\xEE\xF1\xC8", 5 + 7 + 8}, // î ñ È
+        {"small accented letters", drawSmallText, smallTextWidth, "\xEF\xDF\x9C", 4 + 5 + 7},   // ï ß œ
         {"small advances 2 to 7", drawSmallText, smallTextWidth, ",(!#<a", 2 + 3 + 4 + 6 + 7 + 5},
         {"small answer name", drawSmallText, smallTextWidth, "Switzerland", 50},
         {"empty", drawSmallText, smallTextWidth, "", 0},

@@ -41,12 +41,16 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
         {"extra bytes", [](Bytes& f, Bytes&) { f.resize(f.size() + 7, 0); }, {"7 extra bytes after the 20th slide"}},
         {"title without terminator", [](Bytes& f, Bytes&) { put(f, 5, std::string(30, 'T')); },
          {"title: no zero byte within its 30 bytes"}},
-        {"title not printable", [](Bytes& f, Bytes&) { f[7] = 0xE9; },
-         {"title \"Te\\xe9t Quiz\": byte 0xE9 at position 3 is not printable ASCII (32 to 126)"}},
+        {"title not printable", [](Bytes& f, Bytes&) { f[7] = 0x07; },
+         {"title \"Te\\x07t Quiz\": byte 0x07 at position 3 is not a printable character"}},
+        {"letters of the code page", [](Bytes& f, Bytes&) { f[7] = 0xE9, f[nameAt(2)] = 0xA0; },
+         {"note: the texts show \"\xC5\x81\" (0xA0) and \"\xC3\xA9\" (0xE9) as Lumora's letters; a quiz made with "
+          "another program may have meant other letters by these bytes",
+          "sound"}},
         {"name without terminator", [](Bytes& f, Bytes&) { put(f, nameAt(4), std::string(32, 'n')); },
          {"slide 5 name: no zero byte within its 32 bytes"}},
         {"name with a control byte", [](Bytes& f, Bytes&) { f[nameAt(6) + 1] = 0x1B; },
-         {"slide 7 name \"S\\x1bide 7\": byte 0x1B at position 2 is not printable ASCII (32 to 126)"}},
+         {"slide 7 name \"S\\x1bide 7\": byte 0x1B at position 2 is not a printable character"}},
         {"names equal but for case", [](Bytes& f, Bytes&) { put(f, nameAt(11), std::string("SLIDE 3", 8)); },
          {"slide 3 and slide 12 have the same name \"Slide 3\" (letter case and spaces aside)"}},
         {"names the board shows alike", [](Bytes& f, Bytes&) { put(f, nameAt(13), std::string("slide  4 ", 10)); },
@@ -66,16 +70,16 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
         {"info line without terminator", [](Bytes&, Bytes& i) { put(i, infoLineOffset(3, 2), std::string(28, 'i')); },
          {"slide 4 info line 3: no zero byte within its 28 bytes"}},
         {"info line not printable", [](Bytes&, Bytes& i) { i[infoLineOffset(19, 5)] = 0x7F; },
-         {"slide 20 info line 6 \"\\x7flide 20 line 6\": byte 0x7F at position 1 is not printable ASCII (32 to 126)"}},
+         {"slide 20 info line 6 \"\\x7flide 20 line 6\": byte 0x7F at position 1 is not a printable character"}},
         {"texts wider than their places", [](Bytes& f, Bytes& i) {
              put(f, 5, std::string(21, 'T') + '\0'), put(f, nameAt(9), "Old wooden pier at golden hour"), put(i, infoLineOffset(2, 4), std::string(27, 'W'));
          },
          {"title \"" + std::string(21, 'T') + "\" is too wide for the title box of the menu and the score screen: \"" + std::string(20, 'T') + "\" fits (168 pixels wide, 162 fit; 21 bytes long, at most 29)",
           "slide 10 name \"Old wooden pier at golden hour\" is too wide for a button: \"Old wooden pier at\" fits (141 pixels wide, 97 fit; 30 bytes long, at most 31)",
           "slide 3 info line 5 \"" + std::string(27, 'W') + "\" is too wide for the side panel: \"" + std::string(19, 'W') + "\" fits (161 pixels wide, 136 fit; 27 bytes long, at most 27)"}},
-        {"several at once", [](Bytes& f, Bytes& i) { f.push_back(1), f[nameAt(0)] = 0x80, i[infoLineOffset(0, 0) + 27] = 'x', put(i, infoLineOffset(0, 0), std::string(27, 'x')); },
+        {"several at once", [](Bytes& f, Bytes& i) { f.push_back(1), f[nameAt(0)] = 0x1F, i[infoLineOffset(0, 0) + 27] = 'x', put(i, infoLineOffset(0, 0), std::string(27, 'x')); },
          {"1 extra bytes after the 20th slide",
-          "slide 1 name \"\\x80lide 1\": byte 0x80 at position 1 is not printable ASCII (32 to 126)",
+          "slide 1 name \"\\x1flide 1\": byte 0x1F at position 1 is not a printable character",
           "slide 1 info line 1: no zero byte within its 28 bytes"}},
     };
     std::string dir = scratchDirectory("SlidesCheck");
@@ -89,7 +93,7 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
         std::string expected;
         for (const std::string& line : bad.findings) expected += "QUIZ.LUM: " + line + "\n";
         EXPECT_EQ(run.out, expected) << bad.what;
-        EXPECT_EQ(run.status, bad.findings[0] == "sound" ? 0 : 1) << bad.what;
+        EXPECT_EQ(run.status, bad.findings.back() == "sound" ? 0 : 1) << bad.what;
     }
     EXPECT_EQ(tool({"check", "NONE.LUM"}, dir).out, "NONE.LUM: no such file\n");
 }

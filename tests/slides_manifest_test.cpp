@@ -51,8 +51,8 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
     const std::vector<BadManifest> cases = {
         {"no title", drop(1), 60, "no title"},
         {"title too long", at(1, "title " + std::string(30, 'T')), 1, "title \"TTTTTTTTTTTTTTTTTTTTTTTTTTTTTT\" is too long and too wide for the title screen's box: \"TTTTTTTTTTTTTTTTTTTT\" fits (240 pixels wide, 226 fit; 30 bytes long, at most 29)"},
-        {"title not ASCII", at(1, "title Caf\xC3\xA9"), 1, "title \"Caf\xC3\xA9\": \"\xC3\xA9\" is not in the font; write \"Cafe\""},
-        {"title not UTF-8", at(1, "title Caf\xE9"), 1, "the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte 0xE9 at position 10 is \"\xC3\xA9\": save it as UTF-8 (\"\xC3\xA9\" is not in the font; write \"Cafe\")"},
+        {"title with an emoji", at(1, "title Caf\xC3\xA9 \xE2\x98\x95"), 1, "title \"Caf\xC3\xA9 \xE2\x98\x95\": \"\xE2\x98\x95\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Caf\xC3\xA9\""},
+        {"title not UTF-8", at(1, "title Caf\xE9"), 1, "the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte 0xE9 at position 10 is \"\xC3\xA9\": save it as UTF-8"},
         {"title with a tab", at(1, "title A\tB"), 1, "byte 0x09 at position 2"},
         {"empty title", at(1, "title"), 1, "title is empty"},
         {"second title", insert(2, "title Again"), 2, "a second title (the first is on line 1)"},
@@ -72,10 +72,11 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"seven info lines", [](Lines& l) { l.insert(l.begin() + 4, 6, "info More"); }, 10, "a 7th info line; a slide has at most 6"},
         {"info line too long", at(slideLine(7) + 2, "info " + std::string(28, 'i')), slideLine(7) + 2, "is too long: \"" + std::string(27, 'i') + "\" fits (28 bytes long, at most 27; 55 pixels wide, 136 fit in the side panel)"},
         {"info line with a control byte", at(slideLine(8) + 2, "info Bell\x07"), slideLine(8) + 2, "byte 0x07 at position 5"},
-        {"name not in the font", at(slideLine(9) + 1, "name Z\xC3\xBCrich"), slideLine(9) + 1, "name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\""},
-        {"several not in the font", at(slideLine(9) + 1, "name \xE2\x80\x9CStra\xC3\x9F\x65\xE2\x80\x9D"), slideLine(9) + 1,
-         "\"\xE2\x80\x9C\", \"\xC3\x9F\" and \"\xE2\x80\x9D\" are not in the font; write \"\"Strasse\"\""},
-        {"no ASCII spelling", at(slideLine(9) + 1, "name \xE6\x97\xA5"), slideLine(9) + 1, "\"\xE6\x97\xA5\" is not in the font (printable ASCII only)"},
+        {"a cedilla for the comma below", at(slideLine(9) + 1, "name Bra\xC8\x99ov \xC5\xA2" "ar\xC4\x83"), slideLine(9) + 1, "name \"Bra\xC8\x99ov \xC5\xA2" "ar\xC4\x83\": \"\xC5\xA2\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Bra\xC8\x99ov \xC8\x9A" "ar\xC4\x83\""},
+        {"name with an emoji", at(slideLine(9) + 1, "name Zo\xC3\xAB \xF0\x9F\x90\xB6"), slideLine(9) + 1, "name \"Zo\xC3\xAB \xF0\x9F\x90\xB6\": \"\xF0\x9F\x90\xB6\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Zo\xC3\xAB\""},
+        {"several Lumora cannot show", at(slideLine(9) + 1, "name \xE2\x80\x9CStra\xC3\x9F\x65\xE2\x80\x9D"), slideLine(9) + 1,
+         "\"\xE2\x80\x9C\" and \"\xE2\x80\x9D\" are not letters Lumora can show (emoji and other scripts are not in its fonts); write \"\"Stra\xC3\x9F\x65\"\""},
+        {"no ASCII spelling", at(slideLine(9) + 1, "name \xE6\x97\xA5"), slideLine(9) + 1, "\"\xE6\x97\xA5\" is not a letter Lumora can show (emoji and other scripts are not in its fonts)"},
         {"name ends with a space", at(slideLine(10) + 1, "name Robin "), slideLine(10) + 1, "name \"Robin \": ends with a space"},
         {"name begins with a space", at(slideLine(10) + 1, "name  Robin"), slideLine(10) + 1, "name \" Robin\": begins with a space"},
         {"name with two spaces", at(slideLine(10) + 1, "name Blue  Tit"), slideLine(10) + 1, "name \"Blue  Tit\": has two spaces in a row"},
@@ -152,7 +153,7 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     Lines lines = goodLines();
     lines[5] = "name Name 1";          // line 6, slide 2
     lines[10] = "slide SUB/P4.png";     // line 11
-    lines[29] = "name Z\xC3\xBCrich";  // line 30, slide 10
+    lines[29] = "name Zo\xC3\xAB \xF0\x9F\x90\xB6";  // line 30, slide 10
     lines[34] = "slide p12.png ";       // line 35
     writeManifest(dir, joined(lines));
     RunResult run = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
@@ -162,7 +163,7 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
               "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file; did you mean P3.png?\n"
               "lumora-slides: manifest.txt:11: \"SUB/P4.png\": no such picture file; did you mean sub/p4.png?\n"
               "lumora-slides: manifest.txt:20: \"p7.png\": not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or AVIF)\n"
-              "lumora-slides: manifest.txt:30: name \"Z\xC3\xBCrich\": \"\xC3\xBC\" is not in the font; write \"Zurich\"\n"
+              "lumora-slides: manifest.txt:30: name \"Zo\xC3\xAB \xF0\x9F\x90\xB6\": \"\xF0\x9F\x90\xB6\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Zo\xC3\xAB\"\n"
               "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
 
@@ -201,8 +202,7 @@ TEST(SlidesManifest, AFileNotInUtf8IsOneMistakeThatSaysWhatItSeemsToBe) {
         {"big-endian UTF-16", asUtf16(good, true, true), utf16 + "big-endian" + notepad},
         {"Windows-1252 quotes", "title Quiz\nslide p1.png\nname \x93Kite\x94\n" + good.substr(good.find("info")),
          "lumora-slides: manifest.txt:3: the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte "
-         "0x93 at position 6 is \"\xE2\x80\x9C\": save it as UTF-8 (\"\xE2\x80\x9C\" and \"\xE2\x80\x9D\" are not in the "
-         "font; write \"\"Kite\"\")"},
+         "0x93 at position 6 is \"\xE2\x80\x9C\": save it as UTF-8"},
         {"Latin-1 in a comment", "# Caf\xE9\n" + good,
          "lumora-slides: manifest.txt:1: the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte "
          "0xE9 at position 6 is \"\xC3\xA9\": save it as UTF-8"},

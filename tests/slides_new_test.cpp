@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "data/quiz_format.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 
@@ -43,7 +44,7 @@ TEST(SlidesNew, NamesComeFromTheFileNamesInNameOrder) {
               "# make refuses the next line: name \"Old wooden pier at golden hour\" is too wide for a button: \"Old "
               "wooden pier at\" fits (141 pixels wide, 97 fit; 30 bytes long, at most 31)\n"
               "name Old wooden pier at golden hour\n"
-              "\nslide My_Holiday-2024/Z\xC3\xBCrich_lake--view.bmp\nname Zurich lake view\n");
+              "\nslide My_Holiday-2024/Z\xC3\xBCrich_lake--view.bmp\nname Z\xC3\xBCrich lake view\n");
 }
 
 TEST(SlidesNew, TwentyPicturesAreReadyForMake) {
@@ -89,3 +90,54 @@ TEST(SlidesNew, AFolderWithoutPicturesIsRefused) {
 }
 
 } // namespace
+
+// The letters of each language the code page serves, from the pictures' file
+// names through new, make, check and export, and back as the same UTF-8.
+TEST(SlidesNew, LettersOfEveryLanguageComeBackAsTheyWereTyped) {
+    const std::vector<std::string> names = {
+        "Château",    "Müller",   "Año Señor", "São Tomé", "Città",      "Ruïne", "Ærøskøbing",
+        "Þórsmörk",   "Åland",    "Plaça",     "Łódź",     "Říčany",     "Ľubochňa", "Győr Tűz",
+        "Brașov Țară", "Đakovo",  "Čatež",     "İzmir Ağrı", "Şişli",    "Œuvre Ÿ",
+    };
+    std::string dir = scratchDirectory("SlidesNewLetters");
+    std::vector<std::string> files;
+    for (const std::string& name : names) files.push_back(name + ".bmp");
+    picturesIn(dir + "/photos", files);
+    const std::string title = "Quiz «€» ¿Qué? ¡Sí!";
+    RunResult made = tool({"new", "photos", "-o", "manifest.txt", "--title", title}, dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::string manifest = textOf(dir + "/manifest.txt");
+    // Every slide gets an info line in its own letters.
+    std::string withInfo;
+    for (size_t at = 0, end; at < manifest.size(); at = end + 1) {
+        end = manifest.find('\n', at);
+        std::string line = manifest.substr(at, end - at);
+        withInfo += line + "\n";
+        if (line.rfind("name ", 0) == 0) withInfo += "info Straße in " + line.substr(5) + "\n";
+    }
+    writeFile(dir + "/manifest.txt", Bytes(withInfo.begin(), withInfo.end()));
+    RunResult quiz = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
+    ASSERT_EQ(quiz.status, 0) << quiz.err;
+    EXPECT_EQ(quiz.err, "");
+    RunResult checked = tool({"check", "QUIZ.LUM"}, dir);
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.out.substr(0, 45), "QUIZ.LUM: note: the texts show \"\xE2\x82\xAC\" (0x80), ") << checked.out;
+    EXPECT_EQ(checked.out.substr(checked.out.size() - 16), "QUIZ.LUM: sound\n");
+
+    // One byte a letter: "Łódź" is four bytes in its field.
+    Bytes file = readFileBytes(dir + "/QUIZ.LUM");
+    bool found = false;
+    for (size_t i = 0; i < 20; ++i)
+        found = found || std::string(reinterpret_cast<const char*>(file.data() + recordOffset(i) + SlideNameOffset)) ==
+                             "\xA0\xF3" "d\xB9";
+    EXPECT_TRUE(found);
+
+    RunResult exported = tool({"export", "QUIZ.LUM", "out"}, dir);
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    std::string back = textOf(dir + "/out/manifest.txt");
+    EXPECT_NE(back.find("\ntitle " + title + "\n"), std::string::npos) << back;
+    for (const std::string& name : names) {
+        EXPECT_NE(back.find("\nname " + name + "\n"), std::string::npos) << name;
+        EXPECT_NE(back.find("\ninfo Straße in " + name + "\n"), std::string::npos) << name;
+    }
+}

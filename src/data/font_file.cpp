@@ -1,4 +1,5 @@
-// SMALL.FNT into the font table, and making that table the active set.
+// SMALL.FNT and LETTERS.FNT into the font table, and making that table the
+// active set.
 #include "data/font_file.h"
 
 #include <cstdio>
@@ -13,15 +14,24 @@
 #include "shared/quit.h"
 
 namespace {
-constexpr uint32_t FirstFontCode = 32;
-constexpr uint32_t GlyphBytes = 8;
-// Tells the player where the font was looked for.
-void reportFontSearch() {
+// Tells the player where a font file was looked for.
+void reportFontSearch(const char* name, const char* consequence) {
     std::error_code error;
     std::string here = std::filesystem::current_path(error).string();
-    std::string installed = installedDataFile(FontFileName, "");
-    std::fprintf(stderr, "lumora: %s was looked for in the current folder (%s)%s%s\n", FontFileName,
-                 here.c_str(), installed.empty() ? "" : " and in ", installed.c_str());
+    std::string installed = installedDataFile(name, "");
+    std::fprintf(stderr, "lumora: %s was looked for in the current folder (%s)%s%s%s\n", name, here.c_str(),
+                 installed.empty() ? "" : " and in ", installed.c_str(), consequence);
+}
+
+void loadLettersFile() {
+    std::string found = findDataFile(LettersFileName, "");
+    int handle = found.empty() ? 0 : openDataFile(found.c_str());
+    if (handle == 0) {
+        reportFontSearch(LettersFileName, "; accented letters show as blanks (reinstall Lumora to have them)");
+        return;
+    }
+    readDataFile(fontTable + FirstLetterCode * GlyphBytes, LettersFileBytes, handle);
+    closeDataFile(handle);
 }
 
 } // namespace
@@ -31,11 +41,12 @@ void loadFontFile() {
     fileHandle = found.empty() ? 0 : openDataFile(found.c_str());
     if (fileHandle == 0) {
         platform::consoleWrite("ERROR - FONT File not found\n\n");
-        reportFontSearch();
+        reportFontSearch(FontFileName, "");
         quit(DataFileFailed);
     }
     readDataFile(fontTable + FirstFontCode * GlyphBytes, FontFileBytes, fileHandle);
     closeDataFile(fileHandle);
+    loadLettersFile();
 }
 
 void selectSmallFont(int16_t opaque) {

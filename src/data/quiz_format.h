@@ -54,6 +54,6 @@ constexpr size_t TitleTextMax = TitleBytes - 1;
 constexpr size_t NameTextMax = NameBytes - 1;
 constexpr size_t InfoTextMax = InfoLineBytes - 1;
 
-// Answer names are the same when they are equal but for the case of A to Z;
-// bytes beyond ASCII stay as they are, whatever the locale.
+// Answer names are the same when they are equal but for the case of their
+// letters, as the code page folds them (data/code_page.h), whatever the locale.
 bool sameNameIgnoringCase(std::string_view a, std::string_view b);

@@ -1,6 +1,7 @@
 // Judging an answer: two answer names match when their texts, each ending at
 // its zero byte or at the end of its 32-byte field, are equal but for the case
-// of the letters A to Z (sameNameIgnoringCase, which the class game judges by too).
+// of their letters as the code page folds them (sameNameIgnoringCase, which
+// the class game judges by too).
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/code_page.h"
 #include "data/font_file.h"
 #include "data/info_file.h"
 #include "data/slide_file.h"
@@ -93,7 +94,7 @@ void quitOnClose() { quit(UserQuit); }
     loadInfoFile(slideFileName.c_str());
     buildAnswerTable();
 
-    platform::setWindowTitle(slideTitleText().text);
+    platform::setWindowTitle(codePageToUtf8(slideTitleText().text).c_str());
     platform::setCloseHandler(quitOnClose);
     initGraphics();
     setInterfacePalette();

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "data/code_page.h"
 #include "data/field_text.h"
 #include "data/quiz_format.h"
 #include "data/slide_file.h"
@@ -39,12 +41,15 @@ void showTurnNumber() {
 
 // The judged turn, for a host that lists the game's answers beside the screen.
 void reportTurn(bool right) {
-    char rightName[NameBytes + 1], chosen[NameBytes + 1];
-    copyFieldText(rightName, correctName, NameBytes);
-    copyFieldText(chosen, chosenName, NameBytes);
+    char rightBytes[NameBytes + 1], chosenBytes[NameBytes + 1];
+    copyFieldText(rightBytes, correctName, NameBytes);
+    copyFieldText(chosenBytes, chosenName, NameBytes);
+    // The host shows the names as text: in UTF-8, each letter as the board draws it.
+    std::string rightName = codePageToUtf8(rightBytes), chosen = codePageToUtf8(chosenBytes);
     const uint8_t* record = slideRecord(currentSlide);
     platform::JudgedTurn turn = {static_cast<int16_t>(turnIndex + 1), record + SlideImageOffset,
-                                 SlideImageWidth, SlideImageHeight, paletteBuffer, rightName, chosen, right, score};
+                                 SlideImageWidth, SlideImageHeight, paletteBuffer, rightName.c_str(), chosen.c_str(),
+                                 right, score};
     platform::reportJudgedTurn(turn);
 }
 

@@ -1,5 +1,5 @@
-// The title the window bar or the browser's tab shows for a quiz: title bars
-// take UTF-8, so a byte beyond plain ASCII shows as '?'.
+// The title the window bar or the browser's tab shows for a quiz, in the
+// UTF-8 that title bars take.
 #include "machine/window_title.h"
 
 #include "platform/backend.h"
@@ -11,7 +11,7 @@ std::string windowTitleFor(const char* quizTitle) {
     std::string name;
     for (const char* c = quizTitle == nullptr ? "" : quizTitle; *c != '\0'; ++c) {
         unsigned char byte = static_cast<unsigned char>(*c);
-        name += (byte >= 32 && byte < 127) ? static_cast<char>(byte) : '?';
+        name += (byte >= 32 && byte != 127) ? static_cast<char>(byte) : '?';
     }
     while (!name.empty() && name.back() == ' ') name.pop_back();
     return name.empty() ? "Lumora" : "Lumora - " + name;

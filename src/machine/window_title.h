@@ -5,7 +5,7 @@
 
 namespace machine {
 
-// "Lumora - " and the quiz's title, bytes beyond plain ASCII as '?', trailing
+// "Lumora - " and the quiz's title (UTF-8), control bytes as '?', trailing
 // spaces dropped; "Lumora" alone when the title is empty.
 std::string windowTitleFor(const char* quizTitle);
 

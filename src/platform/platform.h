@@ -108,7 +108,7 @@ const char* installedDataFolder();
 void* memoryAllocate(uint32_t bytes); // zeroed; nullptr when refused
 void memoryRelease(void* block);
 
-// Names the loaded quiz in the window's title (a zero-terminated text).
+// Names the loaded quiz in the window's title (zero-terminated UTF-8).
 void setWindowTitle(const char* quizTitle);
 
 // A turn the game has judged, for a host that lists the game's answers
@@ -118,7 +118,7 @@ struct JudgedTurn {
     const uint8_t* image;   // the slide, `width` by `height` palette indices, top row first
     int width, height;
     const uint8_t* palette; // 256 entries of 6-bit red, green, blue
-    const char* rightName;  // zero-terminated, the quiz's own bytes
+    const char* rightName;  // zero-terminated UTF-8
     const char* chosenName;
     bool right;
     int16_t score;          // right answers so far in this game

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "data/code_page.h"
 #include "gfx/text.h"
 
 namespace {
@@ -12,18 +13,29 @@ constexpr void assign(SpacingTable& table, std::string_view characters, GlyphSpa
     for (char ch : characters) table[static_cast<uint8_t>(ch)] = spacing;
 }
 
-// The built-in 8-pixel sets: narrow letters pull in, and some sit one pixel left.
-constexpr SpacingTable KernedSpacing = [] {
+// The code page's letters, each spaced as the glyphs drawn for it need.
+void assignLetters(SpacingTable& table, std::u32string_view letters, GlyphSpacing spacing) {
+    for (char32_t letter : letters) table[static_cast<uint8_t>(codePageCode(letter))] = spacing;
+}
+
+// The built-in 8-pixel sets: narrow letters pull in, and some sit one pixel
+// left; an accented letter spaces as its base letter where its mark stays
+// within the base letter's columns.
+const SpacingTable KernedSpacing = [] {
     SpacingTable table{};
     table.fill({0, 8});
     assign(table, " .Iil", {-1, 5});
     assign(table, "()t", {-1, 6});
     assign(table, "AQSTUVYcefjnosvyz", {0, 7});
+    assignLetters(table, U"İÎìíî", {-1, 5});
+    assignLetters(table, U"ťț", {-1, 6});
+    assignLetters(table, U"ĂĄćčŠęěšžŸńňŚśŞşŤŮźżȘșÀÁÂÃÄÅȚÙÚÛÜÝçèéêëñòóôõöýÿ", {0, 7});
     return table;
 }();
 
-// SMALL.FNT: every glyph at the pen, advances from 2 to 7.
-constexpr SpacingTable SmallSpacing = [] {
+// SMALL.FNT and LETTERS.FNT: every glyph at the pen, advances from 2 to 7,
+// each glyph's ink one column short of its advance.
+const SpacingTable SmallSpacing = [] {
     SpacingTable table{};
     table.fill({0, 5});
     assign(table, ",.:;il", {0, 2});
@@ -31,6 +43,11 @@ constexpr SpacingTable SmallSpacing = [] {
     assign(table, "!\"I[]{}", {0, 4});
     assign(table, "#$%&*+-/=MNTVWXYZ^_mqvwx", {0, 6});
     assign(table, "<>~", {0, 7});
+    assignLetters(table, U"ı", {0, 2});
+    assignLetters(table, U"ĺ¡ìí", {0, 3});
+    assignLetters(table, U"İľłÌÍÎÏîï", {0, 4});
+    assignLetters(table, U"€ĐŽđŸŁŃŇŤŹŻÆÐÑȚØÝæø", {0, 6});
+    assignLetters(table, U"ďŒœ", {0, 7});
     return table;
 }();
 

@@ -20,5 +20,5 @@ extern uint8_t* chosenName;    // the answer the user picked
 extern uint8_t* slideSet;      // the 20 slide records
 extern uint8_t* slideTitle;    // the title from the slide file header
 extern uint8_t* answerTable;   // the 20 answer names, 32 bytes each
-extern uint8_t* fontTable;     // the small font, 128 glyphs of 8 bytes
+extern uint8_t* fontTable;     // the small font, 256 glyphs of 8 bytes
 extern uint8_t* infoSet;       // the 20 info texts

@@ -1,7 +1,7 @@
 // The font loader on any SMALL.FNT, then every character code drawn in it at
 // the screen's edges: codes 32 to 127 hold the file's glyphs, codes 0 to 31
-// and whatever the file does not reach stay blank, and codes 128 to 255,
-// which the table does not hold, read nothing beyond it.
+// and whatever the file does not reach stay blank (codes 128 to 255 are
+// LETTERS.FNT's, when one is found), and no code reads beyond the table.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loadFontFile();
     size_t present = std::min<size_t>(size, FontFileBytes);
     if (!allZero(fontTable, FirstGlyphByte) || std::memcmp(fontTable + FirstGlyphByte, data, present) != 0 ||
-        !allZero(fontTable + FirstGlyphByte + present, FontTableBytes - FirstGlyphByte - present))
+        !allZero(fontTable + FirstGlyphByte + present, FirstLetterCode * GlyphBytes - FirstGlyphByte - present))
         std::abort();
 
     initGraphics();

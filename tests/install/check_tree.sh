@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected=(
   bin/lumora bin/lumora-replay bin/lumora-slides
-  share/lumora/SMALL.FNT share/lumora/quizzes/SAMPLE.LUM share/lumora/quizzes/SAMPLE.LUM.INF
+  share/lumora/SMALL.FNT share/lumora/LETTERS.FNT share/lumora/quizzes/SAMPLE.LUM share/lumora/quizzes/SAMPLE.LUM.INF
   share/applications/lumora.desktop share/applications/lumora-open.desktop
   share/mime/packages/lumora.xml
   share/metainfo/example.lumora.Lumora.metainfo.xml

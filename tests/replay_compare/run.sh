@@ -4,7 +4,8 @@
 #
 #   tests/replay_compare/run.sh BUILD_BEFORE BUILD_AFTER
 #
-# Each build folder needs lumora-replay and SMALL.FNT. Both builds play the
+# Each build folder needs lumora-replay and SMALL.FNT (and LETTERS.FNT, where
+# the build makes one, goes beside it). Both builds play the
 # same quiz files, taken from the first build (its SAMPLE.LUM), so a change in
 # lumora-slides cannot hide or fake a change in the program. Exit status 0
 # when everything matches, 1 on any difference (each one is named).
@@ -78,7 +79,10 @@ run_case() { # build name options script args -> $work/<side>/<name>/
     local dir=$work/$side/$name
     mkdir -p "$dir"
     cp "$quiz"/* "$dir/"
-    [[ $name == no_font ]] || cp "$build/SMALL.FNT" "$dir/"
+    if [[ $name != no_font ]]; then
+        cp "$build/SMALL.FNT" "$dir/"
+        [[ ! -e $build/LETTERS.FNT ]] || cp "$build/LETTERS.FNT" "$dir/"
+    fi
     local inputs
     inputs=$(ls "$dir")
     local status=0

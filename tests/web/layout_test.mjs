@@ -48,7 +48,8 @@ before(async () => {
   fs.mkdirSync(path.join(site, 'quizzes'), { recursive: true });
   for (const file of fs.readdirSync(webBuild)) fs.copyFileSync(path.join(webBuild, file), path.join(site, file));
   fs.writeFileSync(path.join(site, '50%.LUM'), withTitle('Fifty Percent'));
-  // A title filling its field, no zero byte, with bytes beyond plain ASCII.
+  // A title filling its field, no zero byte, with a tab and bytes beyond plain ASCII
+  // (letters of the code page: é, Ã and Ŕ).
   fs.writeFileSync(path.join(site, 'quizzes', 'LONG.LUM'),
                    withTitle(Buffer.concat([Buffer.from('Drapeaux du monde entier '), Buffer.from([0xE9, 9, 0xC3, 0xA9, 0x41])])));
   fs.writeFileSync(path.join(site, 'BIG.LUM'), Buffer.alloc(2 * MiB, 1));
@@ -241,7 +242,7 @@ test('?quiz= takes a path on this site alone, decoded once; anything else is ref
   const cases = [
     { query: '50%25.LUM', title: 'Lumora - Fifty Percent' },
     { query: 'quizzes/../50%25.LUM', title: 'Lumora - Fifty Percent' },
-    { query: 'quizzes/LONG.LUM', title: 'Lumora - Drapeaux du monde entier ????A' },
+    { query: 'quizzes/LONG.LUM', title: 'Lumora - Drapeaux du monde entier é?ÃŔA' },
     { query: '%D0%A4%D0%BB%D0%B0%D0%B3%D0%B8.lum', says: 'lumora: cannot load Флаги.lum: 404 File not found' },
     { query: encodeURIComponent(other + 'SAMPLE.LUM'), says: 'it is an address of its own, not a path on this site' },
     { query: encodeURIComponent(other.replace('http:', '') + 'SAMPLE.LUM'), says: 'it names another site' },

@@ -272,6 +272,32 @@ test('JPEG photographs become the slides lumora-slides makes of them, but for th
   await close();
 });
 
+test('accented names, info lines and title save as lumora-slides makes them; an emoji is refused in its words', { timeout: 120000 }, async () => {
+  const names = ['Château', 'Müller', 'Año Señor', 'São Tomé', 'Città', 'Ruïne', 'Ærøskøbing', 'Þórsmörk', 'Åland',
+                 'Plaça', 'Łódź', 'Říčany', 'Ľubochňa', 'Győr Tűz', 'Brașov Țară', 'Đakovo', 'Čatež', 'İzmir Ağrı',
+                 'Şişli', 'Œuvre Ÿ'];
+  const title = 'Flaggen Łódź ¿Sí?';
+  const list = pictures.map((p, i) => ({ ...p, name: names[i], info: [`Straße in ${names[i]}`, '«€»'] }));
+  const made = makeWithTool(list, title, path.join(scratch, 'letters'));
+  const { page, problems, close, downloaded } = await openMaker();
+  await drop(page, pictures);
+  await setField(await page.$('#title'), title);
+  const fields = await page.$$('#cards .name');
+  await setField(fields[0], 'Zoë 🐶');
+  assert.equal((await cardTexts(page))[0].problem, 'name "Zoë 🐶": "🐶" is not a letter Lumora can show (emoji and ' +
+               'other scripts are not in its fonts); write "Zoë"');
+  for (const [i, field] of fields.entries()) await setField(field, names[i]);
+  await describe(page, list);
+  await settled(page);
+  assert.deepEqual((await cardTexts(page)).map((c) => c.problem), names.map(() => ''));
+  await page.click('#save');
+  const files = await downloaded(2);
+  assert.ok(files['Flaggen_Lodz_Si.LUM'].equals(made.slides), 'the slide file differs from make\'s');
+  assert.ok(files['Flaggen_Lodz_Si.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('a name too wide and two names alike are marked with the tool\'s words, and 19 slides are not saved', { timeout: 120000 }, async () => {
   const { page, problems, close } = await openMaker();
   const chosen = await page.$('#choose-files');

@@ -251,6 +251,51 @@ test('a broken slide file gives the program\'s own message and the page stays us
   }
 });
 
+// The sample's pictures under names and a title in the letters of Europe's
+// languages, made by lumora-slides from its exported manifest.
+const LetterNames = [
+  'Château', 'Müller', 'Año Señor', 'São Tomé', 'Città', 'Ruïne', 'Ærøskøbing', 'Þórsmörk', 'Åland', 'Plaça',
+  'Łódź', 'Říčany', 'Ľubochňa', 'Győr Tűz', 'Brașov Țară', 'Đakovo', 'Čatež', 'İzmir Ağrı', 'Şişli', 'Œuvre Ÿ',
+];
+const LetterTitle = 'Flaggen Łódź ¿Sí?';
+function lettersQuiz() {
+  const tool = (args) => spawnSync(path.join(nativeBuild, 'lumora-slides'), args, { encoding: 'utf8' });
+  const out = path.join(scratch, 'letters');
+  const exported = tool(['export', sampleFiles['SAMPLE.LUM'], out]);
+  assert.equal(exported.status, 0, exported.stderr);
+  let slide = 0;
+  const manifest = fs.readFileSync(path.join(out, 'manifest.txt'), 'utf8')
+    .replace(/^title .*$/m, 'title ' + LetterTitle).replace(/^name .*$/gm, () => 'name ' + LetterNames[slide++]);
+  fs.writeFileSync(path.join(out, 'manifest.txt'), manifest);
+  const quiz = path.join(site, 'quizzes', 'Letters.LUM');
+  const made = tool(['make', path.join(out, 'manifest.txt'), '-o', quiz]);
+  assert.equal(made.status, 0, made.stderr);
+  return { 'Letters.LUM': quiz, 'Letters.LUM.INF': quiz + '.INF' };
+}
+
+test('accented names and title: the board as the replay draws it, the answer list and the tab in UTF-8', async () => {
+  const quizFiles = lettersQuiz();
+  const plan = new Plan({ mouse: true });
+  const turn = plan.chooseStartingTurn(opening(plan, { mouse: true }), 22, 0);
+  plan.snap(turn.shows + 1, 'turn');
+  const next = plan.chooseStartingTurn(turn.shows + 2, turn.slide + 1, 10);
+  plan.snap(next.shows - 6, 'correct', { stable: false });
+  leaving(plan, next.shows + 5);
+  const expected = replay(plan.script, quizFiles, { clock: plan.clock });
+  assert.equal(expected.status, 0, expected.console);
+
+  const { page, problems } = await openPage(browser, server.url + 'index.html?quiz=quizzes/Letters.LUM');
+  await playSteps(page, plan, expected.snaps);
+  assert.equal(await page.title(), 'Lumora - ' + LetterTitle);
+  const list = await answerList(page);
+  assert.equal(list.length, 1);
+  assert.ok(list[0].right);
+  assert.ok(list[0].text.includes(LetterNames[turn.slide]), list[0].text);
+  await waitForEnd(page);
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('a one-file page made by lumora-slides plays from a file:// URL and fetches nothing', async () => {
   const quizFiles = onceMoreFiles();
   const out = path.join(scratch, 'Once More.html');

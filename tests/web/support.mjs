@@ -242,7 +242,7 @@ export function differingPixels(a, b) {
 export function replay(script, quizFiles, { clock = 0 } = {}) {
   const dir = scratchDir();
   try {
-    fs.copyFileSync(path.join(nativeBuild, 'SMALL.FNT'), path.join(dir, 'SMALL.FNT'));
+    for (const font of ['SMALL.FNT', 'LETTERS.FNT']) fs.copyFileSync(path.join(nativeBuild, font), path.join(dir, font));
     fs.mkdirSync(path.join(dir, 'quiz'));
     for (const [name, file] of Object.entries(quizFiles)) fs.copyFileSync(file, path.join(dir, 'quiz', name));
     fs.writeFileSync(path.join(dir, 'script.txt'), script);

@@ -1,6 +1,7 @@
 // Turns the text-art fonts of assets/fonts into the program's binary forms:
 //   fontgen charsets ART8 ART14 ART16 OUT.cpp   the built-in character sets
-//   fontgen small ART OUT                       SMALL.FNT, codes 32 to 127
+//   fontgen small ART OUT LETTERS               SMALL.FNT, codes 32 to 127, and
+//                                               LETTERS.FNT, codes 128 to 255
 // Art: "height H" once, then per glyph a line "glyph CODE [comment]" followed
 // by H rows of 8 characters, '#' for ink and '.' for blank. Codes not drawn
 // stay blank.
@@ -82,12 +83,18 @@ void writeCharsets(const std::vector<std::string>& arts, const std::string& out)
     if (!file) fail(out, "cannot write");
 }
 
-void writeSmallFont(const std::string& art, const std::string& out) {
+void writeGlyphs(const Font& font, int first, int count, const std::string& out) {
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(font.glyphs.data() + first * 8), count * 8);
+    if (!file) fail(out, "cannot write");
+}
+
+// Two files, so that SMALL.FNT stays as every installation has it.
+void writeSmallFont(const std::string& art, const std::string& out, const std::string& letters) {
     Font font = readArt(art);
     if (font.height != 8) fail(art, "the small font has 8 rows");
-    std::ofstream file(out, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(font.glyphs.data() + 32 * 8), 96 * 8);
-    if (!file) fail(out, "cannot write");
+    writeGlyphs(font, 32, 96, out);
+    writeGlyphs(font, 128, 128, letters);
 }
 
 } // namespace
@@ -96,10 +103,10 @@ int main(int argc, char** argv) {
     std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "charsets" && argc == 6) {
         writeCharsets({argv[2], argv[3], argv[4]}, argv[5]);
-    } else if (mode == "small" && argc == 4) {
-        writeSmallFont(argv[2], argv[3]);
+    } else if (mode == "small" && argc == 5) {
+        writeSmallFont(argv[2], argv[3], argv[4]);
     } else {
-        std::fprintf(stderr, "usage: fontgen charsets ART8 ART14 ART16 OUT.cpp | fontgen small ART OUT\n");
+        std::fprintf(stderr, "usage: fontgen charsets ART8 ART14 ART16 OUT.cpp | fontgen small ART OUT LETTERS\n");
         return 2;
     }
     return 0;

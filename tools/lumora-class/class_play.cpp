@@ -295,7 +295,9 @@ void join(Peer& peer, const json& message) {
     }
     if (game.phase == Phase::Ended) return refuse(peer, "the game has ended");
     std::string name;
-    if (!utf8ToCodePage(message.value("name", ""), name)) return refuse(peer, "a name has only letters");
+    size_t badAt = 0, badLength = 0;
+    if (!utf8ToCodePage(message.value("name", ""), name, badAt, badLength))
+        return refuse(peer, "a name has only letters");
     std::string why = nameRefusal(name);
     if (!why.empty()) return refuse(peer, why);
     std::string token = randomHex(16);

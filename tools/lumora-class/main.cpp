@@ -50,7 +50,7 @@ long numberOption(const std::string& name, const char* value, long low, long hig
     char* end = nullptr;
     long number = std::strtol(value, &end, 10);
     if (*value == '\0' || *end != '\0' || number < low || number > high)
-        usageError(name + " \"" + codePageToUtf8(value) + "\": expected a number from " + std::to_string(low) + " to " +
+        usageError(name + " \"" + printable(value) + "\": expected a number from " + std::to_string(low) + " to " +
                    std::to_string(high));
     return number;
 }
@@ -85,11 +85,11 @@ Options parseOptions(int argc, char** argv) {
         } else if (argument == "--resume") {
             options.resume = true;
         } else if (argument.rfind("--", 0) == 0) {
-            usageError("unknown option \"" + codePageToUtf8(argument) + "\"");
+            usageError("unknown option \"" + printable(argument) + "\"");
         } else if (options.quiz.empty()) {
             options.quiz = argument;
         } else {
-            usageError("unexpected \"" + codePageToUtf8(argument) + "\"");
+            usageError("unexpected \"" + printable(argument) + "\"");
         }
     }
     if (options.resume && !options.quiz.empty()) usageError("--resume carries on the last game; name no quiz with it");
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     for (const std::string& address : addresses) urls.push_back("http://" + address + portText);
     setJoinAddresses(urls);
 
-    if (!quiz.title.empty()) std::printf("Lumora class game: %s\n", codePageToUtf8(quiz.title).c_str());
+    if (!quiz.title.empty()) std::printf("Lumora class game: %s\n", printable(codePageToUtf8(quiz.title)).c_str());
     if (urls.empty()) {
         std::printf("No network address: only this computer can join (join the class's network, or make this computer a hotspot)\n");
         urls.push_back("http://127.0.0.1" + portText);

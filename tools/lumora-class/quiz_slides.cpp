@@ -10,7 +10,7 @@
 
 std::string loadClassQuiz(const std::string& path, ClassQuiz& quiz) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "ERROR - SLIDE File not found: \"" + codePageToUtf8(path) + "\"; name a quiz made with lumora-slides make";
+    if (!in) return "ERROR - SLIDE File not found: \"" + printable(path) + "\"; name a quiz made with lumora-slides make";
     std::vector<uint8_t> bytes;
     // A slide file has one size; reading stops just past it, whatever was named.
     bytes.resize(SlideFileBytes + 1);
@@ -18,7 +18,7 @@ std::string loadClassQuiz(const std::string& path, ClassQuiz& quiz) {
     bytes.resize(static_cast<size_t>(in.gcount()));
     std::string why = openClassQuiz(std::move(bytes), quiz);
     quiz.path = path;
-    if (!why.empty()) return "\"" + codePageToUtf8(path) + "\": " + why;
+    if (!why.empty()) return "\"" + printable(path) + "\": " + why;
     return "";
 }
 
@@ -48,17 +48,8 @@ std::array<uint8_t, 768> slideColours(const ClassQuiz& quiz, size_t slide) {
 
 // The code page's letters beyond ASCII are not in this table yet: until then
 // the pages see plain ASCII, and any other byte as '?'.
-std::string codePageToUtf8(const std::string& text) {
+std::string printable(const std::string& utf8) {
     std::string out;
-    for (unsigned char c : text) out += (c >= 0x20 && c < 0x7f) ? static_cast<char>(c) : '?';
+    for (unsigned char c : utf8) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
     return out;
-}
-
-bool utf8ToCodePage(const std::string& utf8, std::string& out) {
-    out.clear();
-    for (unsigned char c : utf8) {
-        if (c >= 0x80) return false;
-        out += static_cast<char>(c);
-    }
-    return true;
 }

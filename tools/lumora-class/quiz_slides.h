@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/code_page.h"
 #include "data/quiz_format.h"
 
 struct ClassQuiz {
@@ -27,9 +28,6 @@ std::string openClassQuiz(std::vector<uint8_t> bytes, ClassQuiz& quiz);
 const uint8_t* slidePixels(const ClassQuiz& quiz, size_t slide);
 std::array<uint8_t, 768> slideColours(const ClassQuiz& quiz, size_t slide);
 
-// A text of the game's code page as people read it (UTF-8). Bytes the pages
-// could not show become '?'.
-std::string codePageToUtf8(const std::string& text);
-// A text typed by a person (UTF-8) in the game's code page; false when it
-// holds a character the code page lacks.
-bool utf8ToCodePage(const std::string& utf8, std::string& out);
+// UTF-8 text for a terminal: control characters become '?'. The quiz's own
+// texts are turned into UTF-8 first (codePageToUtf8, data/code_page.h).
+std::string printable(const std::string& utf8);

@@ -1,6 +1,6 @@
 // The page's list of answers: each judged turn goes to the page with its
-// slide as RGBA, drawn through the slide's own palette, and its names as the
-// quiz's bytes (the page shows them as text, as its console does).
+// slide as RGBA, drawn through the slide's own palette, and its names as
+// text.
 #include <emscripten.h>
 
 #include <cstddef>
@@ -14,9 +14,9 @@ EM_JS(void, giveTurnToPage, (int number, const uint8_t* pixels, int width, int h
                              const char* chosenName, int right, int score), {
     if (!Module.lumoraJudgedTurn) return;
     const text = (at) => {
-        let out = "";
-        for (let i = at; HEAPU8[i] !== 0; ++i) out += String.fromCharCode(HEAPU8[i]);
-        return out;
+        let end = at;
+        while (HEAPU8[end] !== 0) ++end;
+        return new TextDecoder().decode(HEAPU8.subarray(at, end));
     };
     Module.lumoraJudgedTurn({
         number, width, height, right: right !== 0, score,

@@ -3,9 +3,11 @@
 // it says what make would say of it, without writing anything.
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "commands/commands.h"
+#include "data/code_page.h"
 #include "data/field_text.h"
 #include "data/quiz_format.h"
 #include "commands/file_bytes.h"
@@ -20,6 +22,7 @@ struct Findings {
     std::string file;
     int count = 0;
     int warnings = 0;
+    std::set<uint8_t> letters; // bytes 128 to 255 in the texts
     void add(const std::string& what) {
         std::printf("%s: %s\n", file.c_str(), what.c_str());
         ++count;
@@ -40,11 +43,14 @@ void checkField(Findings& findings, const std::string& what, const uint8_t* fiel
         findings.add(what + ": no zero byte within its " + std::to_string(fieldBytes) + " bytes");
         return;
     }
-    std::string problem = kind == QuizText::Name ? nameSpacingProblem(text.text) : "";
-    if (problem.empty()) problem = textProblem(text.text, fieldBytes - 1);
-    if (!problem.empty()) return findings.add(what + " \"" + text.text + "\": " + problem);
-    problem = sizeProblem(kind, text.text);
-    if (!problem.empty()) findings.add(what + " \"" + text.text + "\" " + problem);
+    for (char c : text.text)
+        if (static_cast<uint8_t>(c) >= 128) findings.letters.insert(static_cast<uint8_t>(c));
+    std::string shown = codePageToUtf8(text.text); // quoted as the screens show it
+    std::string problem = kind == QuizText::Name ? nameSpacingProblem(shown) : "";
+    if (problem.empty()) problem = textProblem(shown, fieldBytes - 1);
+    if (!problem.empty()) return findings.add(what + " \"" + shown + "\": " + problem);
+    problem = sizeProblem(kind, shown);
+    if (!problem.empty()) findings.add(what + " \"" + shown + "\" " + problem);
 }
 
 std::string slideLabel(size_t i) { return "slide " + std::to_string(i + 1); }
@@ -68,8 +74,9 @@ void checkNames(Findings& findings, const std::vector<uint8_t>& file, size_t who
     for (size_t i = 0; i < whole; ++i) names.push_back(readField(file.data() + recordOffset(i) + SlideNameOffset, NameBytes));
     for (size_t i = 0; i < whole; ++i)
         for (size_t j = i + 1; j < whole; ++j)
-            if (sameOnTheBoard(names[i].text, names[j].text))
-                findings.add(slideLabel(i) + " and " + slideLabel(j) + " have the same name \"" + names[i].text +
+            if (sameOnTheBoard(codePageToUtf8(names[i].text), codePageToUtf8(names[j].text)))
+                findings.add(slideLabel(i) + " and " + slideLabel(j) + " have the same name \"" +
+                             codePageToUtf8(names[i].text) +
                              "\" (letter case and spaces aside)");
 }
 
@@ -115,12 +122,30 @@ bool looksLikeManifest(const std::vector<uint8_t>& file) {
     return false;
 }
 
+// Bytes beyond ASCII are Lumora's own letters; another program may have
+// meant others by them, so the maker sees which letters the game will show.
+void noteLetters(const Findings& findings) {
+    if (findings.letters.empty()) return;
+    std::string list;
+    size_t listed = 0;
+    for (uint8_t byte : findings.letters) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", byte);
+        if (listed > 0) list += ++listed == findings.letters.size() ? " and " : ", ";
+        else ++listed;
+        list += "\"" + utf8(codePageCharacter(byte)) + "\" (" + hex + ")";
+    }
+    std::printf("%s: note: the texts show %s as Lumora's letters; a quiz made with another program may have "
+                "meant other letters by these bytes\n",
+                findings.file.c_str(), list.c_str());
+}
+
 } // namespace
 
 int checkQuiz(const std::string& path, bool strict) {
     std::vector<uint8_t> file;
     uintmax_t size = 0;
-    Findings findings{path};
+    Findings findings{path, 0, 0, {}};
     if (!readFileStart(path, SlideFileBytes, file, size)) {
         findings.add(unreadableReason(path));
         return 1;
@@ -145,6 +170,7 @@ int checkQuiz(const std::string& path, bool strict) {
     for (size_t i = 0; i < whole; ++i) checkRecord(findings, file, i);
     checkNames(findings, file, whole);
     if (fileExists(infoFileName(path))) checkInfo(findings, infoFileName(path));
+    noteLetters(findings);
     if (findings.count == 0 && findings.warnings == 0) std::printf("%s: sound\n", path.c_str());
     if (findings.count == 0 && findings.warnings > 0 && strict)
         std::printf("%s: --strict: %d %s, so it is not sound\n", path.c_str(), findings.warnings,

@@ -8,6 +8,8 @@
 #include <filesystem>
 
 #include "commands/commands.h"
+#include "data/code_page.h"
+#include "pipeline/ascii_spelling.h"
 #include "data/field_text.h"
 #include "data/quiz_format.h"
 #include "commands/file_bytes.h"
@@ -45,13 +47,15 @@ std::string Export::text(const std::string& what, const uint8_t* field, size_t f
         text = single;
     }
     // Cut to what fits where it is shown, with no space left at the end of a name.
-    while (!text.empty() && (!fitProblem(kind, text).empty() || (isName && text.back() == ' '))) text.pop_back();
-    if (text != read.text || !read.terminated) warn(what + ": mended to \"" + text + "\"");
-    if (required && text.empty()) {
-        text = what;
-        warn(what + ": empty, exported as \"" + text + "\"");
+    while (!text.empty() && (!fitProblem(kind, codePageToUtf8(text)).empty() || (isName && text.back() == ' ')))
+        text.pop_back();
+    std::string shown = codePageToUtf8(text); // the manifest is UTF-8
+    if (text != read.text || !read.terminated) warn(what + ": mended to \"" + shown + "\"");
+    if (required && shown.empty()) {
+        shown = what;
+        warn(what + ": empty, exported as \"" + shown + "\"");
     }
-    return text;
+    return shown;
 }
 
 // "07-united-kingdom.png": the slide number and the name in plain letters.
@@ -59,7 +63,7 @@ std::string pictureName(size_t i, const std::string& name) {
     char number[8];
     std::snprintf(number, sizeof number, "%02zu-", i + 1);
     std::string out = number;
-    for (char c : name) {
+    for (char c : plainSpelling(name)) {
         bool plain = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (c >= 'A' && c <= 'Z') out += static_cast<char>(c + 32);
         else if (plain) out += c;
@@ -113,14 +117,14 @@ void mendNames(Export& ex, Manifest& manifest) {
     for (size_t i = 1; i < SlideCount; ++i) {
         std::string& name = manifest.slides[i].name;
         if (!nameTaken(manifest, i, name)) continue;
-        std::string base = name, mended;
-        for (size_t n = i + 1; mended.empty() || nameTaken(manifest, i, mended); ++n) {
+        std::string base = codePageText(name), mended; // one byte a letter, as the field holds it
+        for (size_t n = i + 1; mended.empty() || nameTaken(manifest, i, codePageToUtf8(mended)); ++n) {
             std::string mark = " (" + std::to_string(n) + ")";
             mended = base.substr(0, NameTextMax - mark.size()) + mark;
-            while (!fitProblem(QuizText::Name, mended).empty() && mended.size() > mark.size())
+            while (!fitProblem(QuizText::Name, codePageToUtf8(mended)).empty() && mended.size() > mark.size())
                 mended.erase(mended.size() - mark.size() - 1, 1); // shorter, until it fits its button
         }
-        name = mended;
+        name = codePageToUtf8(mended);
         ex.warn("slide " + std::to_string(i + 1) + " repeats an earlier name; exported as \"" + name + "\"");
     }
 }

@@ -36,9 +36,9 @@ std::string playerFolder(const std::string& chosen) {
     return (fs::path(dataFolder()) / "web").string();
 }
 
-std::string smallFontFile() {
+std::string smallFontFile(const char* name) {
     std::error_code code;
-    if (fs::is_regular_file(FontFileName, code)) return FontFileName;
-    fs::path installed = fs::path(dataFolder()) / FontFileName;
+    if (fs::is_regular_file(name, code)) return name;
+    fs::path installed = fs::path(dataFolder()) / name;
     return fs::is_regular_file(installed, code) ? installed.string() : "";
 }

@@ -16,4 +16,4 @@ std::string dataFolder();
 std::string playerFolder(const std::string& chosen);
 // SMALL.FNT: in the current folder, else in the data folder, as the game
 // looks for it; "" when it is in neither.
-std::string smallFontFile();
+std::string smallFontFile(const char* name); // SMALL.FNT or LETTERS.FNT

@@ -63,7 +63,7 @@ struct Sheet {
             auto code = static_cast<uint8_t>(ch);
             GlyphSpacing spacing = smallSpacing(code);
             int cell = pen + spacing.shift + 8;
-            for (int row = 0; code < FontTableBytes / GlyphHeight && row < GlyphHeight; ++row)
+            for (int row = 0; row < GlyphHeight; ++row) // the table holds every code
                 for (int bit = 0; bit < 8; ++bit)
                     if (font[code * GlyphHeight + row] & (0x80 >> bit)) put(cell + bit, y + row, interface[static_cast<size_t>(colour)]);
             pen += spacing.advance;
@@ -166,12 +166,16 @@ int sheetQuiz(const std::string& quizPath, const std::string& outPath, bool forc
     info.resize(InfoSetBytes, 0); // the game reads what there is of it
 
     Sheet sheet;
-    std::string fontPath = smallFontFile();
+    std::string fontPath = smallFontFile(FontFileName);
     std::vector<uint8_t> font;
     if (fontPath.empty() || !readFileStart(fontPath, FontFileBytes, font, size) || size != FontFileBytes)
         return fail(std::string(FontFileName) + ", the game's font, is not in the current folder nor in " +
                     inQuotes(dataFolder()) + "; run lumora-slides from the folder that holds it");
     std::memcpy(sheet.font + 32 * GlyphHeight, font.data(), FontFileBytes);
+    // Without LETTERS.FNT the code page's letters are blanks, as in the game.
+    std::string lettersPath = smallFontFile(LettersFileName);
+    if (!lettersPath.empty() && readFileStart(lettersPath, LettersFileBytes, font, size) && size == LettersFileBytes)
+        std::memcpy(sheet.font + FirstLetterCode * GlyphHeight, font.data(), LettersFileBytes);
     setInterfaceColours(sheet);
     sheet.fill(0, 0, SheetWidth, SheetHeight, BoardGrey);
     std::string title = readField(quiz.data() + TitleOffset, TitleBytes).text;

@@ -1,9 +1,9 @@
 #include "commands/text_encoding.h"
 
+#include <algorithm>
 #include <cstdio>
 
-#include "pipeline/ascii_spelling.h"
-#include "pipeline/text_rules.h"
+#include "data/code_page.h"
 
 namespace {
 
@@ -41,22 +41,6 @@ const char* utf16Order(const std::vector<uint8_t>& bytes) {
 
 } // namespace
 
-std::string utf8(uint32_t c) {
-    std::string out;
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | c >> 6), out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | c >> 12), out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | c >> 18), out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
-        out += static_cast<char>(0x80 | (c >> 6 & 0x3F)), out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return out;
-}
-
 bool looksLikeUtf16(const std::vector<uint8_t>& bytes) { return utf16Order(bytes) != nullptr; }
 
 bool encodingMistake(const std::vector<uint8_t>& bytes, EncodingMistake& mistake) {
@@ -70,10 +54,10 @@ bool encodingMistake(const std::vector<uint8_t>& bytes, EncodingMistake& mistake
     size_t bad = 0, lineStart = 0;
     int line = 1;
     for (bool found = false; bad < text.size() && !found;) {
-        uint32_t codePoint = 0;
+        char32_t character = 0;
         size_t length = 1;
         uint8_t byte = static_cast<uint8_t>(text[bad]);
-        if (byte < 0x80 || decodeUtf8(text, bad, codePoint, length)) {
+        if (decodeUtf8(text, bad, character, length)) {
             if (byte == '\n') ++line, lineStart = bad + 1;
             bad += length;
         } else {
@@ -89,18 +73,7 @@ bool encodingMistake(const std::vector<uint8_t>& bytes, EncodingMistake& mistake
         mistake = {line, where + " is not UTF-8, nor a character of Windows-1252: save the manifest as UTF-8"};
         return true;
     }
-    // The line as Windows-1252 would show it, and what the font can show of it.
-    size_t lineEnd = text.find('\n', bad);
-    std::string shown;
-    for (size_t i = lineStart; i < std::min(lineEnd, text.size()); ++i) {
-        uint8_t c = static_cast<uint8_t>(text[i]);
-        if (c != '\r') shown += utf8(windows1252(c));
-    }
-    size_t start = shown.find_first_not_of(" \t"), space = shown.find_first_of(" \t", start);
-    std::string rest = space == std::string::npos ? "" : shown.substr(space + 1);
-    std::string spelling = start != std::string::npos && shown[start] != '#' ? textProblem(rest, SIZE_MAX) : "";
     mistake = {line, "the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where " + where + " is \"" +
-                         utf8(windows1252(byte)) + "\": save it as UTF-8" +
-                         (spelling.empty() ? "" : " (" + spelling + ")")};
+                         utf8(windows1252(byte)) + "\": save it as UTF-8"};
     return true;
 }

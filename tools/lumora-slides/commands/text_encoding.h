@@ -13,12 +13,8 @@ struct EncodingMistake {
 
 // False when the bytes are UTF-8 (an initial byte-order mark allowed), else
 // one mistake that says which encoding the file seems to be in and to save
-// it as UTF-8; a Windows-1252 byte is named as the character it is there,
-// with the text's ASCII spelling.
+// it as UTF-8; a Windows-1252 byte is named as the character it is there.
 bool encodingMistake(const std::vector<uint8_t>& bytes, EncodingMistake& mistake);
 
 // Whether the bytes seem to be UTF-16 text, with or without a byte-order mark.
 bool looksLikeUtf16(const std::vector<uint8_t>& bytes);
-
-// The UTF-8 bytes of a code point.
-std::string utf8(uint32_t codePoint);

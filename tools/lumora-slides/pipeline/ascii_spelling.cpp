@@ -1,5 +1,7 @@
 #include "pipeline/ascii_spelling.h"
 
+#include "data/code_page.h"
+
 namespace {
 
 // U+00C0 to U+00FF and U+0100 to U+017F, one letter each; '*' marks the few
@@ -28,7 +30,8 @@ constexpr Spelling Others[] = {
     {0x00B2, "2"},   {0x00B3, "3"},   {0x00B4, "'"},   {0x00B5, "u"},   {0x00B7, "."},   {0x00B9, "1"},
     {0x00BA, "o"},   {0x00BB, "\""},  {0x00BC, "1/4"}, {0x00BD, "1/2"}, {0x00BE, "3/4"}, {0x00BF, "?"},
     {0x00C6, "AE"},  {0x00DE, "TH"},  {0x00DF, "ss"},  {0x00E6, "ae"},  {0x00FE, "th"},  {0x0132, "IJ"},
-    {0x0133, "ij"},  {0x0149, "'n"},  {0x0152, "OE"},  {0x0153, "oe"},  {0x2002, " "},   {0x2003, " "},
+    {0x0133, "ij"},  {0x0149, "'n"},  {0x0152, "OE"},  {0x0153, "oe"},  {0x0218, "S"},   {0x0219, "s"},
+    {0x021A, "T"},   {0x021B, "t"},   {0x20AC, "EUR"},  {0x2002, " "},   {0x2003, " "},
     {0x2009, " "},   {0x2010, "-"},   {0x2011, "-"},   {0x2012, "-"},   {0x2013, "-"},   {0x2014, "-"},
     {0x2015, "-"},   {0x2018, "'"},   {0x2019, "'"},   {0x201A, "'"},   {0x201B, "'"},   {0x201C, "\""},
     {0x201D, "\""},  {0x201E, "\""},  {0x2022, "*"},   {0x2026, "..."}, {0x2032, "'"},   {0x2033, "\""},
@@ -37,21 +40,6 @@ constexpr Spelling Others[] = {
 
 } // namespace
 
-bool decodeUtf8(const std::string& text, size_t at, uint32_t& codePoint, size_t& length) {
-    auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
-    uint8_t lead = byte(at);
-    if (lead < 0xC2 || lead > 0xF4) return false; // ASCII, a continuation byte, or an overlong lead
-    length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    if (at + length > text.size()) return false;
-    codePoint = lead & (0x7F >> length);
-    for (size_t i = 1; i < length; ++i) {
-        if ((byte(at + i) & 0xC0) != 0x80) return false;
-        codePoint = codePoint << 6 | (byte(at + i) & 0x3F);
-    }
-    const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    return codePoint >= smallest[length] && codePoint <= 0x10FFFF && (codePoint < 0xD800 || codePoint > 0xDFFF);
-}
-
 std::string asciiSpelling(uint32_t codePoint) {
     for (const Spelling& spelling : Others)
         if (spelling.codePoint == codePoint) return spelling.ascii;
@@ -59,4 +47,17 @@ std::string asciiSpelling(uint32_t codePoint) {
     if (codePoint >= 0xC0 && codePoint <= 0xFF) letter = Latin1Letters[codePoint - 0xC0];
     else if (codePoint >= 0x100 && codePoint <= 0x17F) letter = LatinExtendedA[codePoint - 0x100];
     return letter && letter != '*' ? std::string(1, letter) : "";
+}
+
+std::string plainSpelling(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size();) {
+        char32_t character = 0;
+        size_t length = 1;
+        if (!decodeUtf8(text, i, character, length)) character = ' ';
+        std::string ascii = character < 128 ? std::string(1, static_cast<char>(character)) : asciiSpelling(character);
+        out += ascii.empty() ? " " : ascii;
+        i += length;
+    }
+    return out;
 }

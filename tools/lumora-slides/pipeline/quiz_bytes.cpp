@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/code_page.h"
 #include "data/field_text.h"
 #include "data/quiz_format.h"
+#include "pipeline/ascii_spelling.h"
 
 namespace {
 
-void putText(std::vector<uint8_t>& bytes, size_t at, size_t fieldBytes, const std::string& text) {
+// Texts come and go as UTF-8; the fields hold the code page's bytes.
+void putText(std::vector<uint8_t>& bytes, size_t at, size_t fieldBytes, const std::string& utf8Text) {
+    std::string text = codePageText(utf8Text);
     uint8_t* field = bytes.data() + at;
     if (readField(field, fieldBytes).text == text) return;
     std::memset(field, 0, fieldBytes);
@@ -16,7 +20,7 @@ void putText(std::vector<uint8_t>& bytes, size_t at, size_t fieldBytes, const st
 }
 
 std::string textAt(const std::vector<uint8_t>& bytes, size_t at, size_t fieldBytes) {
-    return readField(bytes.data() + at, fieldBytes).text;
+    return codePageToUtf8(readField(bytes.data() + at, fieldBytes).text);
 }
 
 } // namespace
@@ -80,7 +84,7 @@ std::string infoLineOf(const QuizBytes& quiz, size_t slide, size_t line) {
 
 std::string quizFileName(const std::string& title) {
     std::string name;
-    for (char c : title) {
+    for (char c : plainSpelling(title)) {
         bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
         if (kept) name += c;
         else if (!name.empty() && name.back() != '_') name += '_';

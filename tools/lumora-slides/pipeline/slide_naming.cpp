@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 
+#include "data/code_page.h"
 #include "pipeline/ascii_spelling.h"
 
 bool inNameOrder(const std::string& a, const std::string& b) {
@@ -32,12 +33,13 @@ bool inNameOrder(const std::string& a, const std::string& b) {
 std::string nameFrom(const std::string& stem) {
     std::string name;
     for (size_t i = 0; i < stem.size();) {
-        uint32_t codePoint = 0;
+        char32_t character = 0;
         size_t length = 1;
         char c = stem[i];
         std::string piece(1, c == '_' || c == '-' || c == '\t' ? ' ' : c);
-        if (static_cast<uint8_t>(c) >= 0x80 && decodeUtf8(stem, i, codePoint, length)) {
-            std::string ascii = asciiSpelling(codePoint);
+        // A letter of the code page stays as it is (Müller.jpg is "Müller").
+        if (static_cast<uint8_t>(c) >= 0x80 && decodeUtf8(stem, i, character, length)) {
+            std::string ascii = codePageCode(character) < 0 ? asciiSpelling(character) : "";
             piece = ascii.empty() ? stem.substr(i, length) : ascii;
         }
         for (char p : piece)

@@ -10,7 +10,8 @@
 #include "pipeline/text_fit.h"
 
 // "" when a title, name or info line may stand in a quiz, else the mistake,
-// e.g. "name \"Zürich\": \"ü\" is not in the font; write \"Zurich\"".
+// e.g. "name \"Zoë 🐶\": \"🐶\" is not a letter Lumora can show (emoji and
+// other scripts are not in its fonts); write \"Zoë\"".
 // `what` is "title", "name" or "info line".
 std::string textMistake(const std::string& what, const std::string& text, QuizText kind);
 

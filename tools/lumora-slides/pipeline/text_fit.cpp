@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "data/code_page.h"
 #include "data/quiz_format.h"
 #include "screens/layout.h"
 #include "screens/text_metrics.h"
@@ -82,21 +83,12 @@ size_t maxBytes(QuizText kind) {
     return kind == QuizText::Title ? TitleTextMax : kind == QuizText::Name ? NameTextMax : InfoTextMax;
 }
 
-bool fitsWhole(QuizText kind, const std::string& text) {
-    return text.size() <= maxBytes(kind) && fitProblem(kind, text).empty();
+bool fitsWhole(QuizText kind, const std::string& bytes) {
+    return bytes.size() <= maxBytes(kind) && firstMisfit(kind, bytes).fits();
 }
 
-} // namespace
-
-std::string fitProblem(QuizText kind, const std::string& text) {
-    Placed placed = firstMisfit(kind, text);
-    if (placed.fits()) return "";
-    std::string measure = std::to_string(placed.width()) + " pixels wide";
-    if (placed.width() > placed.space()) return measure + ", " + std::to_string(placed.space()) + " fit " + placed.room.in;
-    return measure + ", but " + position(placed);
-}
-
-std::string fittingBeginning(QuizText kind, const std::string& text) {
+// The longest beginning of the text (the code page's bytes) that fits.
+std::string beginningBytes(QuizText kind, const std::string& text) {
     std::string part = text.substr(0, std::min(text.size(), maxBytes(kind)));
     while (!part.empty() && !fitsWhole(kind, part)) part.pop_back();
     bool cutInAWord = part.size() < text.size() && text[part.size()] != ' ';
@@ -106,7 +98,24 @@ std::string fittingBeginning(QuizText kind, const std::string& text) {
     return part;
 }
 
-std::string sizeProblem(QuizText kind, const std::string& text) {
+} // namespace
+
+// The texts come as UTF-8 and are measured in the code page's bytes, one a
+// glyph, as the screens draw them.
+std::string fitProblem(QuizText kind, const std::string& utf8Text) {
+    Placed placed = firstMisfit(kind, codePageText(utf8Text));
+    if (placed.fits()) return "";
+    std::string measure = std::to_string(placed.width()) + " pixels wide";
+    if (placed.width() > placed.space()) return measure + ", " + std::to_string(placed.space()) + " fit " + placed.room.in;
+    return measure + ", but " + position(placed);
+}
+
+std::string fittingBeginning(QuizText kind, const std::string& utf8Text) {
+    return codePageToUtf8(beginningBytes(kind, codePageText(utf8Text)));
+}
+
+std::string sizeProblem(QuizText kind, const std::string& utf8Text) {
+    std::string text = codePageText(utf8Text);
     Placed placed = firstMisfit(kind, text);
     bool tooLong = text.size() > maxBytes(kind), tooWide = placed.width() > placed.space();
     if (!tooLong && placed.fits()) return "";
@@ -123,6 +132,6 @@ std::string sizeProblem(QuizText kind, const std::string& text) {
         what = "does not fit: " + position(placed);
         measures = std::to_string(placed.width()) + " pixels wide; " + bytes;
     }
-    std::string beginning = fittingBeginning(kind, text);
+    std::string beginning = codePageToUtf8(beginningBytes(kind, text));
     return what + ": " + (beginning.empty() ? "" : "\"" + beginning + "\" fits ") + "(" + measures + ")";
 }

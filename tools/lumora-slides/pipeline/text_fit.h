@@ -4,7 +4,8 @@
 // title in the title screen's box and in the title panel of the menu and the
 // score screen. Each returns "" when the text fits everywhere it is shown,
 // else how wide it is and how much room it has, e.g.
-// "141 pixels wide, 97 fit on a button".
+// "141 pixels wide, 97 fit on a button". Texts are UTF-8 of the code page's
+// characters (data/code_page.h), each a byte and a glyph on the screen.
 #pragma once
 
 #include <string>
@@ -13,7 +14,7 @@ enum class QuizText { Title, Name, InfoLine };
 
 std::string fitProblem(QuizText kind, const std::string& text);
 
-// Printable ASCII only: "" when the text fits both its field and every place
+// "" when the text fits both its field and every place
 // it is shown, else everything needed to shorten it in one sentence to follow
 // the quoted text, with the longest beginning that fits (whole words where
 // it can), e.g. "is too wide for a button: "Old wooden pier at" fits (141

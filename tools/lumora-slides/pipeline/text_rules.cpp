@@ -3,18 +3,18 @@
 #include <cstdio>
 #include <vector>
 
-#include "pipeline/ascii_spelling.h"
+#include "data/code_page.h"
 #include "data/quiz_format.h"
+#include "pipeline/ascii_spelling.h"
 
-bool isPrintable(uint8_t byte) { return byte >= 32 && byte <= 126; }
+bool isPrintable(uint8_t byte) { return byte >= 32 && byte != 127; }
 
 namespace {
 
 std::string byteProblem(uint8_t byte, size_t position) {
     char hex[8];
     std::snprintf(hex, sizeof hex, "0x%02X", byte);
-    return "byte " + std::string(hex) + " at position " + std::to_string(position) +
-           " is not printable ASCII (32 to 126)";
+    return "byte " + std::string(hex) + " at position " + std::to_string(position) + " is not a printable character";
 }
 
 // "\"a\"", "\"a\" and \"b\"", "\"a\", \"b\" and \"c\"".
@@ -23,34 +23,6 @@ std::string quotedList(const std::vector<std::string>& items) {
     for (size_t i = 0; i < items.size(); ++i)
         out += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + ("\"" + items[i] + "\"");
     return out;
-}
-
-// Well-formed UTF-8 outside ASCII: the characters, and the text as ASCII
-// would spell it. Any other unprintable byte is named on its own.
-std::string characterProblem(const std::string& text) {
-    std::vector<std::string> foreign;
-    std::string spelt;
-    bool spellable = true;
-    for (size_t i = 0; i < text.size();) {
-        uint8_t byte = static_cast<uint8_t>(text[i]);
-        uint32_t codePoint = 0;
-        size_t length = 1;
-        if (isPrintable(byte)) {
-            spelt += text[i++];
-            continue;
-        }
-        if (!decodeUtf8(text, i, codePoint, length)) return byteProblem(byte, i + 1);
-        std::string character = text.substr(i, length), ascii = asciiSpelling(codePoint);
-        bool seen = false;
-        for (const std::string& f : foreign) seen = seen || f == character;
-        if (!seen) foreign.push_back(character);
-        spellable = spellable && !ascii.empty();
-        spelt += ascii;
-        i += length;
-    }
-    if (foreign.empty()) return "";
-    std::string problem = quotedList(foreign) + (foreign.size() == 1 ? " is" : " are") + " not in the font";
-    return problem + (spellable ? "; write \"" + spelt + "\"" : " (printable ASCII only)");
 }
 
 // Single spaces, none at either end.
@@ -64,13 +36,52 @@ std::string boardSpacing(const std::string& text) {
     return out;
 }
 
+// Characters the code page lacks that look like one of its letters: the
+// cedilla forms of Romanian's comma letters.
+std::string lookAlike(char32_t character) {
+    switch (character) {
+    case U'Ţ': return utf8(U'Ț');
+    case U'ţ': return utf8(U'ț');
+    default: return asciiSpelling(character);
+    }
+}
+
+// Characters the code page has no byte for, and the text with each of them
+// spelt in the nearest letters it has, or left out. Any other unprintable
+// byte is named on its own.
+std::string characterProblem(const std::string& text) {
+    std::vector<std::string> foreign;
+    std::string spelt;
+    for (size_t i = 0; i < text.size();) {
+        uint8_t byte = static_cast<uint8_t>(text[i]);
+        char32_t character = 0;
+        size_t length = 1;
+        if (!decodeUtf8(text, i, character, length) || (character < 128 && !isPrintable(byte)))
+            return byteProblem(byte, i + 1);
+        std::string piece = text.substr(i, length);
+        if (codePageCode(character) < 0) {
+            bool seen = false;
+            for (const std::string& f : foreign) seen = seen || f == piece;
+            if (!seen) foreign.push_back(piece);
+            piece = lookAlike(character);
+        }
+        spelt += piece;
+        i += length;
+    }
+    if (foreign.empty()) return "";
+    spelt = boardSpacing(spelt);
+    return quotedList(foreign) + (foreign.size() == 1 ? " is not a letter" : " are not letters") +
+           " Lumora can show (emoji and other scripts are not in its fonts)" +
+           (spelt.empty() ? "" : "; write \"" + spelt + "\"");
+}
+
 } // namespace
 
 std::string textProblem(const std::string& text, size_t maxBytes) {
     std::string problem = characterProblem(text);
     if (!problem.empty()) return problem;
-    if (text.size() > maxBytes)
-        return std::to_string(text.size()) + " bytes long, at most " + std::to_string(maxBytes) + " fit";
+    size_t bytes = codePageText(text).size();
+    if (bytes > maxBytes) return std::to_string(bytes) + " bytes long, at most " + std::to_string(maxBytes) + " fit";
     return "";
 }
 
@@ -82,5 +93,5 @@ std::string nameSpacingProblem(const std::string& name) {
 }
 
 bool sameOnTheBoard(const std::string& a, const std::string& b) {
-    return sameNameIgnoringCase(boardSpacing(a), boardSpacing(b));
+    return sameNameIgnoringCase(codePageText(boardSpacing(a)), codePageText(boardSpacing(b)));
 }
