@@ -38,7 +38,8 @@ finish() {
 stop_steps() {
   local pid
   for pid in "${step_pid[@]}"; do kill "$pid" 2>/dev/null || true; done
-  [ ${#step_log[@]} -eq 0 ] || rm -f "${step_log[@]}"
+  local log
+  for log in "${step_log[@]}"; do rm -f "$log"; done
 }
 trap stop_steps EXIT
 

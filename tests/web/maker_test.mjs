@@ -288,7 +288,7 @@ test('accented names, info lines and title save as lumora-slides makes them; an 
                'other scripts are not in its fonts); write "Zoë"');
   for (const [i, field] of fields.entries()) await setField(field, names[i]);
   await describe(page, list);
-  await settled(page);
+  await makerSettled(page);
   assert.deepEqual((await cardTexts(page)).map((c) => c.problem), names.map(() => ''));
   await page.click('#save');
   const files = await downloaded(2);
