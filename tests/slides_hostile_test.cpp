@@ -261,11 +261,11 @@ TEST(SlidesHostile, AFlippingLinkNeverRedirectsTheWrite) {
 }
 
 // Another user's link in a sticky folder anyone may write to (/tmp's kind)
-// is not followed, whoever runs the tool, as the kernel would not follow it.
+// is not followed, whoever runs the tool, as the kernel would not follow it
+// with fs.protected_symlinks on. The tool keeps that rule itself, so it holds
+// whatever the machine's setting.
 TEST(SlidesHostile, AnotherUsersLinkInASharedFolderIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a second user (useradd)";
-    std::string setting = textOf("/proc/sys/fs/protected_symlinks");
-    if (setting.empty() || setting[0] != '1') GTEST_SKIP() << "fs.protected_symlinks is off here";
     std::string user = "lumora-t" + std::to_string(::getpid());
     if (std::system(("useradd --system --no-create-home --shell /usr/sbin/nologin " + user + " 2>/dev/null").c_str()) != 0)
         GTEST_SKIP() << "useradd failed";
