@@ -73,7 +73,9 @@ protected:
             if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed";
         if (managed() && !onPath("openbox")) GTEST_SKIP() << "openbox is not installed";
         if (::access(buildPath("lumora").c_str(), X_OK) != 0) GTEST_SKIP() << "built without the window";
-        dir = quizDirectory("window");
+        SlideFixture quiz;
+        quiz.title = "Test Quiz \xC9t\xE9"; // "Été" in the code page's bytes
+        dir = quizDirectory("window", quiz);
         // A sanitized build: the desktop bus library keeps a block until exit, not ours to free.
         std::ofstream(dir + "/leaks.supp") << "leak:libdbus-1.so\n";
         std::string why;
@@ -183,7 +185,7 @@ TEST_P(Window, ShowsTheControlModeScreenAsTheReplayDoes) {
     int width = 0, height = 0;
     ASSERT_TRUE(windowSize(x, window, &width, &height));
     EXPECT_EQ(std::to_string(width) + "x" + std::to_string(height), "960x720");
-    EXPECT_EQ(windowName(x, window), "Lumora - Test Quiz");
+    EXPECT_EQ(windowName(x, window), "Lumora - Test Quiz \xC3\x89t\xC3\xA9");
 }
 
 TEST(WindowWithoutDisplay, SaysSoAndFails) {

@@ -298,10 +298,17 @@ bool windowSize(const XDisplay& display, unsigned long window, int* width, int* 
 
 std::string windowName(const XDisplay& display, unsigned long window) {
     ErrorsIgnored quiet;
-    char* name = nullptr;
-    if (XFetchName(display.connection, window, &name) == 0 || name == nullptr) return "";
-    std::string text = name;
-    XFree(name);
+    Atom name = XInternAtom(display.connection, "_NET_WM_NAME", False);
+    Atom utf8 = XInternAtom(display.connection, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display.connection, window, name, 0, 1024, False, utf8, &type, &format, &count, &left,
+                           &data) != Success || data == nullptr)
+        return "";
+    std::string text(reinterpret_cast<const char*>(data), count);
+    XFree(data);
     return text;
 }
 

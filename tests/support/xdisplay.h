@@ -77,6 +77,7 @@ bool focusWindow(const XDisplay& display, unsigned long window);
 
 // The window's size and name as the server has them.
 bool windowSize(const XDisplay& display, unsigned long window, int* width, int* height);
+// The name as UTF-8 (_NET_WM_NAME), as desktops show it.
 std::string windowName(const XDisplay& display, unsigned long window);
 
 // Waits until the window is `width` by `height`.
