@@ -57,3 +57,26 @@ TEST(CodePage, EveryCasePairIsTheSameAnswer) {
         }
     }
 }
+
+TEST(CodePage, ALetterAndItsCombiningMarkAreTheOneLetter) {
+    struct Case {
+        const char* decomposed;
+        const char* composed;
+    } cases[] = {
+        {"Mu\xCC\x88ller", "Müller"}, {"I\xCC\x87zmir", "İzmir"}, {"Bras\xCC\xA6" "ov", "Brașov"},
+        {"Ło\xCC\x81" "dz\xCC\x81", "Łódź"}, {"Gyo\xCC\x8Br", "Győr"},
+    };
+    for (const Case& c : cases) {
+        std::string decomposed, composed;
+        size_t badAt = 0, badLength = 0;
+        ASSERT_TRUE(utf8ToCodePage(c.decomposed, decomposed, badAt, badLength)) << c.composed;
+        ASSERT_TRUE(utf8ToCodePage(c.composed, composed, badAt, badLength)) << c.composed;
+        EXPECT_EQ(decomposed, composed) << c.composed;
+    }
+    // A mark that makes no letter of the code page is a character it lacks.
+    std::string bytes;
+    size_t badAt = 0, badLength = 0;
+    EXPECT_FALSE(utf8ToCodePage("Za\xCC\xB1", bytes, badAt, badLength));
+    EXPECT_EQ(badAt, 2u);
+    EXPECT_EQ(badLength, 2u);
+}

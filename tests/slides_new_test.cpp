@@ -99,14 +99,17 @@ TEST(SlidesNew, LettersOfEveryLanguageComeBackAsTheyWereTyped) {
         "Þórsmörk",   "Åland",    "Plaça",     "Łódź",     "Říčany",     "Ľubochňa", "Győr Tűz",
         "Brașov Țară", "Đakovo",  "Čatež",     "İzmir Ağrı", "Şişli",    "Œuvre Ÿ",
     };
+    // As macOS writes file names: the letter, then its combining mark.
+    const std::string macName = "Mu\xCC\x88ller";
     std::string dir = scratchDirectory("SlidesNewLetters");
     std::vector<std::string> files;
-    for (const std::string& name : names) files.push_back(name + ".bmp");
+    for (const std::string& name : names) files.push_back((name == "Müller" ? macName : name) + ".bmp");
     picturesIn(dir + "/photos", files);
     const std::string title = "Quiz «€» ¿Qué? ¡Sí!";
     RunResult made = tool({"new", "photos", "-o", "manifest.txt", "--title", title}, dir);
     ASSERT_EQ(made.status, 0) << made.err;
     std::string manifest = textOf(dir + "/manifest.txt");
+    EXPECT_NE(manifest.find("\nname " + macName + "\n"), std::string::npos) << manifest;
     // Every slide gets an info line in its own letters.
     std::string withInfo;
     for (size_t at = 0, end; at < manifest.size(); at = end + 1) {

@@ -1,6 +1,7 @@
 #include "data/code_page.h"
 
 #include <array>
+#include <string_view>
 
 namespace {
 
@@ -30,6 +31,38 @@ constexpr char32_t HighCharacters[128] = {
 constexpr std::u32string_view CasePairs =
     U"ĂăĄąĆćČčĎďŠšŒœĐđŽžĘęĚěĞğĹĺĽľŸÿŁłŃńŇňŐőŔŕŘřŚśŞşŤťŮůŰűŹźŻżȘș"
     U"ÀàÁáÂâÃãÄäÅåÆæÇçÈèÉéÊêËëÌìÍíÎîÏïÐðÑñÒòÓóÔôÕõÖöȚțØøÙùÚúÛûÜüÝýÞþ";
+
+// Letters written as a plain letter and a combining mark (as macOS names
+// files): each mark, the letters it goes on, and the letters they make.
+struct Composition {
+    char32_t mark;
+    std::string_view bases;
+    std::u32string_view letters;
+};
+constexpr Composition Compositions[] = {
+    {0x0300, "AEIOUaeiou", U"ÀÈÌÒÙàèìòù"}, // combining grave accent
+    {0x0301, "CcLlNnRrSsZzAEIOUYaeiouy", U"ĆćĹĺŃńŔŕŚśŹźÁÉÍÓÚÝáéíóúý"}, // combining acute accent
+    {0x0302, "AEIOUaeiou", U"ÂÊÎÔÛâêîôû"}, // combining circumflex accent
+    {0x0303, "ANOano", U"ÃÑÕãñõ"}, // combining tilde
+    {0x0306, "AaGg", U"ĂăĞğ"}, // combining breve
+    {0x0307, "IZz", U"İŻż"}, // combining dot above
+    {0x0308, "YAEIOUaeiouy", U"ŸÄËÏÖÜäëïöüÿ"}, // combining diaeresis
+    {0x030A, "UuAa", U"ŮůÅå"}, // combining ring above
+    {0x030B, "OoUu", U"ŐőŰű"}, // combining double acute accent
+    {0x030C, "CcDSdZEesLlzNnRrTt", U"ČčĎŠďŽĚěšĽľžŇňŘřŤť"}, // combining caron
+    {0x0326, "SsTt", U"ȘșȚț"}, // combining comma below
+    {0x0327, "SsCc", U"ŞşÇç"}, // combining cedilla
+    {0x0328, "AaEe", U"ĄąĘę"}, // combining ogonek
+};
+
+// The letter `base` and `mark` make, or 0.
+char32_t composed(char32_t base, char32_t mark) {
+    for (const Composition& c : Compositions) {
+        size_t at = c.mark == mark && base < 128 ? c.bases.find(static_cast<char>(base)) : std::string_view::npos;
+        if (at != std::string_view::npos) return c.letters[at];
+    }
+    return 0;
+}
 
 constexpr int highCode(char32_t character) {
     for (int i = 0; i < 128; ++i)
@@ -74,7 +107,7 @@ std::string codePageText(std::string_view text) {
     for (size_t i = 0; i < text.size();) {
         char32_t character = 0;
         size_t length = 1;
-        bool decoded = decodeUtf8(text, i, character, length);
+        bool decoded = decodeCharacter(text, i, character, length);
         int code = !decoded ? -1 : character < 128 ? static_cast<int>(character) : codePageCode(character);
         bytes += code < 0 ? '?' : static_cast<char>(code);
         i += decoded ? length : 1;
@@ -101,6 +134,17 @@ bool decodeUtf8(std::string_view text, size_t at, char32_t& character, size_t& l
     return character >= smallest[length] && character <= 0x10FFFF && (character < 0xD800 || character > 0xDFFF);
 }
 
+bool decodeCharacter(std::string_view text, size_t at, char32_t& character, size_t& length) {
+    if (!decodeUtf8(text, at, character, length)) return false;
+    char32_t mark = 0;
+    size_t markLength = 0;
+    if (at + length < text.size() && decodeUtf8(text, at + length, mark, markLength)) {
+        char32_t letter = composed(character, mark);
+        if (letter != 0) character = letter, length += markLength;
+    }
+    return true;
+}
+
 std::string utf8(char32_t c) {
     std::string out;
     if (c < 0x80) {
@@ -122,7 +166,7 @@ bool utf8ToCodePage(std::string_view text, std::string& bytes, size_t& badAt, si
     for (size_t i = 0; i < text.size();) {
         char32_t character = 0;
         size_t length = 1;
-        bool decoded = decodeUtf8(text, i, character, length);
+        bool decoded = decodeCharacter(text, i, character, length);
         int code = decoded ? codePageCode(character) : -1;
         if (code < 0) {
             badAt = i, badLength = decoded ? length : 1;

@@ -32,10 +32,16 @@ std::string codePageText(std::string_view text);
 // is well-formed, of length 1).
 bool decodeUtf8(std::string_view text, size_t at, char32_t& character, size_t& length);
 
+// As decodeUtf8, but a plain letter followed by a combining mark that makes
+// a letter of the code page (u and U+0308, as macOS writes ü in file names)
+// is that one character, its length both together.
+bool decodeCharacter(std::string_view text, size_t at, char32_t& character, size_t& length);
+
 // The UTF-8 bytes of a character.
 std::string utf8(char32_t character);
 
-// UTF-8 text in the code page's bytes. False when a character has no byte,
+// UTF-8 text in the code page's bytes (a letter and its combining mark
+// together one byte). False when a character has no byte,
 // or the text is not UTF-8: then `badAt` and `badLength` give the first such
 // character's place and length in `text`.
 bool utf8ToCodePage(std::string_view text, std::string& bytes, size_t& badAt, size_t& badLength);

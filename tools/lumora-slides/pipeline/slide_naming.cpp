@@ -34,11 +34,12 @@ std::string nameFrom(const std::string& stem) {
     std::string name;
     for (size_t i = 0; i < stem.size();) {
         char32_t character = 0;
-        size_t length = 1;
+        size_t length = 1, decoded = 0;
         char c = stem[i];
         std::string piece(1, c == '_' || c == '-' || c == '\t' ? ' ' : c);
         // A letter of the code page stays as it is (Müller.jpg is "Müller").
-        if (static_cast<uint8_t>(c) >= 0x80 && decodeUtf8(stem, i, character, length)) {
+        if (decodeCharacter(stem, i, character, decoded) && decoded > 1) {
+            length = decoded;
             std::string ascii = codePageCode(character) < 0 ? asciiSpelling(character) : "";
             piece = ascii.empty() ? stem.substr(i, length) : ascii;
         }

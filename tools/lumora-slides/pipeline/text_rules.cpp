@@ -56,7 +56,7 @@ std::string characterProblem(const std::string& text) {
         uint8_t byte = static_cast<uint8_t>(text[i]);
         char32_t character = 0;
         size_t length = 1;
-        if (!decodeUtf8(text, i, character, length) || (character < 128 && !isPrintable(byte)))
+        if (!decodeCharacter(text, i, character, length) || (character < 128 && !isPrintable(byte)))
             return byteProblem(byte, i + 1);
         std::string piece = text.substr(i, length);
         if (codePageCode(character) < 0) {
