@@ -10,6 +10,12 @@
 # own folder. Tools (tools/) use from src/ only the quiz format, the palette
 # PNG writer, the colour widening and the screens' text metrics, layout and
 # colours.
+# lumora-slides' folders stand in their own order,
+#
+#   picture < decoders < pipeline < commands
+#
+# and the maker's module (tools/lumora-maker/) uses only picture/ and
+# pipeline/, which the maker page compiles.
 #
 # The link: every symbol a layer's libraries (BUILD/TREE/FOLDER/*.a) leave
 # undefined is defined in that layer, in a layer below it, or in a system
@@ -36,6 +42,8 @@ src_layers=(shared platform machine 'backends/*' gfx data input screens game pro
 # shellcheck disable=SC2034
 tools_layers=()
 trees=(src tools)
+slides_order=(picture decoders pipeline commands)
+maker_uses='^(picture|pipeline)/'
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
 
 layers_of() { # tree -> its layers, one a line
@@ -122,6 +130,38 @@ if [[ -d $root/tools ]]; then
     done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi
 
+slides_rank() { # lumora-slides folder -> its place in the order, or nothing
+    local i
+    for i in "${!slides_order[@]}"; do
+        if [[ ${slides_order[$i]} == "$1" ]]; then echo "$i"; fi
+    done
+    return 0
+}
+slides=$root/tools/lumora-slides
+if [[ -d $slides ]]; then
+    while IFS= read -r -d '' file; do
+        rel=${file#"$root"/}
+        from=${file#"$slides"/}
+        folder=${from%%/*}
+        [[ $from == */* ]] || folder=""
+        own=$(slides_rank "$folder")
+        if [[ $rel == tools/lumora-slides/* && -z $own ]]; then
+            report "$rel: lumora-slides has no folder ${folder:-at its top} in its order (${slides_order[*]})"
+            continue
+        fi
+        while IFS=: read -r line header; do
+            [[ -e $slides/$header ]] || continue
+            to=${header%%/*}
+            if [[ $rel == tools/lumora-maker/* ]]; then
+                [[ $header =~ $maker_uses ]] ||
+                    report "$rel:$line: includes $header: the maker's module uses only picture/ and pipeline/, which the page compiles"
+            elif (($(slides_rank "$to") > own)); then
+                report "$rel:$line: includes $header: $to/ is above $folder/ (order: ${slides_order[*]})"
+            fi
+        done < <(includes "$file")
+    done < <(find "$slides" "$root/tools/lumora-maker" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null | sort -z)
+fi
+
 # Folders that include each other, directly or round a circle.
 if [[ -s $edges ]] && ! sort -u "$edges" | tsort >/dev/null 2>&1; then
     loop=$(sort -u "$edges" | tsort 2>&1 >/dev/null | grep -v 'input contains a loop' | sed 's/^tsort: //' | tr '\n' ' ' || true)
@@ -133,8 +173,11 @@ fi
 defined() { # nm -P lines -> the names defined (without a version), one a line, sorted
     awk 'NF >= 2 && $2 !~ /^[Uwv]$/ && $2 ~ /^[A-Za-z]$/ { sub(/@.*/, "", $1); print $1 }' | sort -u
 }
+# What is used and not defined. The global operators new and delete are the
+# language's own, which a program may replace (lumora-slides does, to make
+# running out of memory a message): using them reaches no folder above.
 undefined() {
-    awk 'NF >= 2 && $2 == "U" { print $1 }' | sort -u
+    awk 'NF >= 2 && $2 == "U" && $1 !~ /^_Z(nw|na|dl|da)/ { print $1 }' | sort -u
 }
 symbols_of() { # archives... -> nm -P lines of their global symbols
     local archive
@@ -257,6 +300,27 @@ if [[ -n $build ]]; then
     ((checked)) || report "$build: no libraries of a layered tree to check the link of"
 fi
 
+# lumora-slides' link: no folder's library uses what a folder above defines.
+check_slides_link() {
+    local rank above folder dir
+    for rank in "${!slides_order[@]}"; do
+        dir=$build/tools/lumora-slides/${slides_order[$rank]}
+        # shellcheck disable=SC2046
+        symbols_of $(archives "$dir" -maxdepth 1 2>/dev/null) | defined >"$symbols/slides.$rank"
+    done
+    for rank in "${!slides_order[@]}"; do
+        folder=${slides_order[$rank]}
+        # shellcheck disable=SC2046
+        symbols_of $(archives "$build/tools/lumora-slides/$folder" -maxdepth 1 2>/dev/null) | undefined >"$symbols/slides.left"
+        for ((above = rank + 1; above < ${#slides_order[@]}; ++above)); do
+            while IFS= read -r symbol; do
+                report "tools/lumora-slides/$folder/: uses $(pretty <<<"$symbol"), defined in ${slides_order[$above]}/, above it (order: ${slides_order[*]})"
+            done < <(comm -12 "$symbols/slides.left" "$symbols/slides.$above")
+        done
+    done
+}
+[[ -n $build && -d $build/tools/lumora-slides ]] && check_slides_link
+
 if ((problems > 0)); then
     echo "layering: $problems problem(s)"
     exit 1
@@ -264,3 +328,4 @@ fi
 for tree in "${trees[@]}"; do
     [[ -z $(layers_of "$tree") ]] || echo "layering: $tree/ sound ($(order_text "$tree"))${build:+, includes and link}"
 done
+echo "layering: tools/lumora-slides/ sound ($(echo "${slides_order[*]}" | sed "s/ / < /g"))${build:+, includes and link}"

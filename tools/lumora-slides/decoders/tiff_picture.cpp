@@ -497,11 +497,6 @@ std::vector<uint8_t> iccProfile(const File& file, const Directory& dir) {
 
 } // namespace
 
-bool isTiff(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= 4 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0*", 4) == 0 ||
-                                 std::memcmp(bytes.data(), "II+\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0+", 4) == 0);
-}
-
 bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
     File file{bytes, bytes.size() >= 2 && bytes[0] == 'M'};
     if (bytes.size() >= 4 && bytes[file.big ? 3 : 2] == 43) {
