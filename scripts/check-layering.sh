@@ -8,8 +8,9 @@
 # (the backends): none includes another. Folders must not include each other in a circle. A header
 # is named from the tree's root ("gfx/text.h") or from the including file's
 # own folder. Tools (tools/) use from src/ only the quiz format, the palette
-# PNG writer, the colour widening and the screens' text metrics, layout and
-# colours.
+# PNG writer, the colour widening, the screens' text metrics, layout and
+# colours, the list of ending signals, and the game's text drawing on the
+# machine's screen.
 # lumora-slides' folders stand in their own order,
 #
 #   picture < decoders < pipeline < commands
@@ -44,7 +45,7 @@ tools_layers=()
 trees=(src tools)
 slides_order=(picture decoders pipeline commands)
 maker_uses='^(picture|pipeline)/'
-tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
+tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
 
 layers_of() { # tree -> its layers, one a line
     local -n list=${1}_layers
@@ -125,7 +126,7 @@ if [[ -d $root/tools ]]; then
         while IFS=: read -r line header; do
             [[ -e $root/src/$header ]] || continue
             [[ $header =~ $tool_allowed ]] && continue
-            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening, the screens' text metrics, layout and colours and the list of ending signals"
+            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening, the screens' text metrics, layout and colours, the list of ending signals and the game's text drawing"
         done < <(includes "$file")
     done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi
