@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Checks the folder layering of each tree (src/, tools/) from the #include
-# lines and, given a build, from the link. Each tree's layers are a list
-# below (src_layers, tools_layers), bottom first; the check prints them.
+# Checks the folder layering of each tree (src/, tools/lumora-slides/) from
+# the #include lines and, given a build, from the link. Each tree's layers
+# are a list below (src_layers, tools_lumora_slides_layers), bottom first;
+# the check prints them.
 #
 # A file may include headers of its own layer and of layers below it, never
 # above. An entry "group/*" stands for each folder in group/, side by side
@@ -10,13 +11,8 @@
 # own folder. Tools (tools/) use from src/ only the quiz format, the palette
 # PNG writer, the colour widening, the screens' text metrics, layout and
 # colours, the list of ending signals, and the game's text drawing on the
-# machine's screen.
-# lumora-slides' folders stand in their own order,
-#
-#   picture < decoders < pipeline < commands
-#
-# and the maker's module (tools/lumora-maker/) uses only picture/ and
-# pipeline/, which the maker page compiles.
+# machine's screen. The maker's module (tools/lumora-maker/) uses of
+# lumora-slides only picture/ and pipeline/, which the maker page compiles.
 #
 # The link: every symbol a layer's libraries (BUILD/TREE/FOLDER/*.a) leave
 # undefined is defined in that layer, in a layer below it, or in a system
@@ -36,25 +32,32 @@ if [[ ${1:-} == --build ]]; then
 fi
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
-# The layers of each tree, bottom first (a tree with an empty list is not
-# layered). Each list is read through its name (layers_of, layer_of).
+# The layers of each tree, bottom first. Each list is read through its
+# name, the tree's path with _ for / and - (layers_of, layer_of).
 # shellcheck disable=SC2034
 src_layers=(shared platform machine 'backends/*' gfx data input screens game programs)
 # shellcheck disable=SC2034
-tools_layers=()
-trees=(src tools)
-slides_order=(picture decoders pipeline commands)
+tools_lumora_slides_layers=(picture decoders pipeline commands)
+trees=(src tools/lumora-slides)
 maker_uses='^(picture|pipeline)/'
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
 
+layers_name() { # tree -> the name of its list of layers
+    local name=${1//[\/-]/_}
+    echo "${name}_layers"
+}
 layers_of() { # tree -> its layers, one a line
-    local -n list=${1}_layers
+    local name
+    name=$(layers_name "$1")
+    local -n list=$name
     ((${#list[@]} == 0)) || printf '%s\n' "${list[@]}"
 }
 # path below the tree -> "rank layer" (layer: the folder, for "group/*" the
 # group's folder holding the path), or nothing when no layer holds it
 layer_of() {
-    local -n list=${1}_layers
+    local name
+    name=$(layers_name "$1")
+    local -n list=$name
     local path=$2 rank entry group rest
     for rank in "${!list[@]}"; do
         entry=${list[$rank]}
@@ -131,36 +134,17 @@ if [[ -d $root/tools ]]; then
     done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi
 
-slides_rank() { # lumora-slides folder -> its place in the order, or nothing
-    local i
-    for i in "${!slides_order[@]}"; do
-        if [[ ${slides_order[$i]} == "$1" ]]; then echo "$i"; fi
-    done
-    return 0
-}
+# The maker's module compiles only picture/ and pipeline/ of lumora-slides.
 slides=$root/tools/lumora-slides
-if [[ -d $slides ]]; then
+if [[ -d $root/tools/lumora-maker ]]; then
     while IFS= read -r -d '' file; do
         rel=${file#"$root"/}
-        from=${file#"$slides"/}
-        folder=${from%%/*}
-        [[ $from == */* ]] || folder=""
-        own=$(slides_rank "$folder")
-        if [[ $rel == tools/lumora-slides/* && -z $own ]]; then
-            report "$rel: lumora-slides has no folder ${folder:-at its top} in its order (${slides_order[*]})"
-            continue
-        fi
         while IFS=: read -r line header; do
             [[ -e $slides/$header ]] || continue
-            to=${header%%/*}
-            if [[ $rel == tools/lumora-maker/* ]]; then
-                [[ $header =~ $maker_uses ]] ||
-                    report "$rel:$line: includes $header: the maker's module uses only picture/ and pipeline/, which the page compiles"
-            elif (($(slides_rank "$to") > own)); then
-                report "$rel:$line: includes $header: $to/ is above $folder/ (order: ${slides_order[*]})"
-            fi
+            [[ $header =~ $maker_uses ]] ||
+                report "$rel:$line: includes $header: the maker's module uses only picture/ and pipeline/, which the page compiles"
         done < <(includes "$file")
-    done < <(find "$slides" "$root/tools/lumora-maker" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 2>/dev/null | sort -z)
+    done < <(find "$root/tools/lumora-maker" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi
 
 # Folders that include each other, directly or round a circle.
@@ -301,32 +285,10 @@ if [[ -n $build ]]; then
     ((checked)) || report "$build: no libraries of a layered tree to check the link of"
 fi
 
-# lumora-slides' link: no folder's library uses what a folder above defines.
-check_slides_link() {
-    local rank above folder dir
-    for rank in "${!slides_order[@]}"; do
-        dir=$build/tools/lumora-slides/${slides_order[$rank]}
-        # shellcheck disable=SC2046
-        symbols_of $(archives "$dir" -maxdepth 1 2>/dev/null) | defined >"$symbols/slides.$rank"
-    done
-    for rank in "${!slides_order[@]}"; do
-        folder=${slides_order[$rank]}
-        # shellcheck disable=SC2046
-        symbols_of $(archives "$build/tools/lumora-slides/$folder" -maxdepth 1 2>/dev/null) | undefined >"$symbols/slides.left"
-        for ((above = rank + 1; above < ${#slides_order[@]}; ++above)); do
-            while IFS= read -r symbol; do
-                report "tools/lumora-slides/$folder/: uses $(pretty <<<"$symbol"), defined in ${slides_order[$above]}/, above it (order: ${slides_order[*]})"
-            done < <(comm -12 "$symbols/slides.left" "$symbols/slides.$above")
-        done
-    done
-}
-[[ -n $build && -d $build/tools/lumora-slides ]] && check_slides_link
-
 if ((problems > 0)); then
     echo "layering: $problems problem(s)"
     exit 1
 fi
 for tree in "${trees[@]}"; do
-    [[ -z $(layers_of "$tree") ]] || echo "layering: $tree/ sound ($(order_text "$tree"))${build:+, includes and link}"
+    echo "layering: $tree/ sound ($(order_text "$tree"))${build:+, includes and link}"
 done
-echo "layering: tools/lumora-slides/ sound ($(echo "${slides_order[*]}" | sed "s/ / < /g"))${build:+, includes and link}"

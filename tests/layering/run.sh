@@ -96,7 +96,7 @@ expect slides_maker_decoder 1 "tools/lumora-maker/maker_api.cpp:1: includes deco
 
 t=$work/slides_loose_file
 put "$t/tools/lumora-slides/stray.cpp"
-expect slides_loose_file 1 "tools/lumora-slides/stray.cpp: lumora-slides has no folder at its top in its order"
+expect slides_loose_file 1 "tools/lumora-slides/stray.cpp: folder tools/lumora-slides has no place in the layer order"
 
 # ---- The link: small C libraries in a planted build, each folder's in
 # BUILD/src/FOLDER/ (a backend's in BUILD/src/backends/BACKEND/), beside a
@@ -162,7 +162,7 @@ expect slides_link_sound 0 "includes and link" --build
 sound_link slides_link_reach_up
 slides_lib slides_link_reach_up picture picture 'void makeSlides(void); void layOnBlack(void) { makeSlides(); }'
 slides_lib slides_link_reach_up commands make 'void makeSlides(void) {}'
-expect slides_link_reach_up 1 "tools/lumora-slides/picture/: uses makeSlides, defined in commands/, above it" --build
+expect slides_link_reach_up 1 "tools/lumora-slides/picture/: uses makeSlides, defined in tools/lumora-slides/commands/, not below tools/lumora-slides/picture/" --build
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures case(s) failed"
