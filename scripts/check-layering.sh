@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
-# Checks the folder layering of each tree (src/, tools/) from the #include
-# lines and, given a build, from the link. Each tree's layers are a list
-# below (src_layers, tools_layers), bottom first; the check prints them.
+# Checks the folder layering of each tree (src/, tools/lumora-slides/) from
+# the #include lines and, given a build, from the link. Each tree's layers
+# are a list below (src_layers, tools_lumora_slides_layers), bottom first;
+# the check prints them.
 #
 # A file may include headers of its own layer and of layers below it, never
 # above. An entry "group/*" stands for each folder in group/, side by side
 # (the backends): none includes another. Folders must not include each other in a circle. A header
 # is named from the tree's root ("gfx/text.h") or from the including file's
 # own folder. Tools (tools/) use from src/ only the quiz format, the palette
-# PNG writer, the colour widening and the screens' text metrics, layout and
-# colours.
+# PNG writer, the colour widening, the screens' text metrics, layout and
+# colours, the list of ending signals, and the game's text drawing on the
+# machine's screen. The maker's module (tools/lumora-maker/) uses of
+# lumora-slides only picture/ and pipeline/, which the maker page compiles.
 #
 # The link: every symbol a layer's libraries (BUILD/TREE/FOLDER/*.a) leave
 # undefined is defined in that layer, in a layer below it, or in a system
@@ -29,23 +32,32 @@ if [[ ${1:-} == --build ]]; then
 fi
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 
-# The layers of each tree, bottom first (a tree with an empty list is not
-# layered). Each list is read through its name (layers_of, layer_of).
+# The layers of each tree, bottom first. Each list is read through its
+# name, the tree's path with _ for / and - (layers_of, layer_of).
 # shellcheck disable=SC2034
 src_layers=(shared platform machine 'backends/*' gfx data input screens game programs)
 # shellcheck disable=SC2034
-tools_layers=()
-trees=(src tools)
-tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|screens/text_metrics\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
+tools_lumora_slides_layers=(picture decoders pipeline commands)
+trees=(src tools/lumora-slides)
+maker_uses='^(picture|pipeline)/'
+tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
 
+layers_name() { # tree -> the name of its list of layers
+    local name=${1//[\/-]/_}
+    echo "${name}_layers"
+}
 layers_of() { # tree -> its layers, one a line
-    local -n list=${1}_layers
+    local name
+    name=$(layers_name "$1")
+    local -n list=$name
     ((${#list[@]} == 0)) || printf '%s\n' "${list[@]}"
 }
 # path below the tree -> "rank layer" (layer: the folder, for "group/*" the
 # group's folder holding the path), or nothing when no layer holds it
 layer_of() {
-    local -n list=${1}_layers
+    local name
+    name=$(layers_name "$1")
+    local -n list=$name
     local path=$2 rank entry group rest
     for rank in "${!list[@]}"; do
         entry=${list[$rank]}
@@ -117,9 +129,22 @@ if [[ -d $root/tools ]]; then
         while IFS=: read -r line header; do
             [[ -e $root/src/$header ]] || continue
             [[ $header =~ $tool_allowed ]] && continue
-            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening, the screens' text metrics, layout and colours and the list of ending signals"
+            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening, the screens' text metrics, layout and colours, the list of ending signals and the game's text drawing"
         done < <(includes "$file")
     done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+fi
+
+# The maker's module compiles only picture/ and pipeline/ of lumora-slides.
+slides=$root/tools/lumora-slides
+if [[ -d $root/tools/lumora-maker ]]; then
+    while IFS= read -r -d '' file; do
+        rel=${file#"$root"/}
+        while IFS=: read -r line header; do
+            [[ -e $slides/$header ]] || continue
+            [[ $header =~ $maker_uses ]] ||
+                report "$rel:$line: includes $header: the maker's module uses only picture/ and pipeline/, which the page compiles"
+        done < <(includes "$file")
+    done < <(find "$root/tools/lumora-maker" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi
 
 # Folders that include each other, directly or round a circle.
@@ -133,8 +158,11 @@ fi
 defined() { # nm -P lines -> the names defined (without a version), one a line, sorted
     awk 'NF >= 2 && $2 !~ /^[Uwv]$/ && $2 ~ /^[A-Za-z]$/ { sub(/@.*/, "", $1); print $1 }' | sort -u
 }
+# What is used and not defined. The global operators new and delete are the
+# language's own, which a program may replace (lumora-slides does, to make
+# running out of memory a message): using them reaches no folder above.
 undefined() {
-    awk 'NF >= 2 && $2 == "U" { print $1 }' | sort -u
+    awk 'NF >= 2 && $2 == "U" && $1 !~ /^_Z(nw|na|dl|da)/ { print $1 }' | sort -u
 }
 symbols_of() { # archives... -> nm -P lines of their global symbols
     local archive
@@ -262,5 +290,5 @@ if ((problems > 0)); then
     exit 1
 fi
 for tree in "${trees[@]}"; do
-    [[ -z $(layers_of "$tree") ]] || echo "layering: $tree/ sound ($(order_text "$tree"))${build:+, includes and link}"
+    echo "layering: $tree/ sound ($(order_text "$tree"))${build:+, includes and link}"
 done

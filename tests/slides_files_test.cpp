@@ -180,13 +180,13 @@ TEST(SlidesFiles, AFullDiskLeavesTheOldExportWhole) {
     ASSERT_EQ(tool({"export", "QUIZ.LUM", "out"}, dir).status, 0);
     writeFile(dir + "/out/manifest.txt", bytesOf("title Edited\n"));
     auto before = snapshot(dir);
-    RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -f 20 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
+    RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
                                                "export", "QUIZ.LUM", "out", "--force"}, dir);
     EXPECT_EQ(limited.status, 1);
     EXPECT_NE(limited.err.find("File too large"), std::string::npos) << limited.err;
     EXPECT_EQ(snapshot(dir), before);
     // Into folders it makes: they go again.
-    RunResult fresh = runProgram("/bin/sh", {"-c", "ulimit -f 20 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
+    RunResult fresh = runProgram("/bin/sh", {"-c", "ulimit -f 1 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
                                              "export", "QUIZ.LUM", "new/deeper"}, dir);
     EXPECT_EQ(fresh.status, 1);
     EXPECT_EQ(snapshot(dir), before);

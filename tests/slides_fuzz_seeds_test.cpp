@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "picture/picture.h"
+#include "decoders/decode_picture.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 

@@ -21,6 +21,7 @@
 
 #include "commands/memory_limit.h"
 #include "data/quiz_format.h"
+#include "decoders/decode_picture.h"
 #include "picture/picture.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"

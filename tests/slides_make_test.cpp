@@ -15,6 +15,7 @@
 #include <webp/encode.h>
 
 #include "data/quiz_format.h"
+#include "decoders/decode_picture.h"
 #include "picture/picture.h"
 #include "pipeline/quantise.h"
 #include "support/replay.h"

@@ -76,7 +76,7 @@ TEST(SlidesNew, AFolderWithoutPicturesIsRefused) {
     fs::create_directories(dir + "/empty");
     writeFile(dir + "/empty/readme.txt", Bytes{'h', 'i'});
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"empty", "lumora-slides: \"empty\" holds no pictures (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or .shapes files); "
+        {"empty", "lumora-slides: \"empty\" holds no pictures (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM, AVIF or .shapes files); "
                   "put the quiz's 20 pictures in it\n"},
         {"missing", "lumora-slides: cannot read the folder \"missing\": no such folder\n"},
         {"empty/readme.txt", "lumora-slides: cannot read the folder \"empty/readme.txt\": it is not a folder\n"},

@@ -20,7 +20,7 @@
 
 #include "data/quiz_format.h"
 #include "decoders/exif.h"
-#include "picture/picture.h"
+#include "decoders/decode_picture.h"
 #include "pipeline/quantise.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"

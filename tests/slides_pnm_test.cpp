@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "picture/picture.h"
+#include "decoders/decode_picture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "picture/picture.h"
+#include "decoders/decode_picture.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/tiff_writer.h"

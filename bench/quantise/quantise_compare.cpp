@@ -17,7 +17,7 @@
 #include <stb/stb_image_write.h>
 
 #include "pipeline/fit.h"
-#include "picture/picture.h"
+#include "commands/make_slides.h"
 #include "pipeline/quantise.h"
 #include "pipeline/slide_image.h"
 

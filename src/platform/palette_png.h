@@ -1,6 +1,5 @@
 // Palette PNG files, for the replay's snaps and lumora-slides' exported
-// pictures: eight bits per pixel, a 256-entry palette, no
-// compression (stored deflate blocks), so no compression library is needed.
+// pictures: eight bits per pixel and a 256-entry palette, written by libspng.
 #pragma once
 
 #include <cstdint>

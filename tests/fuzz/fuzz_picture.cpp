@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "pipeline/fit.h"
-#include "picture/picture.h"
+#include "decoders/decode_picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return -1;

@@ -75,6 +75,29 @@ put "$t/src/gfx/text.h" data/font_file.h
 put "$t/src/data/font_file.h" gfx/text.h
 expect circle 1 "folders include each other in a circle"
 
+# lumora-slides' folders, and the maker's module above the two it compiles.
+t=$work/slides_sound
+put "$t/tools/lumora-slides/picture/picture.h"
+put "$t/tools/lumora-slides/decoders/png_picture.cpp" picture/picture.h
+put "$t/tools/lumora-slides/pipeline/fit.h" picture/picture.h
+put "$t/tools/lumora-slides/commands/make.cpp" decoders/png_picture.cpp pipeline/fit.h
+put "$t/tools/lumora-maker/maker_api.cpp" picture/picture.h pipeline/fit.h
+expect slides_sound 0 "layering: tools/lumora-slides/ sound (picture < decoders < pipeline < commands)"
+
+t=$work/slides_reach_up
+put "$t/tools/lumora-slides/pipeline/fit.h"
+put "$t/tools/lumora-slides/decoders/png_picture.cpp" pipeline/fit.h
+expect slides_reach_up 1 "tools/lumora-slides/decoders/png_picture.cpp:1: includes pipeline/fit.h: pipeline/ is above decoders/"
+
+t=$work/slides_maker_decoder
+put "$t/tools/lumora-slides/decoders/png_picture.h"
+put "$t/tools/lumora-maker/maker_api.cpp" decoders/png_picture.h
+expect slides_maker_decoder 1 "tools/lumora-maker/maker_api.cpp:1: includes decoders/png_picture.h: the maker's module uses only"
+
+t=$work/slides_loose_file
+put "$t/tools/lumora-slides/stray.cpp"
+expect slides_loose_file 1 "tools/lumora-slides/stray.cpp: folder tools/lumora-slides has no place in the layer order"
+
 # ---- The link: small C libraries in a planted build, each folder's in
 # BUILD/src/FOLDER/ (a backend's in BUILD/src/backends/BACKEND/), beside a
 # program whose libraries are the system's.
@@ -127,6 +150,19 @@ sound_link link_one_backend
 lib link_one_backend backends/sdl window 'void showWindow(void) {}'
 lib link_one_backend data data 'void showWindow(void); void load(void) { showWindow(); }'
 expect link_one_backend 1 "src/data/: uses showWindow, defined only in src/backends/sdl/, not in every folder beside it" --build
+
+# lumora-slides' libraries lie in BUILD/tools/lumora-slides/FOLDER/.
+slides_lib() { lib "$1" "../tools/lumora-slides/$2" "$3" "$4"; }
+
+sound_link slides_link_sound
+slides_lib slides_link_sound picture picture 'void layOnBlack(void) {}'
+slides_lib slides_link_sound decoders png 'void layOnBlack(void); void loadPng(void) { layOnBlack(); }'
+expect slides_link_sound 0 "includes and link" --build
+
+sound_link slides_link_reach_up
+slides_lib slides_link_reach_up picture picture 'void makeSlides(void); void layOnBlack(void) { makeSlides(); }'
+slides_lib slides_link_reach_up commands make 'void makeSlides(void) {}'
+expect slides_link_reach_up 1 "tools/lumora-slides/picture/: uses makeSlides, defined in tools/lumora-slides/commands/, not below tools/lumora-slides/picture/" --build
 
 if [[ $failures -ne 0 ]]; then
     echo "$failures case(s) failed"

@@ -97,6 +97,14 @@ run_case() { # build name options script args -> $work/<side>/<name>/
 }
 
 differences=0
+# Two snaps are the same when their bytes are, or when they hold the same
+# palette and the same picture, as when only the PNG encoder's compression
+# differs. Each snap's palette chunk follows its header (bytes 34 to 813).
+same_snap() {
+    cmp -s "$1" "$2" && return 0
+    convert "$1" "rgb:$work/before.rgb" && convert "$2" "rgb:$work/after.rgb" && [[ -s $work/before.rgb ]] || return 1
+    cmp -s <(head -c 813 "$1" | tail -c +34) <(head -c 813 "$2" | tail -c +34) && cmp -s "$work/before.rgb" "$work/after.rgb"
+}
 for entry in "${cases[@]}"; do
     IFS='|' read -r name options script args <<<"$entry"
     run_case "$before" before "$name" "$options" "$script" "$args"
@@ -116,7 +124,7 @@ for entry in "${cases[@]}"; do
         [[ -e $snap ]] || continue
         snaps=$((snaps + 1))
         other=$work/after/$name/$(basename "$snap")
-        if [[ ! -e $other ]] || ! cmp -s "$snap" "$other"; then
+        if [[ ! -e $other ]] || ! same_snap "$snap" "$other"; then
             echo "$name: $(basename "$snap") differs"
             differences=$((differences + 1))
         fi

@@ -1,4 +1,4 @@
-// Reads only what lumora-replay writes: IHDR, PLTE and stored-deflate IDAT.
+// Reads what lumora-replay writes: a 320 by 200 palette PNG, through libspng.
 #include "support/snap.h"
 
 #include <gtest/gtest.h>
@@ -6,51 +6,27 @@
 #include <fstream>
 #include <iterator>
 
-namespace {
-
-uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
-}
-
-bool inflateStored(const std::vector<uint8_t>& z, std::vector<uint8_t>* raw) {
-    size_t at = 2;
-    for (;;) {
-        if (at + 5 > z.size()) return false;
-        bool last = z[at] & 1;
-        if ((z[at] & 6) != 0) return false; // only stored blocks
-        size_t length = z[at + 1] | z[at + 2] << 8;
-        at += 5;
-        if (at + length > z.size()) return false;
-        raw->insert(raw->end(), z.begin() + static_cast<long>(at), z.begin() + static_cast<long>(at + length));
-        at += length;
-        if (last) return true;
-    }
-}
-
-} // namespace
+#include <spng.h>
 
 bool readSnap(const std::string& path, Snap* snap) {
     std::ifstream in(path, std::ios::binary);
-    std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (b.size() < 8) return false;
-    std::vector<uint8_t> idat;
-    snap->palette.clear();
-    for (size_t at = 8; at + 12 <= b.size();) {
-        uint32_t length = be32(b, at);
-        std::string type(b.begin() + static_cast<long>(at + 4), b.begin() + static_cast<long>(at + 8));
-        if (at + 12 + length > b.size()) return false;
-        auto data = b.begin() + static_cast<long>(at + 8);
-        if (type == "PLTE") snap->palette.assign(data, data + length);
-        if (type == "IDAT") idat.insert(idat.end(), data, data + length);
-        at += 12 + length;
-    }
-    std::vector<uint8_t> raw;
-    if (snap->palette.size() != 768 || !inflateStored(idat, &raw) || raw.size() != 200 * 321) return false;
+    std::vector<uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     snap->pixels.clear();
-    for (int y = 0; y < 200; ++y) {
-        auto row = raw.begin() + y * 321 + 1;
-        snap->pixels.insert(snap->pixels.end(), row, row + 320);
-    }
+    snap->palette.clear();
+    spng_ctx* png = spng_ctx_new(0);
+    if (!png) return false;
+    spng_ihdr header = {};
+    spng_plte entries = {};
+    std::vector<uint8_t> pixels(64000);
+    bool read = !spng_set_png_buffer(png, file.data(), file.size()) && !spng_get_ihdr(png, &header) &&
+                header.width == 320 && header.height == 200 && header.bit_depth == 8 &&
+                header.color_type == SPNG_COLOR_TYPE_INDEXED && !spng_get_plte(png, &entries) &&
+                entries.n_entries == 256 && !spng_decode_image(png, pixels.data(), pixels.size(), SPNG_FMT_PNG, 0);
+    spng_ctx_free(png);
+    if (!read) return false;
+    snap->pixels = std::move(pixels);
+    for (const spng_plte_entry& entry : entries.entries)
+        snap->palette.insert(snap->palette.end(), {entry.red, entry.green, entry.blue});
     return true;
 }
 

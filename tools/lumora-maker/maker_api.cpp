@@ -16,16 +16,18 @@
 #include <emscripten/emscripten.h>
 
 #include "data/quiz_format.h"
-#include "pipeline/fit.h"
+#include "picture/jpeg_markers.h"
 #include "picture/on_black.h"
+#include "picture/picture.h"
 #include "picture/picture_kinds.h"
-#include "platform/colour.h"
+#include "pipeline/fit.h"
 #include "pipeline/quiz_bytes.h"
 #include "pipeline/quiz_page.h"
 #include "pipeline/slide_image.h"
 #include "pipeline/slide_naming.h"
 #include "pipeline/text_check.h"
 #include "pipeline/text_rules.h"
+#include "platform/colour.h"
 
 namespace {
 
@@ -129,21 +131,24 @@ uint32_t littleEndian(const uint8_t* p, int bytes) {
 // before the browser decodes it: PNG, GIF, BMP, WebP and JPEG (its first
 // frame header). False when the bytes do not say.
 bool sizeFromHeader(const uint8_t* b, size_t n, uint32_t& width, uint32_t& height) {
-    if (n >= 24 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
+    switch (pictureKindOf(b, n)) {
+    case PictureKind::Png:
+        if (n < 24) return false;
         width = bigEndian(b + 16, 4), height = bigEndian(b + 20, 4);
         return true;
-    }
-    if (n >= 10 && std::memcmp(b, "GIF8", 4) == 0) {
+    case PictureKind::Gif:
+        if (n < 10) return false;
         width = littleEndian(b + 6, 2), height = littleEndian(b + 8, 2);
         return true;
-    }
-    if (n >= 26 && b[0] == 'B' && b[1] == 'M') {
+    case PictureKind::Bmp: {
+        if (n < 26) return false;
         width = littleEndian(b + 18, 4);
         uint32_t h = littleEndian(b + 22, 4);
         height = h & 0x80000000u ? 0u - h : h; // rows stored top down
         return true;
     }
-    if (n >= 30 && std::memcmp(b, "RIFF", 4) == 0 && std::memcmp(b + 8, "WEBP", 4) == 0) {
+    case PictureKind::Webp:
+        if (n < 30) return false;
         if (std::memcmp(b + 12, "VP8X", 4) == 0) {
             width = littleEndian(b + 24, 3) + 1, height = littleEndian(b + 27, 3) + 1;
             return true;
@@ -158,28 +163,25 @@ bool sizeFromHeader(const uint8_t* b, size_t n, uint32_t& width, uint32_t& heigh
             return true;
         }
         return false;
-    }
-    if (n >= 4 && b[0] == 0xFF && b[1] == 0xD8) {
-        for (size_t at = 2; at + 9 < n;) {
-            if (b[at] != 0xFF) return false;
-            uint8_t marker = b[at + 1];
-            if (marker == 0xFF) { ++at; continue; }
-            bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-            if (frame) {
-                height = bigEndian(b + at + 5, 2), width = bigEndian(b + at + 7, 2);
+    case PictureKind::Jpeg: {
+        size_t at = 2;
+        JpegSegment segment;
+        while (nextJpegSegment(b, n, at, segment))
+            if (isJpegFrame(segment.marker)) {
+                if (segment.size < 5) return false;
+                height = bigEndian(segment.data + 1, 2), width = bigEndian(segment.data + 3, 2);
                 return true;
             }
-            if (marker == 0xD8 || (marker >= 0xD0 && marker <= 0xD7) || marker == 0x01) { at += 2; continue; }
-            at += 2 + bigEndian(b + at + 2, 2);
-        }
+        return false;
     }
-    return false;
+    default: return false;
+    }
 }
 
 // A PNG's pixel shape as its pHYs chunk (before the pixels) gives it, with
 // the size from its header; false when the bytes hold no such chunk.
 bool pngPixelShape(const uint8_t* b, size_t n, uint32_t& width, uint32_t& height, uint32_t& across, uint32_t& down) {
-    if (n < 33 || std::memcmp(b, "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16) != 0) return false;
+    if (n < 33 || pictureKindOf(b, n) != PictureKind::Png || std::memcmp(b + 8, "\0\0\0\x0dIHDR", 8) != 0) return false;
     width = bigEndian(b + 16, 4), height = bigEndian(b + 20, 4);
     for (size_t at = 8; at + 8 <= n;) {
         uint32_t length = bigEndian(b + at, 4);
@@ -267,7 +269,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_unreadable(const uint8_t* bytes, int cou
 // (a JPEG): the browser then need not keep its colours apart from its alpha,
 // which is slower.
 EMSCRIPTEN_KEEPALIVE int lumora_header_opaque(const uint8_t* bytes, int count) {
-    return count >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF ? 1 : 0;
+    return pictureKindOf(bytes, count > 0 ? static_cast<size_t>(count) : 0) == PictureKind::Jpeg ? 1 : 0;
 }
 
 // 1 when the first bytes of a picture's file say it is a slide's 160 by 100

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 
 #include <pthread.h>
@@ -9,8 +10,10 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include "commands/file_bytes.h"
 #include "commands/memory_limit.h"
-#include "picture/picture.h"
+#include "decoders/decode_picture.h"
+#include "decoders/shapes.h"
 
 namespace {
 
@@ -38,6 +41,15 @@ unsigned usableCores() {
 }
 
 } // namespace
+
+bool loadPicture(const std::string& path, Picture& picture, std::string& error) {
+    picture = Picture{};
+    std::vector<uint8_t> bytes;
+    bool shapes = std::filesystem::path(path).extension() == ".shapes";
+    size_t limit = static_cast<size_t>(shapes ? MaxShapesFileBytes : MaxPictureFileBytes);
+    if (!readWholeFile(path, limit, bytes, error, "picture file")) return false;
+    return decodePicture(bytes, shapes, picture, error);
+}
 
 bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome) {
     outcome.error.clear();

@@ -21,6 +21,10 @@ struct SlideOutcome {
     SlideImage image{};   // the slide, when it was fitted
 };
 
+// Reads a picture file (a ".shapes" drawing by its name, any other kind by
+// its bytes); on failure `error` says why, without the file name.
+bool loadPicture(const std::string& path, Picture& picture, std::string& error);
+
 // One slide: reads the picture, checks that its fit mode can take it and,
 // with `fitToo`, fits it to the slide window and makes its slide image. The
 // picture is freed before it returns.

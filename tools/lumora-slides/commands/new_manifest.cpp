@@ -12,23 +12,13 @@
 #include "commands/file_bytes.h"
 #include "commands/manifest.h"
 #include "commands/output_guard.h"
+#include "picture/picture_kinds.h"
 #include "pipeline/slide_naming.h"
 #include "pipeline/text_rules.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool hasExtension(const fs::path& path, std::initializer_list<const char*> extensions) {
-    std::string extension = path.extension().string();
-    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return std::any_of(extensions.begin(), extensions.end(), [&](const char* e) { return extension == e; });
-}
-
-bool isPictureName(const fs::path& path) {
-    return hasExtension(path, {".png", ".jpg", ".jpeg", ".jpe", ".gif", ".bmp", ".webp", ".tif", ".tiff", ".pbm",
-                               ".pgm", ".ppm", ".pnm", ".avif", ".shapes"});
-}
 
 // The picture's path as the manifest writes it: from the manifest's folder.
 std::string pathFromManifest(const fs::path& picture, const std::string& outPath) {
@@ -79,16 +69,16 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
             // It would carry a terminal command into the manifest, and on into every message naming it.
             std::fprintf(stderr, "lumora-slides: left out %s: its name holds a control character; rename it\n",
                          inQuotes(it->path().string()).c_str());
-        } else if (isPictureName(it->path())) {
+        } else if (hasPictureFileName(file)) {
             pictures.push_back(it->path());
-        } else if (hasExtension(it->path(), {".heic", ".heif", ".svg"})) {
+        } else if (hasRefusedFileName(file)) {
             std::fprintf(stderr, "lumora-slides: left out %s: lumora-slides cannot read it; save it as JPEG or PNG\n",
                          inQuotes(it->path().string()).c_str());
         }
     }
     if (code) return fail("cannot read the folder " + inQuotes(folder) + ": " + code.message());
     if (pictures.empty())
-        return fail(inQuotes(folder) + " holds no pictures (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or .shapes files); "
+        return fail(inQuotes(folder) + " holds no pictures (" + pictureKindList(".shapes files") + "); "
                     "put the quiz's 20 pictures in it");
     std::sort(pictures.begin(), pictures.end(),
               [](const fs::path& a, const fs::path& b) { return inNameOrder(a.filename().string(), b.filename().string()); });

@@ -8,8 +8,6 @@
 #include "decoders/colour_profile.h"
 #include "picture/picture_kinds.h"
 
-bool isAvif(const std::vector<uint8_t>& bytes) { return hasIsoBrand(bytes, {"avif", "avis"}); }
-
 bool loadAvif(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
     avifDecoder* decoder = avifDecoderCreate();
     if (!decoder) return error = "out of memory", false;

@@ -9,5 +9,4 @@
 
 #include "picture/picture.h"
 
-bool isAvif(const std::vector<uint8_t>& bytes);
 bool loadAvif(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);

@@ -81,8 +81,6 @@ std::string readFirstFrame(GifFileType* gif, Picture& picture, const PictureLimi
 
 } // namespace
 
-bool isGif(const std::vector<uint8_t>& bytes) { return bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0; }
-
 bool loadGif(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
     Memory memory{bytes, 0};
     int status = 0;

@@ -7,5 +7,4 @@
 
 #include "picture/picture.h"
 
-bool isGif(const std::vector<uint8_t>& bytes);
 bool loadGif(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);

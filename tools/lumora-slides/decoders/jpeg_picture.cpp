@@ -7,6 +7,7 @@
 
 #include "decoders/colour_profile.h"
 #include "decoders/exif.h"
+#include "picture/jpeg_markers.h"
 
 namespace {
 
@@ -27,16 +28,11 @@ Markers readMarkers(const std::vector<uint8_t>& bytes) {
     std::array<std::vector<uint8_t>, 256> iccParts;
     size_t iccCount = 0;
     size_t at = 2;
-    while (at + 4 <= bytes.size()) {
-        if (bytes[at] != 0xFF) break;
-        uint8_t marker = bytes[at + 1];
-        if (marker == 0xFF) { ++at; continue; } // fill byte
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { at += 2; continue; }
-        if (marker == 0xD9 || marker == 0xDA) break; // the picture data begins
-        size_t length = size_t{bytes[at + 2]} << 8 | bytes[at + 3];
-        if (length < 2 || length > bytes.size() - at - 2) break;
-        const uint8_t* data = bytes.data() + at + 4;
-        size_t size = length - 2;
+    JpegSegment segment;
+    while (nextJpegSegment(bytes.data(), bytes.size(), at, segment) && segment.whole) {
+        uint8_t marker = segment.marker;
+        const uint8_t* data = segment.data;
+        size_t size = segment.size;
         if (marker == 0xE1 && found.exif.empty() && size >= 6 && std::memcmp(data, "Exif\0\0", 6) == 0) {
             found.exif.assign(data, data + size);
         } else if (marker == 0xE2 && size >= 14 && std::memcmp(data, "ICC_PROFILE\0", 12) == 0) {
@@ -47,8 +43,7 @@ Markers readMarkers(const std::vector<uint8_t>& bytes) {
             }
         } else if (marker == 0xEE && size >= 5 && std::memcmp(data, "Adobe", 5) == 0) {
             found.adobe = true;
-        } else if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC &&
-                   found.frame < 0 && size >= 6) {
+        } else if (isJpegFrame(marker) && found.frame < 0 && size >= 6) {
             found.frame = marker;
             found.precision = data[0];
             found.components = data[5];
@@ -59,7 +54,6 @@ Markers readMarkers(const std::vector<uint8_t>& bytes) {
                 found.sampling += std::to_string(data[7 + 3 * c] & 15);
             }
         }
-        at += 2 + length;
     }
     bool whole = iccCount > 0;
     for (size_t i = 1; i <= iccCount; ++i) whole &= !iccParts[i].empty();
@@ -91,10 +85,6 @@ int64_t scanCount(const std::vector<uint8_t>& bytes) {
 }
 
 } // namespace
-
-bool isJpeg(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF;
-}
 
 bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
     Markers markers = readMarkers(bytes);

@@ -10,5 +10,4 @@
 
 #include "picture/picture.h"
 
-bool isJpeg(const std::vector<uint8_t>& bytes);
 bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);

@@ -6,11 +6,8 @@
 
 #include "decoders/colour_profile.h"
 #include "decoders/exif.h"
-#include "pipeline/fit.h"
 
 namespace {
-
-const uint8_t Signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // The size the header declares, read before the decoder checks anything, so
 // that even a damaged header of a huge picture says what is wrong.
@@ -42,8 +39,6 @@ void applyColourChunks(spng_ctx* png, Picture& picture) {
 }
 
 } // namespace
-
-bool isPng(const std::vector<uint8_t>& bytes) { return bytes.size() >= 8 && std::memcmp(bytes.data(), Signature, 8) == 0; }
 
 bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
     error = declaredSizeProblem(bytes, limits);

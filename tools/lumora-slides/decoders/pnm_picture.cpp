@@ -1,5 +1,7 @@
 #include "decoders/pnm_picture.h"
 
+#include "picture/picture_kinds.h"
+
 namespace {
 
 bool isSpace(uint8_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
@@ -40,13 +42,9 @@ struct Scanner {
 
 } // namespace
 
-bool isPnm(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= 3 && bytes[0] == 'P' && bytes[1] >= '1' && bytes[1] <= '6' && (isSpace(bytes[2]) || bytes[2] == '#');
-}
-
 bool loadPnm(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
     auto fail = [&](const std::string& why) { return error = why, false; };
-    if (!isPnm(bytes)) return fail("not a readable PNM picture");
+    if (pictureKindOf(bytes) != PictureKind::Pnm) return fail("not a readable PNM picture");
     int kind = bytes[1] - '0';
     bool plain = kind <= 3, bilevel = kind == 1 || kind == 4;
     size_t channels = kind == 3 || kind == 6 ? 3 : 1;

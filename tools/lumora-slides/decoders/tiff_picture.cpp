@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "decoders/colour_profile.h"
+#include "decoders/tiff_directory.h"
 
 namespace {
 
@@ -38,68 +39,6 @@ enum Tag : uint16_t {
 
 enum Method : uint32_t { NoCompression = 1, Lzw = 5, Deflate = 8, PackBits = 32773, OldDeflate = 32946 };
 enum Colours : uint32_t { WhiteIsZero = 0, BlackIsZero = 1, Rgb = 2, Palette = 3 };
-
-// The file's bytes, read in its byte order; every read is checked against the end.
-struct File {
-    const std::vector<uint8_t>& bytes;
-    bool big = false;
-
-    bool has(uint64_t at, uint64_t count) const { return at <= bytes.size() && count <= bytes.size() - at; }
-    uint32_t u16(size_t at) const {
-        return big ? uint32_t{bytes[at]} << 8 | bytes[at + 1] : uint32_t{bytes[at + 1]} << 8 | bytes[at];
-    }
-    uint32_t u32(size_t at) const {
-        return big ? uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3]
-                   : uint32_t{bytes[at + 3]} << 24 | uint32_t{bytes[at + 2]} << 16 | uint32_t{bytes[at + 1]} << 8 | bytes[at];
-    }
-};
-
-struct Entry {
-    uint32_t type = 0, count = 0;
-    size_t at = 0; // where the entry's value field lies
-};
-
-// The first directory's entries by tag; the first of repeated tags counts.
-struct Directory {
-    std::vector<std::pair<uint16_t, Entry>> entries;
-    const Entry* find(uint16_t tag) const {
-        for (const auto& [t, e] : entries)
-            if (t == tag) return &e;
-        return nullptr;
-    }
-};
-
-size_t typeSize(uint32_t type) { return type == 1 ? 1 : type == 3 ? 2 : type == 4 ? 4 : 0; }
-
-// The entry's unsigned integer values (BYTE, SHORT or LONG), at most `most`
-// of them; false when the values lie outside the file or are of another type.
-bool readValues(const File& file, const Entry& entry, size_t most, std::vector<uint32_t>& out) {
-    size_t size = typeSize(entry.type);
-    if (size == 0) return false;
-    uint64_t total = uint64_t{entry.count} * size;
-    size_t at = entry.at;
-    if (total > 4) {
-        at = file.u32(entry.at);
-        if (!file.has(at, total)) return false;
-    }
-    size_t count = std::min<size_t>(entry.count, most);
-    out.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        size_t where = at + i * size;
-        out[i] = size == 1 ? file.bytes[where] : size == 2 ? file.u16(where) : file.u32(where);
-    }
-    return true;
-}
-
-// One value of a tag: `fallback` when absent; false when unreadable or empty.
-bool readValue(const File& file, const Directory& dir, uint16_t tag, uint32_t fallback, uint32_t& out) {
-    const Entry* entry = dir.find(tag);
-    if (!entry) return out = fallback, true;
-    std::vector<uint32_t> values;
-    if (!readValues(file, *entry, 1, values) || values.empty()) return false;
-    out = values[0];
-    return true;
-}
 
 const char* compressionName(uint32_t code) {
     switch (code) {
@@ -268,8 +207,8 @@ uint8_t reversed(uint8_t b) {
 }
 
 struct Reading {
-    const File& file;
-    const Directory& dir;
+    const TiffBytes& file;
+    const TiffDirectory& dir;
     const PictureLimits& limits;
     std::string& error;
     Layout at;
@@ -277,7 +216,7 @@ struct Reading {
     bool fail(const std::string& why) { return error = why, false; }
     bool damaged(const std::string& why) { return fail("the TIFF picture is damaged (" + why + ")"); }
     bool value(uint16_t tag, uint32_t fallback, uint32_t& out, const char* name) {
-        return readValue(file, dir, tag, fallback, out) || damaged(std::string("its ") + name + " cannot be read");
+        return readTiffValue(file, dir, tag, fallback, out) || damaged(std::string("its ") + name + " cannot be read");
     }
 
     bool readLayout() {
@@ -303,7 +242,7 @@ struct Reading {
         if (l.samples < l.base) return damaged("an RGB picture with " + std::to_string(l.samples) + " samples a pixel");
 
         std::vector<uint32_t> bits{1};
-        if (const Entry* e = dir.find(BitsPerSample); e && !readValues(file, *e, l.samples, bits))
+        if (const TiffEntry* e = dir.find(BitsPerSample); e && !readTiffValues(file, *e, l.samples, bits))
             return damaged("its bits per sample cannot be read");
         if (bits.empty()) return damaged("its bits per sample cannot be read");
         l.bits = bits[0];
@@ -323,7 +262,7 @@ struct Reading {
 
         if (l.samples > l.base) {
             std::vector<uint32_t> extra;
-            if (const Entry* e = dir.find(ExtraSamples); e && !readValues(file, *e, 1, extra))
+            if (const TiffEntry* e = dir.find(ExtraSamples); e && !readTiffValues(file, *e, 1, extra))
                 return damaged("its extra samples cannot be read");
             if (!extra.empty() && (extra[0] == 1 || extra[0] == 2)) {
                 l.used = l.base + 1;
@@ -374,9 +313,9 @@ struct Reading {
 
     bool readChunk(size_t index, uint32_t offset, uint32_t count, std::vector<uint8_t>& out) {
         const char* kind = at.tiled ? "tile " : "strip ";
-        if (offset >= file.bytes.size() && !out.empty()) return damaged(kind + std::to_string(index + 1) + " lies outside the file");
-        size_t available = std::min<size_t>(count, file.bytes.size() - std::min<size_t>(offset, file.bytes.size()));
-        const uint8_t* in = file.bytes.data() + std::min<size_t>(offset, file.bytes.size());
+        if (offset >= file.size && !out.empty()) return damaged(kind + std::to_string(index + 1) + " lies outside the file");
+        size_t available = std::min<size_t>(count, file.size - std::min<size_t>(offset, file.size));
+        const uint8_t* in = file.data + std::min<size_t>(offset, file.size);
         std::vector<uint8_t> flipped;
         if (at.reversedBits) {
             flipped.assign(in, in + available);
@@ -408,14 +347,14 @@ struct Reading {
         // Every chunk costs a decoder's start-up besides its bytes: a picture
         // of millions of one-pixel tiles would take minutes within the limits.
         constexpr int64_t ChunkCost = 1024;
-        DecodeBudget budget{8 * (int64_t{l.width} * l.height * l.used) + 4 * static_cast<int64_t>(file.bytes.size()) + (1 << 20)};
+        DecodeBudget budget{8 * (int64_t{l.width} * l.height * l.used) + 4 * static_cast<int64_t>(file.size) + (1 << 20)};
         if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(chunks, INT64_MAX / ChunkCost)) * ChunkCost))
             return fail(TakesTooLong);
-        const Entry* offsetsEntry = dir.find(l.tiled ? TileOffsets : StripOffsets);
-        const Entry* countsEntry = dir.find(l.tiled ? TileByteCounts : StripByteCounts);
+        const TiffEntry* offsetsEntry = dir.find(l.tiled ? TileOffsets : StripOffsets);
+        const TiffEntry* countsEntry = dir.find(l.tiled ? TileByteCounts : StripByteCounts);
         if (!offsetsEntry) return damaged(l.tiled ? "it has no tile offsets" : "it has no strip offsets");
         std::vector<uint32_t> offsets, counts;
-        if (!readValues(file, *offsetsEntry, chunks, offsets) || offsets.size() < chunks)
+        if (!readTiffValues(file, *offsetsEntry, chunks, offsets) || offsets.size() < chunks)
             return damaged(std::string("its ") + (l.tiled ? "tile" : "strip") + " offsets cannot be read");
         uint32_t stride = l.planar ? 1 : l.samples;
         uint64_t rowBytes = (uint64_t{l.chunkWidth} * stride * l.bits + 7) / 8;
@@ -423,7 +362,7 @@ struct Reading {
         if (rowBytes * l.chunkHeight > static_cast<uint64_t>(limits.pixels) * 8 + 65536)
             return fail(std::string("the TIFF picture's ") + (l.tiled ? "tiles" : "strips") + " are too large");
         if (countsEntry) {
-            if (!readValues(file, *countsEntry, chunks, counts) || counts.size() < chunks)
+            if (!readTiffValues(file, *countsEntry, chunks, counts) || counts.size() < chunks)
                 return damaged(std::string("its ") + (l.tiled ? "tile" : "strip") + " sizes cannot be read");
         } else if (l.compression == NoCompression) {
             counts.assign(chunks, static_cast<uint32_t>(std::min<uint64_t>(rowBytes * l.chunkHeight, UINT32_MAX)));
@@ -442,7 +381,7 @@ struct Reading {
             uint32_t x0 = (within % l.across) * l.chunkWidth, y0 = (within / l.across) * l.chunkHeight;
             uint32_t rows = l.tiled ? l.chunkHeight : std::min(l.chunkHeight, l.height - y0);
             chunk.assign(static_cast<size_t>(rowBytes * rows), 0);
-            if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(counts[k], file.bytes.size()))))
+            if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(counts[k], file.size))))
                 return fail(TakesTooLong);
             if (!readChunk(k, offsets[k], counts[k], chunk)) return false;
             for (uint32_t r = 0; r < rows && y0 + r < l.height; ++r) {
@@ -468,10 +407,10 @@ struct Reading {
     // The palette as 8-bit red, green, blue; 1 << bits entries.
     bool readPalette(std::vector<uint8_t>& rgb) {
         size_t entries = size_t{1} << at.bits;
-        const Entry* e = dir.find(ColorMap);
+        const TiffEntry* e = dir.find(ColorMap);
         std::vector<uint32_t> map;
         if (!e) return damaged("a palette picture without a palette");
-        if (!readValues(file, *e, 3 * entries, map) || map.size() < 3 * entries)
+        if (!readTiffValues(file, *e, 3 * entries, map) || map.size() < 3 * entries)
             return damaged("its palette cannot be read");
         // Some writers put 8-bit values in the 16-bit fields.
         bool narrow = std::all_of(map.begin(), map.end(), [](uint32_t v) { return v < 256; });
@@ -486,38 +425,29 @@ struct Reading {
 };
 
 // The embedded ICC profile's bytes; none when absent or outside the file.
-std::vector<uint8_t> iccProfile(const File& file, const Directory& dir) {
-    const Entry* entry = dir.find(IccProfile);
+std::vector<uint8_t> iccProfile(const TiffBytes& file, const TiffDirectory& dir) {
+    const TiffEntry* entry = dir.find(IccProfile);
     if (!entry || (entry->type != 7 && entry->type != 1)) return {};
     size_t at = entry->count > 4 ? file.u32(entry->at) : entry->at;
     if (!file.has(at, entry->count)) return {};
-    return std::vector<uint8_t>(file.bytes.begin() + static_cast<long>(at),
-                                file.bytes.begin() + static_cast<long>(at + entry->count));
+    return std::vector<uint8_t>(file.data + at, file.data + at + entry->count);
 }
 
 } // namespace
 
-bool isTiff(const std::vector<uint8_t>& bytes) {
-    return bytes.size() >= 4 && (std::memcmp(bytes.data(), "II*\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0*", 4) == 0 ||
-                                 std::memcmp(bytes.data(), "II+\0", 4) == 0 || std::memcmp(bytes.data(), "MM\0+", 4) == 0);
-}
-
 bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
-    File file{bytes, bytes.size() >= 2 && bytes[0] == 'M'};
+    TiffBytes file{bytes.data(), bytes.size(), bytes.size() >= 2 && bytes[0] == 'M'};
     if (bytes.size() >= 4 && bytes[file.big ? 3 : 2] == 43) {
         error = "BigTIFF pictures are not supported; save the picture as PNG or classic TIFF";
         return false;
     }
-    if (bytes.size() < 8) return error = "not a readable TIFF picture (the file is cut short)", false;
-    uint32_t first = file.u32(4);
-    if (!file.has(first, 2) || !file.has(uint64_t{first} + 2, uint64_t{file.u16(first)} * 12))
+    TiffDirectory dir;
+    switch (readFirstDirectory(file, dir)) {
+    case TiffDirectoryRead::CutShort: return error = "not a readable TIFF picture (the file is cut short)", false;
+    case TiffDirectoryRead::Outside:
         return error = "not a readable TIFF picture (its first directory lies outside the file)", false;
-    Directory dir;
-    uint32_t count = file.u16(first);
-    if (count == 0) return error = "not a readable TIFF picture (its first directory is empty)", false;
-    for (uint32_t i = 0; i < count; ++i) {
-        size_t at = first + 2 + size_t{i} * 12;
-        dir.entries.push_back({static_cast<uint16_t>(file.u16(at)), Entry{file.u16(at + 2), file.u32(at + 4), at + 8}});
+    case TiffDirectoryRead::Empty: return error = "not a readable TIFF picture (its first directory is empty)", false;
+    case TiffDirectoryRead::Read: break;
     }
 
     Reading reading{file, dir, limits, error, {}};

@@ -12,5 +12,4 @@
 
 #include "picture/picture.h"
 
-bool isTiff(const std::vector<uint8_t>& bytes);
 bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);

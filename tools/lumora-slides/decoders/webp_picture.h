@@ -8,5 +8,4 @@
 
 #include "picture/picture.h"
 
-bool isWebp(const std::vector<uint8_t>& bytes);
 bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);

@@ -1,8 +1,6 @@
-// Pictures read from files: PNG, JPEG, GIF (first frame), BMP, WebP, TIFF, PNM,
-// AVIF and ".shapes" drawings, each format told by its first bytes and read by
-// a decoder made for untrusted files. Every picture comes out as a photograph
-// is meant to be seen: upright, in sRGB colours, transparent parts laid on
-// black.
+// A picture as the decoders give it and the slide pipeline takes it: as a
+// photograph is meant to be seen, upright, in sRGB colours, transparent parts
+// laid on black; with the helpers every decoder shares.
 #pragma once
 
 #include <cstdint>
@@ -47,9 +45,7 @@ void layOnBlack(const uint8_t* pixels, int channels, Picture& picture);
 // stored it, so that it stands upright; any other value leaves it as it is.
 void turnUpright(Picture& picture, int orientation);
 
-// On failure `error` says why, without the file name.
-bool loadPicture(const std::string& path, Picture& picture, std::string& error);
-// The same from the file's bytes; `shapes` for a ".shapes" drawing, else the
-// format is told by the bytes.
-bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& picture, std::string& error,
-                   const PictureLimits& limits = {});
+// Whether a picture of this size whose pixels are `across` by `down` per
+// unit (a PNG's pHYs, as export writes it) says they have the slide's shape:
+// exactly 160 by 100, 6 across as wide as 5 down.
+bool hasSlidePixelShape(int64_t width, int64_t height, uint32_t across, uint32_t down);

@@ -51,10 +51,6 @@ bool takenAsSlidePixels(const Picture& picture, FitMode mode) {
     return mode == FitMode::Raw || picture.slidePixelShape;
 }
 
-bool hasSlidePixelShape(int64_t width, int64_t height, uint32_t across, uint32_t down) {
-    return width == Width && height == Height && across > 0 && uint64_t{across} * 5 == uint64_t{down} * 6;
-}
-
 std::string fitModeProblem(const Picture& picture, FitMode mode) {
     if (mode != FitMode::Raw || (picture.width == Width && picture.height == Height)) return "";
     return "fit raw takes a picture of exactly 160 by 100 slide pixels; this one is " + std::to_string(picture.width) +

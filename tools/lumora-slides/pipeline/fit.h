@@ -31,10 +31,6 @@ void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb)
 // is fitted.
 bool takenAsSlidePixels(const Picture& picture, FitMode mode);
 
-// Whether a picture of this size whose pixels are `across` by `down` per
-// unit (a PNG's pHYs, as export writes it) says they have the slide's shape:
-// exactly 160 by 100, 6 across as wide as 5 down.
-bool hasSlidePixelShape(int64_t width, int64_t height, uint32_t across, uint32_t down);
 // "" when the mode can take the picture; why not when raw meets a picture
 // that is not 160 by 100.
 std::string fitModeProblem(const Picture& picture, FitMode mode);
