@@ -103,7 +103,7 @@ test('at every size: the largest picture, keys of 44 px, no scroll, a game, the 
   const runs = sizes.map((size) => t.test(size.name, async () => {
     const mouse = size.touch;
     const plan = new Plan({ mouse });
-    plan.snap(60, 'control');
+    plan.snap(60, 'control', { stable: false }); // its sparkles go on toggling
     plan.key(61, mouse ? 'F2' : 'F1', mouse ? 'F2' : 'F1');
     plan.snap(561, 'menu');
     let turn = plan.chooseStartingTurn(562, 22, 0);

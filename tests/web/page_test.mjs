@@ -65,7 +65,7 @@ after(async () => {
 
 // The first screens and the way out, the same in every run.
 function opening(plan, { mouse = false } = {}) {
-  plan.snap(60, 'control');
+  plan.snap(60, 'control', { stable: false }); // its sparkles go on toggling
   plan.key(61, mouse ? 'F2' : 'F1', mouse ? 'F2' : 'F1');
   plan.snap(561, 'menu');
   return 562;
@@ -95,7 +95,7 @@ test('keyboard: the control-mode screen, the menu after F1, a turn, ESC and the 
   // Play again: the program afresh, from its first screen and loading line.
   const from = await page.evaluate(() => window.lumoraFrames.length);
   await page.click('#again');
-  await expectPicture(page, expected.snaps.control, 'control again', from);
+  await expectPicture(page, expected.snaps.control, 'control again', from, { stable: false });
   assert.equal(await consoleText(page), expected.console.slice(0, expected.console.indexOf('.'.repeat(20)) + 20));
   assert.deepEqual(problems, []);
   await page.close();
@@ -201,7 +201,7 @@ test('?quiz= names the quiz and its info file beside it', async () => {
 test('a quiz opened with the file picker replaces the one playing', async () => {
   const quizFiles = onceMoreFiles();
   const plan = new Plan();
-  plan.snap(60, 'control');
+  plan.snap(60, 'control', { stable: false }); // its sparkles go on toggling
   const expected = replay(plan.script, quizFiles);
 
   const { page, problems } = await openPage(browser, server.url + 'index.html');
@@ -227,7 +227,7 @@ test('a broken slide file gives the program\'s own message and the page stays us
       const file = path.join(scratch, 'BROKEN.LUM');
       fs.writeFileSync(file, broken.bytes);
       const plan = new Plan();
-      plan.snap(60, 'control');
+      plan.snap(60, 'control', { stable: false }); // its sparkles go on toggling
       const expected = replay(plan.script, { 'BROKEN.LUM': file });
 
       const { page, problems } = await openPage(browser, server.url + 'index.html');
