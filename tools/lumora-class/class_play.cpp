@@ -372,6 +372,12 @@ void setTeacherKey(const std::string& teacher) { key = teacher; }
 const std::string& teacherKey() { return key; }
 void setJoinAddresses(const std::vector<std::string>& urls) { joinUrls = urls; }
 
+void printHowToJoin() {
+    for (const std::string& url : joinUrls) std::printf("Pupils join at %s/ with the code %s\n", url.c_str(), game.code.c_str());
+    if (!joinUrls.empty()) std::fputs(qrTerminalText(qrCodeOf(joinUrls.front() + "/?code=" + game.code)).c_str(), stdout);
+    std::fflush(stdout);
+}
+
 void onMessage(Peer& peer, const std::string& text, bool fromLoopback) {
     peers.insert(&peer);
     json message = json::parse(text, nullptr, false);
@@ -474,6 +480,8 @@ std::string quizChosen(const std::string& given, bool fromLoopback, const std::s
     PlayPlace where{home && home[0] ? home : ".", "class-quiz"};
     why = playQuiz(chosen, waitingSettings, where);
     if (!why.empty()) return why;
+    std::printf("Lumora class game: %s\n", codePageToUtf8(quiz.title).c_str());
+    printHowToJoin();
     tellTeachers(teacherView(false));
     return "";
 }

@@ -160,18 +160,20 @@ int main(int argc, char** argv) {
     std::string portText = ":" + std::to_string(port);
     std::vector<std::string> urls;
     for (const std::string& address : addresses) urls.push_back("http://" + address + portText);
-    setJoinAddresses(urls);
 
-    if (!quiz.title.empty()) std::printf("Lumora class game: %s\n", printable(codePageToUtf8(quiz.title)).c_str());
     if (urls.empty()) {
         std::printf("No network address: only this computer can join (join the class's network, or make this computer a hotspot)\n");
         urls.push_back("http://127.0.0.1" + portText);
     }
-    std::string code = game.code.empty() ? "(chosen with the quiz)" : game.code;
-    for (const std::string& url : urls) std::printf("Pupils join at %s/ with the code %s\n", url.c_str(), code.c_str());
+    setJoinAddresses(urls);
+    if (!game.code.empty()) {
+        std::printf("Lumora class game: %s\n", printable(codePageToUtf8(quiz.title)).c_str());
+        printHowToJoin();
+    } else {
+        std::printf("Choose a quiz on the teacher's screen; then pupils can join\n");
+    }
     std::string teacher = "http://127.0.0.1" + portText + "/teacher#" + teacherKey();
     std::printf("Teacher's screen: %s\n", teacher.c_str());
-    if (!game.code.empty()) std::fputs(qrTerminalText(qrCodeOf(urls.front() + "/?code=" + game.code)).c_str(), stdout);
     std::fflush(stdout);
     if (options.openBrowser) openInBrowser(teacher);
     runServer();
