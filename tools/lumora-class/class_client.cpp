@@ -129,8 +129,20 @@ void GameSocket::readNext() {
         }
         std::string text = beast::buffers_to_string(buffer_.data());
         buffer_.consume(buffer_.size());
-        frames_.push_back(text);
-        inbox_.push_back(json::parse(text, nullptr, false));
+        if (onArrival) {
+            static const std::string pictureKey = ",\"picture\":\"";
+            size_t at = text.rfind(pictureKey);
+            std::string picture;
+            if (at != std::string::npos && text.size() >= 2 && text.compare(text.size() - 2, 2, "\"}") == 0) {
+                picture = text.substr(at + pictureKey.size(), text.size() - 2 - at - pictureKey.size());
+                text.erase(at);
+                text += "}";
+            }
+            onArrival(json::parse(text, nullptr, false), picture);
+        } else {
+            frames_.push_back(text);
+            inbox_.push_back(json::parse(text, nullptr, false));
+        }
         readNext();
     });
 }

@@ -191,22 +191,21 @@ int64_t totalAnswerMs(const Pupil& pupil) {
 }
 
 std::vector<const Pupil*> ranking() {
-    std::vector<const Pupil*> ranked;
+    struct Standing {
+        const Pupil* pupil;
+        int points;
+        int64_t ms;
+    };
+    std::vector<Standing> standings;
     for (const Pupil& pupil : game.pupils)
-        if (!pupil.removed) ranked.push_back(&pupil);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Pupil* a, const Pupil* b) {
-        int sa = score(*a), sb = score(*b);
-        if (sa != sb) return sa > sb;
-        return totalAnswerMs(*a) < totalAnswerMs(*b);
+        if (!pupil.removed) standings.push_back({&pupil, score(pupil), totalAnswerMs(pupil)});
+    std::stable_sort(standings.begin(), standings.end(), [](const Standing& a, const Standing& b) {
+        if (a.points != b.points) return a.points > b.points;
+        return a.ms < b.ms;
     });
+    std::vector<const Pupil*> ranked;
+    for (const Standing& standing : standings) ranked.push_back(standing.pupil);
     return ranked;
-}
-
-int rankOf(const Pupil& pupil) {
-    std::vector<const Pupil*> ranked = ranking();
-    for (size_t i = 0; i < ranked.size(); ++i)
-        if (ranked[i] == &pupil) return static_cast<int>(i) + 1;
-    return 0;
 }
 
 std::string resultsCsv() {

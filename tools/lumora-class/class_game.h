@@ -79,7 +79,6 @@ int score(const Pupil& pupil);
 int64_t totalAnswerMs(const Pupil& pupil);
 // Pupils in the game, best first: most points, then least answer time.
 std::vector<const Pupil*> ranking();
-int rankOf(const Pupil& pupil); // 1 for the first
 
 // The results as the teacher downloads them: name, score, total answer time,
 // then the name each pupil chose each turn.

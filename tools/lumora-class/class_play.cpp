@@ -74,6 +74,14 @@ void flushAndDeliver() {
         if (peer && peers.count(peer)) peer->send(message);
 }
 
+void deliverText(Peer* peer, std::shared_ptr<const std::string> text) {
+    held.emplace_back(peer, std::move(text));
+    if (!flushPosted) {
+        flushPosted = true;
+        boost::asio::post(serverContext(), flushAndDeliver);
+    }
+}
+
 void deliver(Peer* peer, const json& message) {
     held.emplace_back(peer, std::make_shared<const std::string>(message.dump()));
     if (!flushPosted) {
@@ -111,13 +119,21 @@ json boardNames() {
     return names;
 }
 
-json topFive() {
+// The places and the top five, worked out once for all the phones told.
+struct Standings {
+    std::map<int, int> place; // by pupil id, 1 for the first
     json top = json::array();
-    for (const Pupil* pupil : ranking()) {
-        if (static_cast<int>(top.size()) == TopCount) break;
-        top.push_back({{"name", codePageToUtf8(pupil->name)}, {"score", score(*pupil)}});
+};
+
+Standings standings() {
+    Standings out;
+    std::vector<const Pupil*> ranked = ranking();
+    for (size_t i = 0; i < ranked.size(); ++i) out.place[ranked[i]->id] = static_cast<int>(i) + 1;
+    for (const Pupil* pupil : ranked) {
+        if (static_cast<int>(out.top.size()) == TopCount) break;
+        out.top.push_back({{"name", codePageToUtf8(pupil->name)}, {"score", score(*pupil)}});
     }
-    return top;
+    return out;
 }
 
 int choseRight() {
@@ -135,7 +151,7 @@ void makeTurnPicture() {
     turnPicture = base64(bytes.data(), bytes.size());
 }
 
-json pupilView(const Pupil& pupil, bool withPicture) {
+json pupilView(const Pupil& pupil, const Standings& standing) {
     json view = {{"t", "state"}, {"phase", phaseName()}, {"title", codePageToUtf8(quiz.title)},
                  {"name", codePageToUtf8(pupil.name)}, {"turns", TurnCount}, {"score", score(pupil)}};
     if (game.phase == Phase::Slide || game.phase == Phase::Reveal) {
@@ -146,20 +162,29 @@ json pupilView(const Pupil& pupil, bool withPicture) {
         view["board"] = boardNames();
         view["choices"] = choicesOfTurn(game.turn);
         view["msLeft"] = msLeft();
-        if (withPicture && picturesOnPhones) view["picture"] = turnPicture;
     }
     if (game.phase == Phase::Reveal) {
         int right = slideOfTurn(game.turn);
         view["rightName"] = codePageToUtf8(game.board[static_cast<size_t>(right)]);
         view["right"] = isRight(game.turn, pupil.chosen[static_cast<size_t>(game.turn)]);
-        view["rank"] = rankOf(pupil);
-        view["top"] = topFive();
     }
-    if (game.phase == Phase::Ended) {
-        view["rank"] = rankOf(pupil);
-        view["top"] = topFive();
+    if (game.phase == Phase::Reveal || game.phase == Phase::Ended) {
+        auto seat = standing.place.find(pupil.id);
+        view["rank"] = seat == standing.place.end() ? 0 : seat->second;
+        view["top"] = standing.top;
     }
     return view;
+}
+
+// A pupil's view as sent: the slide's picture, the same for every phone, is
+// put in last as it is rather than copied into each pupil's JSON.
+std::shared_ptr<const std::string> pupilMessage(const Pupil& pupil, const Standings& standing) {
+    std::string text = pupilView(pupil, standing).dump();
+    if (game.phase == Phase::Slide && picturesOnPhones) {
+        text.pop_back();
+        text += ",\"picture\":\"" + turnPicture + "\"}";
+    }
+    return std::make_shared<const std::string>(std::move(text));
 }
 
 json teacherView(bool withPicture) {
@@ -186,7 +211,7 @@ json teacherView(bool withPicture) {
     if (game.phase == Phase::Reveal) {
         view["rightName"] = codePageToUtf8(game.board[static_cast<size_t>(slideOfTurn(game.turn))]);
         view["count"] = choseRight();
-        view["top"] = topFive();
+        view["top"] = standings().top;
     }
     if (game.phase == Phase::Ended) {
         json table = json::array();
@@ -205,8 +230,9 @@ void tellTeachers(const json& message) {
 
 void tellEveryone() {
     tellTeachers(teacherView(true));
+    Standings standing = standings();
     for (auto& [id, peer] : pupilPeers)
-        if (const Pupil* pupil = pupilById(id)) deliver(peer, pupilView(*pupil, true));
+        if (const Pupil* pupil = pupilById(id)) deliverText(peer, pupilMessage(*pupil, standing));
 }
 
 void tellCount() { tellTeachers({{"t", "count"}, {"answers", answersIn()}, {"playing", pupilsPlaying()}}); }
@@ -306,7 +332,7 @@ void join(Peer& peer, const json& message) {
     Pupil& pupil = *pupilById(id);
     seat(peer, pupil);
     deliver(&peer, {{"t", "joined"}, {"token", token}, {"name", codePageToUtf8(name)}});
-    deliver(&peer, pupilView(pupil, true));
+    deliverText(&peer, pupilMessage(pupil, standings()));
     if (game.phase == Phase::Lobby) tellTeachers(teacherView(false));
     else tellCount();
 }
@@ -319,7 +345,7 @@ void comeBack(Peer& peer, const json& message) {
     }
     seat(peer, *pupil);
     deliver(&peer, {{"t", "joined"}, {"token", pupil->token}, {"name", codePageToUtf8(pupil->name)}});
-    deliver(&peer, pupilView(*pupil, true));
+    deliverText(&peer, pupilMessage(*pupil, standings()));
 }
 
 void answer(Peer& peer, const json& message) {
