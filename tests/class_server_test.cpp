@@ -383,6 +383,25 @@ TEST_F(ClassServer, APhoneLearnsTheRightNameOnlyAtTheReveal) {
     EXPECT_GT(placesOfTheRightTile.size(), 1u) << "the right tile is not always in the same place";
 }
 
+TEST_F(ClassServer, TheGamesOrderNeverShowsASlideTwiceInARow) {
+    start({"--order", "game", "--choices", "4"});
+    auto lead = teacher();
+    std::vector<Seat> seats;
+    seats.push_back({"Anna", Habit::Right, nullptr, ""});
+    seats.back().socket = pupil("Anna");
+    lead->send({{"t", "start"}});
+    int previous = 0; // as in the game, the first turn is never slide 0
+    for (int turn = 0; turn < 20; ++turn) {
+        size_t seen = seats[0].socket->frames().size();
+        playTurn(*lead, seats, turn);
+        int slide = slideShown(json::parse(seats[0].socket->frames()[seen]));
+        EXPECT_NE(slide, previous) << "turn " << turn + 1;
+        previous = slide;
+        lead->send({{"t", "next"}});
+    }
+    EXPECT_EQ(seats[0].score, 20);
+}
+
 TEST_F(ClassServer, KilledMidGameItResumesWithTheSameCodePupilsAndScores) {
     start();
     std::string code = run.code, key = run.key;

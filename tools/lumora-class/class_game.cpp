@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/slide_draw.h"
 #include "quiz_slides.h"
 
 ClassGame game;
@@ -77,6 +78,19 @@ void newGame(const GameSettings& settings, const std::array<std::string, SlideCo
     shuffle(game.order);
     if (settings.choices > 0)
         for (int turn = 0; turn < TurnCount; ++turn) game.tiles.push_back(drawTiles(game.order[turn], settings.choices));
+}
+
+void drawTurn(int turn, int64_t nowMs) {
+    if (!game.settings.gameOrder) return;
+    // Like the game, the first turn avoids slide 0, as if it had been the last one.
+    int16_t previous = turn == 0 ? 0 : static_cast<int16_t>(game.order[static_cast<size_t>(turn - 1)]);
+    int slide = drawTurnSlide(static_cast<uint32_t>(nowMs / 1000), previous);
+    setTurnSlide(turn, slide, game.settings.choices > 0 ? drawTiles(slide, game.settings.choices) : std::array<int, 4>{});
+}
+
+void setTurnSlide(int turn, int slide, const std::array<int, 4>& tiles) {
+    game.order[static_cast<size_t>(turn)] = slide;
+    if (!game.tiles.empty()) game.tiles[static_cast<size_t>(turn)] = tiles;
 }
 
 bool isNameLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }

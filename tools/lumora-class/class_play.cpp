@@ -9,6 +9,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -282,8 +283,11 @@ void goOn() {
         writeResults();
         record({{"e", "end"}, {"results", resultsPath}});
     } else {
+        drawTurn(next, wallMs());
         beginTurn(next, wallMs());
-        record({{"e", "turn"}, {"turn", next}, {"at", game.turnStartedMs}});
+        json entry = {{"e", "turn"}, {"turn", next}, {"at", game.turnStartedMs}, {"slide", slideOfTurn(next)}};
+        if (!game.tiles.empty()) entry["tiles"] = game.tiles[static_cast<size_t>(next)];
+        record(entry);
         makeTurnPicture();
         startTurnTimer();
     }
@@ -445,7 +449,7 @@ std::string playQuiz(const ClassQuiz& chosen, const GameSettings& settings, cons
     json header = {{"game", 1},           {"code", game.code},
                    {"key", game.key},     {"order", game.order},
                    {"tiles", game.tiles}, {"seconds", settings.seconds},
-                   {"choices", settings.choices}, {"maxPupils", settings.maxPupils},
+                   {"choices", settings.choices}, {"maxPupils", settings.maxPupils}, {"gameOrder", settings.gameOrder},
                    {"resultsFolder", place.resultsFolder}, {"quizName", place.quizName}};
     std::string why = startJournal(journalPlace(), header, quiz.bytes);
     if (!why.empty()) return why + "; set XDG_STATE_HOME to a folder you can write";
@@ -454,13 +458,16 @@ std::string playQuiz(const ClassQuiz& chosen, const GameSettings& settings, cons
 }
 
 std::string resumeQuiz(const ClassQuiz& chosen, const std::vector<json>& journal) {
-    if (journal.empty() || !journal[0].contains("code")) return "the journal holds no game; start one with lumora-class QUIZ.LUM";
+    const std::string noGame = "the journal holds no game; start one with lumora-class QUIZ.LUM";
+    if (journal.empty() || !journal[0].contains("code")) return noGame;
     const json& header = journal[0];
+    if (!header["order"].is_array() || header["order"].size() != SlideCount || !header["tiles"].is_array()) return noGame;
     quiz = chosen;
     GameSettings settings;
     settings.seconds = header.value("seconds", 20);
     settings.choices = header.value("choices", 0);
     settings.maxPupils = header.value("maxPupils", 500);
+    settings.gameOrder = header.value("gameOrder", false);
     key = header.value("key", "");
     game = ClassGame{};
     game.settings = settings;
@@ -476,7 +483,13 @@ std::string resumeQuiz(const ClassQuiz& chosen, const std::vector<json>& journal
         std::string event = entry.value("e", "");
         if (event == "join") joinPupil(entry.value("name", ""), entry.value("token", ""));
         else if (event == "remove") removePupil(entry.value("id", 0));
-        else if (event == "turn") beginTurn(entry.value("turn", 0), entry.value("at", int64_t{0}));
+        else if (event == "turn") {
+            int turn = std::clamp(entry.value("turn", 0), 0, TurnCount - 1);
+            std::array<int, 4> tiles{};
+            if (entry.contains("tiles")) tiles = entry["tiles"].get<std::array<int, 4>>();
+            setTurnSlide(turn, std::clamp(entry.value("slide", slideOfTurn(turn)), 0, TurnCount - 1), tiles);
+            beginTurn(turn, entry.value("at", int64_t{0}));
+        }
         else if (event == "answer") {
             if (Pupil* pupil = pupilById(entry.value("id", 0)))
                 recordAnswer(*pupil, entry.value("turn", 0), entry.value("choice", 0), entry.value("ms", int64_t{0}));

@@ -27,6 +27,8 @@ const char* const Usage =
     "  --port N                  the port the pages are served on (default 8080; 0: any free one)\n"
     "  --seconds N               seconds a slide (default 20, 5 to 300)\n"
     "  --choices 4               four large answer tiles instead of the whole board\n"
+    "  --order random|game       each slide once in a random order (the default), or\n"
+    "                            20 turns drawn as the game draws them\n"
     "  --no-pictures-on-phones   the slide on the teacher's screen only\n"
     "  --max-pupils N            at most N pupils (default 500)\n"
     "  --no-browser              do not open the teacher's screen\n"
@@ -74,6 +76,11 @@ Options parseOptions(int argc, char** argv) {
             ++i;
         } else if (argument == "--choices") {
             options.game.choices = static_cast<int>(numberOption(argument, value, 4, 4));
+            ++i;
+        } else if (argument == "--order") {
+            std::string order = value ? value : "";
+            if (order != "random" && order != "game") usageError("--order \"" + codePageToUtf8(order) + "\": expected random or game");
+            options.game.gameOrder = order == "game";
             ++i;
         } else if (argument == "--max-pupils") {
             options.game.maxPupils = static_cast<int>(numberOption(argument, value, 1, 500));
