@@ -107,6 +107,32 @@ TEST_F(ClassServer, PrintsHowToJoinAndWhereTheTeachersScreenIs) {
     EXPECT_EQ(httpStatus(run.port, "/teacher", "localhost:" + std::to_string(run.port)), 200);
 }
 
+TEST_F(ClassServer, EveryFailureToStartSaysWhatToDo) {
+    start();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--port", std::to_string(run.port), "QUIZ.LUM"}, 1,
+         "lumora-class: port " + std::to_string(run.port) + " is taken by another program; choose another with --port N\n"},
+        {{"MISSING.LUM"}, 1,
+         "lumora-class: ERROR - SLIDE File not found: \"MISSING.LUM\"; name a quiz made with lumora-slides make\n"},
+        {{"SMALL.FNT"}, 1,
+         "lumora-class: \"SMALL.FNT\": ERROR  - Not a Lumora Slide File; quizzes are made with lumora-slides make\n"},
+        {{"--seconds", "2", "QUIZ.LUM"}, 2, "lumora-class: --seconds \"2\": expected a number from 5 to 300\n"},
+        {{"--order", "alphabet", "QUIZ.LUM"}, 2, "lumora-class: --order \"alphabet\": expected random or game\n"},
+        {{"--resume", "QUIZ.LUM"}, 2, "lumora-class: --resume carries on the last game; name no quiz with it\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--no-browser"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        RunResult result = runProgram(buildPath("lumora-class"), arguments, folder, 20);
+        EXPECT_EQ(result.status, c.status) << c.arguments.front();
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.message);
+    }
+}
+
 TEST_F(ClassServer, ServesOnlyThePagesOwnFilesUnderItsOwnNames) {
     start();
     std::string host = "127.0.0.1:" + std::to_string(run.port);
