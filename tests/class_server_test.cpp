@@ -332,6 +332,27 @@ std::map<std::string, std::vector<std::string>> expectedRows(const std::vector<S
 
 } // namespace
 
+TEST_F(ClassServer, TheTeacherRemovesAPupilWhoseTokenNoLongerCounts) {
+    start();
+    auto lead = teacher();
+    std::string token;
+    auto anna = pupil("Anna", &token);
+    auto ben = pupil("Ben");
+    lead->send({{"t", "remove"}, {"id", 1}});
+    EXPECT_TRUE(anna->receive("removed"));
+    // The teacher's screen, after the states of the joins, lists Ben alone.
+    const json benAlone = json::array({{{"id", 2}, {"name", "Ben"}}});
+    auto lobby = statePhase(*lead, "lobby");
+    for (int i = 0; lobby && lobby->at("pupils") != benAlone && i < 5; ++i) lobby = statePhase(*lead, "lobby");
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->at("pupils"), benAlone);
+    auto again = connect();
+    EXPECT_EQ(refusalOf(*again, {{"t", "back"}, {"token", token}}), "you are no longer in this game; join again");
+    EXPECT_EQ(refusalOf(*anna, {{"t", "answer"}, {"turn", 0}, {"choice", 0}}), "join the game first");
+    // The name is free again.
+    EXPECT_TRUE(pupil("Anna"));
+}
+
 TEST_F(ClassServer, AWholeGameScoresTheFirstAnswersAndWritesTheResultsBesideTheQuiz) {
     writeFile(folder + "/QUIZ-results.csv", {'m', 'i', 'n', 'e', '\n'}); // the teacher's own file
     start();

@@ -258,7 +258,7 @@ void writeResults() {
     if (resultsPath.empty())
         std::fprintf(stderr, "lumora-class: cannot write the results into \"%s\": %s; download them from the teacher's screen\n",
                      place.resultsFolder.c_str(), std::strerror(errno));
-    else std::printf("The results are in %s\n", resultsPath.c_str());
+    else std::printf("The results are in %s\n", codePageToUtf8(resultsPath).c_str());
     std::fflush(stdout);
 }
 
