@@ -224,9 +224,10 @@ TEST_F(ClassServer, ClosesAConnectionSendingTooLongOrTooManyMessages) {
     for (int i = 0; i < 60; ++i) flooder->send({{"t", "back"}, {"token", "x"}});
     EXPECT_TRUE(flooder->waitClosed()) << "60 messages at once";
 
+    // 1000 bytes are fine: the connection still answers after them.
     auto calm = connect();
     calm->sendText(std::string(1000, ' '));
-    EXPECT_FALSE(calm->waitClosed(std::chrono::milliseconds(300))) << "a message of 1000 bytes is fine";
+    EXPECT_EQ(refusalOf(*calm, {{"t", "back"}, {"token", "x"}}), "you are no longer in this game; join again");
 }
 
 TEST_F(ClassServer, RefusesMorePupilsThanAllowed) {
