@@ -35,8 +35,9 @@ function startClass(folder, args) {
                        { cwd: folder, env: { ...process.env, XDG_STATE_HOME: path.join(folder, 'state') },
                          stdio: ['ignore', 'pipe', 'inherit'] });
   let printed = '';
-  const seen = (text) => new Promise((resolve, reject) => {
-    const look = () => { if (printed.includes(text)) { resolve(printed); return true; } return false; };
+  // Resolves with what was printed once `text` appears (after `from`).
+  const seen = (text, from = 0) => new Promise((resolve, reject) => {
+    const look = () => { if (printed.indexOf(text, from) >= 0) { resolve(printed); return true; } return false; };
     if (look()) return;
     server.stdout.on('data', () => look());
     server.on('exit', () => reject(new Error('lumora-class ended: ' + printed)));
@@ -242,4 +243,31 @@ test('a class plays a whole game and the teacher downloads its results', { timeo
   assert.equal(rows[0][0], 'Anna', 'the best first');
   for (const pupil of Object.values(pupils)) assert.deepEqual(pupil.problems, []);
   assert.deepEqual(teacher.problems, []);
+});
+
+test("started without a quiz, the teacher's screen chooses one", { timeout: 60000 }, async () => {
+  const empty = scratchDir();
+  const waiting = startClass(empty, []);
+  try {
+    const printed = await waiting.seen("Teacher's screen: ");
+    assert.match(printed, /Choose a quiz on the teacher's screen/);
+    const line = printed.indexOf("Teacher's screen: ");
+    const teacherUrl = /Teacher's screen: (\S+)\n/.exec(await waiting.seen('\n', line))[1];
+    const { page, problems } = await openPage(chromium.browser, teacherUrl, { width: 1280, height: 800 });
+    await visible(page, 'choose');
+    await axeClean(page, 'Choose a quiz');
+    // Without the key the server takes no quiz.
+    const refused = await page.evaluate(async () => (await fetch('/quiz', { method: 'POST', body: 'LOAR' })).status);
+    assert.equal(refused, 403);
+    const input = await page.$('#quiz-file');
+    await input.uploadFile(path.join(nativeBuild, 'SAMPLE.LUM'));
+    await page.click('#choose-form button');
+    await visible(page, 'lobby');
+    const code = await page.$eval('#join-code', (e) => e.textContent);
+    assert.match(await waiting.seen(`with the code ${code}`), /Lumora class game: Flags of the World/);
+    // The one refusal the console saw is the keyless one above.
+    assert.deepEqual(problems, ['Failed to load resource: the server responded with a status of 403 (Forbidden)']);
+  } finally {
+    waiting.server.kill('SIGKILL');
+  }
 });
