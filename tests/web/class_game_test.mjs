@@ -43,6 +43,8 @@ function startClass(folder, args) {
     server.on('exit', () => reject(new Error('lumora-class ended: ' + printed)));
   });
   server.stdout.on('data', (chunk) => { printed += chunk; });
+  // A test that stops early still ends its server.
+  process.on('exit', () => server.kill('SIGKILL'));
   return { server, seen, printed: () => printed };
 }
 
