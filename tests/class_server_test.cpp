@@ -171,6 +171,7 @@ TEST_F(ClassServer, RefusesAWebSocketFromAnotherOriginOrHost) {
 TEST_F(ClassServer, RefusesAWrongCodeANameTakenAndBadNames) {
     start();
     auto anna = pupil("Anna");
+    auto zoe = pupil("Zo\xc3\xab"); // Zoë: a letter of the code page beyond ASCII
     auto other = connect();
     std::string wrong = run.code == "123456" ? "654321" : "123456";
     EXPECT_EQ(refusalOf(*other, {{"t", "join"}, {"code", wrong}, {"name", "Ben"}}),
@@ -184,7 +185,9 @@ TEST_F(ClassServer, RefusesAWrongCodeANameTakenAndBadNames) {
         {"Ben3", "a name has only letters"},
         {"Ben\tBen", "a name has only letters"},
         {"<b>Ben</b>", "a name has only letters"},
-        {"Zo\xc3\xab", "a name has only letters"},
+        {"ZO\xc3\x8b", "that name is taken; add a letter"},       // ZOË, Zoë's capitals
+        {"Zo\xc3\xab\xf0\x9f\x90\xb6", "a name has only letters"}, // an emoji, which the game cannot show
+        {"Ben\xc2\xbf", "a name has only letters"},                // ¿, a sign of the code page
     };
     auto named = connect();
     for (const Case& c : cases)
@@ -455,7 +458,8 @@ TEST_F(ClassServer, KilledMidGameItResumesWithTheSameCodePupilsAndScores) {
     std::string code = run.code, key = run.key;
     auto lead = teacher();
     std::vector<Seat> seats;
-    for (auto [name, habit] : {std::pair{"Anna", Habit::Right}, {"Ben", Habit::RightOnEvenTurns}}) {
+    // Zoë's letter beyond ASCII goes through the journal and into the results.
+    for (auto [name, habit] : {std::pair{"Anna", Habit::Right}, {"Zo\xc3\xab", Habit::RightOnEvenTurns}}) {
         seats.push_back({name, habit, nullptr, ""});
         seats.back().socket = pupil(name, &seats.back().token);
     }
@@ -483,7 +487,7 @@ TEST_F(ClassServer, KilledMidGameItResumesWithTheSameCodePupilsAndScores) {
             seats[0].chosen[5] = slide;
             ++seats[0].score;
             comeBack();
-            // Ben answers on the resumed server; Anna's answer stands.
+            // Zoë answers on the resumed server; Anna's answer stands.
             auto again = seats[0].socket->receive("state");
             ASSERT_TRUE(again);
             EXPECT_EQ(again->value("chosen", -1), slide);

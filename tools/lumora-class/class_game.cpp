@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/code_page.h"
 #include "data/slide_draw.h"
 #include "quiz_slides.h"
 
@@ -93,7 +94,8 @@ void setTurnSlide(int turn, int slide, const std::array<int, 4>& tiles) {
     if (!game.tiles.empty()) game.tiles[static_cast<size_t>(turn)] = tiles;
 }
 
-bool isNameLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+// A name is written in the letters the game shows, in any of its languages.
+bool isNameLetter(unsigned char c) { return isCodePageLetter(c); }
 
 std::string nameRefusal(const std::string& name) {
     if (name.empty()) return "type your name";

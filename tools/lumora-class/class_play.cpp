@@ -257,8 +257,8 @@ void writeResults() {
     if (fd >= 0) ::unlink(temporary.c_str());
     if (resultsPath.empty())
         std::fprintf(stderr, "lumora-class: cannot write the results into \"%s\": %s; download them from the teacher's screen\n",
-                     place.resultsFolder.c_str(), std::strerror(errno));
-    else std::printf("The results are in %s\n", codePageToUtf8(resultsPath).c_str());
+                     printable(place.resultsFolder).c_str(), std::strerror(errno));
+    else std::printf("The results are in %s\n", printable(resultsPath).c_str());
     std::fflush(stdout);
 }
 
@@ -332,7 +332,8 @@ void join(Peer& peer, const json& message) {
     if (!why.empty()) return refuse(peer, why);
     std::string token = randomHex(16);
     int id = joinPupil(name, token);
-    record({{"e", "join"}, {"id", id}, {"name", name}, {"token", token}});
+    // The journal is JSON, hence UTF-8: the name goes in as the pupil typed it.
+    record({{"e", "join"}, {"id", id}, {"name", codePageToUtf8(name)}, {"token", token}});
     Pupil& pupil = *pupilById(id);
     seat(peer, pupil);
     deliver(&peer, {{"t", "joined"}, {"token", token}, {"name", codePageToUtf8(name)}});
@@ -481,7 +482,7 @@ std::string resumeQuiz(const ClassQuiz& chosen, const std::vector<json>& journal
     for (size_t i = 1; i < journal.size(); ++i) {
         const json& entry = journal[i];
         std::string event = entry.value("e", "");
-        if (event == "join") joinPupil(entry.value("name", ""), entry.value("token", ""));
+        if (event == "join") joinPupil(codePageText(entry.value("name", "")), entry.value("token", ""));
         else if (event == "remove") removePupil(entry.value("id", 0));
         else if (event == "turn") {
             int turn = std::clamp(entry.value("turn", 0), 0, TurnCount - 1);
