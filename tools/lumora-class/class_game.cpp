@@ -226,7 +226,7 @@ std::vector<const Pupil*> ranking() {
 
 std::string resultsCsv() {
     std::string csv = "name,score,total answer time (s)";
-    for (int turn = 0; turn < TurnCount; ++turn) csv += "," + std::to_string(turn + 1);
+    for (int turn = 0; turn < TurnCount; ++turn) csv.append(",").append(std::to_string(turn + 1));
     csv += "\r\n";
     char seconds[32];
     for (const Pupil* pupil : ranking()) {

@@ -247,7 +247,9 @@ void writeResults() {
     bool written = fd >= 0 && ::write(fd, csv.data(), csv.size()) == static_cast<ssize_t>(csv.size()) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     for (int n = 1; written && n < 1000; ++n) {
-        std::string name = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".csv";
+        std::string name = base;
+        if (n > 1) name.append("-").append(std::to_string(n));
+        name += ".csv";
         if (::link(temporary.c_str(), name.c_str()) == 0) {
             resultsPath = name;
             break;
@@ -520,7 +522,7 @@ std::string quizChosen(const std::string& given, bool fromLoopback, const std::s
     PlayPlace where{home && home[0] ? home : ".", "class-quiz"};
     why = playQuiz(chosen, waitingSettings, where);
     if (!why.empty()) return why;
-    std::printf("Lumora class game: %s\n", codePageToUtf8(quiz.title).c_str());
+    std::printf("Lumora class game: %s\n", printable(codePageToUtf8(quiz.title)).c_str());
     printHowToJoin();
     tellTeachers(teacherView(false));
     return "";

@@ -20,7 +20,7 @@ std::string loadClassQuiz(const std::string& path, ClassQuiz& quiz) {
     bytes.resize(static_cast<size_t>(in.gcount()));
     std::string why = openClassQuiz(std::move(bytes), quiz);
     quiz.path = path;
-    if (!why.empty()) return "\"" + printable(path) + "\": " + why;
+    if (!why.empty()) return std::string("\"").append(printable(path)).append("\": ").append(why);
     return "";
 }
 
