@@ -212,13 +212,15 @@ test('a class plays a whole game and the teacher downloads its results', { timeo
         // A phone slow to hear of the reveal still sends its answer: refused.
         const choice = slide;
         await page.evaluate((t, c) => window.lumoraSocket.send(JSON.stringify({ t: 'answer', turn: t, choice: c })), turn, choice);
-        await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 3000 }).catch(() => console.log('frames', JSON.stringify(pupil.frames.slice(-3)).slice(0, 500), typeof 1));
+        await page.waitForFunction(() => document.getElementById('status').textContent !== '', { timeout: 3000 }).catch(() => {});
         assert.equal(await page.$eval('#status', (e) => e.textContent), 'time is up for that slide');
       }
       // Nothing before the reveal tells the phone which name is right.
       const before = pupil.frames.slice(0, pupil.frames.findIndex((f) => f.phase === 'reveal' && f.turn === turn));
       for (const frame of before.filter((f) => f.turn === turn)) {
-        const { board, ...rest } = frame;
+        // The board holds every name, the right one among them: it says nothing.
+        const rest = { ...frame };
+        delete rest.board;
         assert.ok(!('rightName' in rest) && !('right' in rest), JSON.stringify(rest).slice(0, 200));
         assert.ok(!JSON.stringify(rest).includes(names[slide]), `${name}, turn ${turn + 1}: ${JSON.stringify(rest).slice(0, 200)}`);
       }
