@@ -16,6 +16,8 @@ play=(
   libspng-dev libturbojpeg0-dev libgif-dev    # ... PNG, JPEG and GIF
   liblcms2-dev libavif-dev                    # ... colour profiles, AVIF
   librsvg2-bin                                # the icon's pictures, drawn from its SVG source
+  libboost-dev libboost-system-dev            # the class game's server: HTTP and WebSocket (Beast, Asio)
+  nlohmann-json3-dev libqrencode-dev          # ... its messages, and the QR code to join by
 )
 package=(
   lintian                                     # checks the package
@@ -39,18 +41,19 @@ bench=(
   pngquant time                               # bench/make's reference quantiser, and peak memory
 )
 
+# The class game's pages are bundled with npm's esbuild (and the browser
+# tests run on Node.js): Debian's only where no other one is installed.
+command -v node >/dev/null || play+=(nodejs)
+command -v npm >/dev/null || play+=(npm)
+
 case "$purpose" in
   play) wanted=("${play[@]}") ;;
   package)
-    wanted=("${play[@]}" "${package[@]}")
-    command -v node >/dev/null || wanted+=(nodejs) # emscripten runs on it
+    wanted=("${play[@]}" "${package[@]}") # emscripten runs on play's Node.js too
     ;;
   test|bench)
     wanted=("${play[@]}" "${package[@]}" "${test[@]}")
     [ "$purpose" = test ] || wanted+=("${bench[@]}")
-    # Debian's Node.js only where no other one is installed.
-    command -v node >/dev/null || wanted+=(nodejs)
-    command -v npm >/dev/null || wanted+=(npm)
     ;;
   *) echo "usage: scripts/install-deps.sh [play|package|test|bench]" >&2; exit 2 ;;
 esac

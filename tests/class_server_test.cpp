@@ -107,6 +107,32 @@ TEST_F(ClassServer, PrintsHowToJoinAndWhereTheTeachersScreenIs) {
     EXPECT_EQ(httpStatus(run.port, "/teacher", "localhost:" + std::to_string(run.port)), 200);
 }
 
+TEST_F(ClassServer, EveryFailureToStartSaysWhatToDo) {
+    start();
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string message;
+    } cases[] = {
+        {{"--port", std::to_string(run.port), "QUIZ.LUM"}, 1,
+         "lumora-class: port " + std::to_string(run.port) + " is taken by another program; choose another with --port N\n"},
+        {{"MISSING.LUM"}, 1,
+         "lumora-class: ERROR - SLIDE File not found: \"MISSING.LUM\"; name a quiz made with lumora-slides make\n"},
+        {{"SMALL.FNT"}, 1,
+         "lumora-class: \"SMALL.FNT\": ERROR  - Not a Lumora Slide File; quizzes are made with lumora-slides make\n"},
+        {{"--seconds", "2", "QUIZ.LUM"}, 2, "lumora-class: --seconds \"2\": expected a number from 5 to 300\n"},
+        {{"--order", "alphabet", "QUIZ.LUM"}, 2, "lumora-class: --order \"alphabet\": expected random or game\n"},
+        {{"--resume", "QUIZ.LUM"}, 2, "lumora-class: --resume carries on the last game; name no quiz with it\n"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> arguments{"--no-browser"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        RunResult result = runProgram(buildPath("lumora-class"), arguments, folder, 20);
+        EXPECT_EQ(result.status, c.status) << c.arguments.front();
+        EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.message);
+    }
+}
+
 TEST_F(ClassServer, ServesOnlyThePagesOwnFilesUnderItsOwnNames) {
     start();
     std::string host = "127.0.0.1:" + std::to_string(run.port);
@@ -145,6 +171,7 @@ TEST_F(ClassServer, RefusesAWebSocketFromAnotherOriginOrHost) {
 TEST_F(ClassServer, RefusesAWrongCodeANameTakenAndBadNames) {
     start();
     auto anna = pupil("Anna");
+    auto zoe = pupil("Zo\xc3\xab"); // Zoë: a letter of the code page beyond ASCII
     auto other = connect();
     std::string wrong = run.code == "123456" ? "654321" : "123456";
     EXPECT_EQ(refusalOf(*other, {{"t", "join"}, {"code", wrong}, {"name", "Ben"}}),
@@ -158,7 +185,9 @@ TEST_F(ClassServer, RefusesAWrongCodeANameTakenAndBadNames) {
         {"Ben3", "a name has only letters"},
         {"Ben\tBen", "a name has only letters"},
         {"<b>Ben</b>", "a name has only letters"},
-        {"Zo\xc3\xab", "a name has only letters"},
+        {"ZO\xc3\x8b", "that name is taken; add a letter"},       // ZOË, Zoë's capitals
+        {"Zo\xc3\xab\xf0\x9f\x90\xb6", "a name has only letters"}, // an emoji, which the game cannot show
+        {"Ben\xc2\xbf", "a name has only letters"},                // ¿, a sign of the code page
     };
     auto named = connect();
     for (const Case& c : cases)
@@ -198,9 +227,10 @@ TEST_F(ClassServer, ClosesAConnectionSendingTooLongOrTooManyMessages) {
     for (int i = 0; i < 60; ++i) flooder->send({{"t", "back"}, {"token", "x"}});
     EXPECT_TRUE(flooder->waitClosed()) << "60 messages at once";
 
+    // 1000 bytes are fine: the connection still answers after them.
     auto calm = connect();
     calm->sendText(std::string(1000, ' '));
-    EXPECT_FALSE(calm->waitClosed(std::chrono::milliseconds(300))) << "a message of 1000 bytes is fine";
+    EXPECT_EQ(refusalOf(*calm, {{"t", "back"}, {"token", "x"}}), "you are no longer in this game; join again");
 }
 
 TEST_F(ClassServer, RefusesMorePupilsThanAllowed) {
@@ -306,6 +336,27 @@ std::map<std::string, std::vector<std::string>> expectedRows(const std::vector<S
 
 } // namespace
 
+TEST_F(ClassServer, TheTeacherRemovesAPupilWhoseTokenNoLongerCounts) {
+    start();
+    auto lead = teacher();
+    std::string token;
+    auto anna = pupil("Anna", &token);
+    auto ben = pupil("Ben");
+    lead->send({{"t", "remove"}, {"id", 1}});
+    EXPECT_TRUE(anna->receive("removed"));
+    // The teacher's screen, after the states of the joins, lists Ben alone.
+    const json benAlone = json::array({{{"id", 2}, {"name", "Ben"}}});
+    auto lobby = statePhase(*lead, "lobby");
+    for (int i = 0; lobby && lobby->at("pupils") != benAlone && i < 5; ++i) lobby = statePhase(*lead, "lobby");
+    ASSERT_TRUE(lobby);
+    EXPECT_EQ(lobby->at("pupils"), benAlone);
+    auto again = connect();
+    EXPECT_EQ(refusalOf(*again, {{"t", "back"}, {"token", token}}), "you are no longer in this game; join again");
+    EXPECT_EQ(refusalOf(*anna, {{"t", "answer"}, {"turn", 0}, {"choice", 0}}), "join the game first");
+    // The name is free again.
+    EXPECT_TRUE(pupil("Anna"));
+}
+
 TEST_F(ClassServer, AWholeGameScoresTheFirstAnswersAndWritesTheResultsBesideTheQuiz) {
     writeFile(folder + "/QUIZ-results.csv", {'m', 'i', 'n', 'e', '\n'}); // the teacher's own file
     start();
@@ -383,12 +434,32 @@ TEST_F(ClassServer, APhoneLearnsTheRightNameOnlyAtTheReveal) {
     EXPECT_GT(placesOfTheRightTile.size(), 1u) << "the right tile is not always in the same place";
 }
 
+TEST_F(ClassServer, TheGamesOrderNeverShowsASlideTwiceInARow) {
+    start({"--order", "game", "--choices", "4"});
+    auto lead = teacher();
+    std::vector<Seat> seats;
+    seats.push_back({"Anna", Habit::Right, nullptr, ""});
+    seats.back().socket = pupil("Anna");
+    lead->send({{"t", "start"}});
+    int previous = 0; // as in the game, the first turn is never slide 0
+    for (int turn = 0; turn < 20; ++turn) {
+        size_t seen = seats[0].socket->frames().size();
+        playTurn(*lead, seats, turn);
+        int slide = slideShown(json::parse(seats[0].socket->frames()[seen]));
+        EXPECT_NE(slide, previous) << "turn " << turn + 1;
+        previous = slide;
+        lead->send({{"t", "next"}});
+    }
+    EXPECT_EQ(seats[0].score, 20);
+}
+
 TEST_F(ClassServer, KilledMidGameItResumesWithTheSameCodePupilsAndScores) {
     start();
     std::string code = run.code, key = run.key;
     auto lead = teacher();
     std::vector<Seat> seats;
-    for (auto [name, habit] : {std::pair{"Anna", Habit::Right}, {"Ben", Habit::RightOnEvenTurns}}) {
+    // Zoë's letter beyond ASCII goes through the journal and into the results.
+    for (auto [name, habit] : {std::pair{"Anna", Habit::Right}, {"Zo\xc3\xab", Habit::RightOnEvenTurns}}) {
         seats.push_back({name, habit, nullptr, ""});
         seats.back().socket = pupil(name, &seats.back().token);
     }
@@ -416,7 +487,7 @@ TEST_F(ClassServer, KilledMidGameItResumesWithTheSameCodePupilsAndScores) {
             seats[0].chosen[5] = slide;
             ++seats[0].score;
             comeBack();
-            // Ben answers on the resumed server; Anna's answer stands.
+            // Zoë answers on the resumed server; Anna's answer stands.
             auto again = seats[0].socket->receive("state");
             ASSERT_TRUE(again);
             EXPECT_EQ(again->value("chosen", -1), slide);

@@ -80,3 +80,17 @@ TEST(CodePage, ALetterAndItsCombiningMarkAreTheOneLetter) {
     EXPECT_EQ(badAt, 2u);
     EXPECT_EQ(badLength, 2u);
 }
+
+TEST(CodePage, LettersAreTheAlphabetsAndNotTheSigns) {
+    struct Case {
+        const char* text;
+        bool letters;
+    } cases[] = {{"AZaz", true}, {"ĂąŁßÿİıȘțÞð", true}, {"€", false}, {"¡", false}, {"«", false},
+                 {"»", false}, {"¿", false}, {"3", false}, {" ", false}, {"-", false}, {"@", false}};
+    for (const Case& c : cases) {
+        std::string bytes;
+        size_t badAt = 0, badLength = 0;
+        ASSERT_TRUE(utf8ToCodePage(c.text, bytes, badAt, badLength)) << c.text;
+        for (char byte : bytes) EXPECT_EQ(isCodePageLetter(static_cast<uint8_t>(byte)), c.letters) << c.text;
+    }
+}

@@ -64,6 +64,9 @@ char32_t composed(char32_t base, char32_t mark) {
     return 0;
 }
 
+// The characters from 128 up that are not letters.
+constexpr std::u32string_view HighSigns = U"€¡«»¿";
+
 constexpr int highCode(char32_t character) {
     for (int i = 0; i < 128; ++i)
         if (HighCharacters[i] == character) return 128 + i;
@@ -89,6 +92,11 @@ int codePageCode(char32_t character) {
     if (character >= 32 && character < 127) return static_cast<int>(character);
     if (character < 128) return -1;
     return highCode(character);
+}
+
+bool isCodePageLetter(uint8_t code) {
+    if (code < 128) return (code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z');
+    return HighSigns.find(HighCharacters[code - 128]) == std::u32string_view::npos;
 }
 
 uint8_t foldedLetter(uint8_t code) { return Folding[code]; }

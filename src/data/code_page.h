@@ -17,6 +17,10 @@ char32_t codePageCharacter(uint8_t code);
 // 0 to 31 and 127 are not text and are never given.
 int codePageCode(char32_t character);
 
+// Whether a byte is a letter: A to Z, a to z, and every character from 128
+// up but the signs among them (€ ¡ « » ¿).
+bool isCodePageLetter(uint8_t code);
+
 // The letter a case-blind comparison sees: lower case for every case pair of
 // the code page (A with a, Ä with ä, Ł with ł), and Turkish İ and ı as i, so
 // that either spelling of the dotted and dotless I is the same answer.

@@ -25,13 +25,15 @@ void loadSlideFile(const char* name) {
     platform::consoleWrite("Now loading slides ");
     fileHandle = openDataFile(name);
     if (fileHandle == 0) {
-        platform::consoleWrite("ERROR - SLIDE File not found\n\n");
+        platform::consoleWrite(SlideFileNotFoundText);
+        platform::consoleWrite("\n\n");
         quit(DataFileFailed);
     }
     uint8_t magic[MagicBytes] = {};
     uint16_t got = readDataFile(magic, MagicBytes, fileHandle);
     if (got != MagicBytes || std::memcmp(magic, SlideMagic, MagicBytes) != 0) {
-        platform::consoleWrite("ERROR  - Not a Lumora Slide File\n\n");
+        platform::consoleWrite(NotASlideFileText);
+        platform::consoleWrite("\n\n");
         // The console keeps the program's own words; this says what to do.
         std::fprintf(stderr, "lumora: quizzes are made with lumora-slides make; see lumora-slides --help\n");
         quit(DataFileFailed);

@@ -9,6 +9,11 @@
 
 constexpr uint32_t AnswerTableBytes = SlideCount * NameBytes; // 640
 
+// The game's words when the slide file fails to load, as the console shows
+// them (the class game says the same).
+constexpr const char* SlideFileNotFoundText = "ERROR - SLIDE File not found";
+constexpr const char* NotASlideFileText = "ERROR  - Not a Lumora Slide File";
+
 void loadSlideFile(const char* name);
 // The slide file the player named: as given when it exists, else the quiz of
 // that name installed in the data folder's quizzes/, else the name as given.

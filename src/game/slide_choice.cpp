@@ -5,20 +5,15 @@
 #include <cstring>
 
 #include "data/quiz_format.h"
+#include "data/slide_draw.h"
 #include "data/slide_file.h"
 #include "gfx/video.h"
 #include "platform/platform.h"
 #include "screens/layout.h"
 #include "shared/game_state.h"
-#include "shared/random.h"
 
 void showRandomSlide() {
-    // Reseeded every turn: two turns in the same second start the same sequence.
-    seedRandom(platform::calendarSeconds() & 0xFFFFu);
-    int16_t slide = 0;
-    do {
-        slide = static_cast<int16_t>(nextRandom() % static_cast<int16_t>(SlideCount));
-    } while (slide == lastSlide);
+    int16_t slide = drawTurnSlide(platform::calendarSeconds(), lastSlide);
     lastSlide = slide;
     currentSlide = slide;
 

@@ -13,13 +13,16 @@ prefix=$scratch/usr
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 expected=(
-  bin/lumora bin/lumora-replay bin/lumora-slides
+  bin/lumora bin/lumora-replay bin/lumora-slides bin/lumora-class
+  share/lumora/class-pages/pupil.html share/lumora/class-pages/pupil.js share/lumora/class-pages/teacher.html
+  share/lumora/class-pages/teacher.js share/lumora/class-pages/class.css share/lumora/class-pages/favicon.svg
   share/lumora/SMALL.FNT share/lumora/LETTERS.FNT share/lumora/quizzes/SAMPLE.LUM share/lumora/quizzes/SAMPLE.LUM.INF
-  share/applications/lumora.desktop share/applications/lumora-open.desktop
+  share/applications/lumora.desktop share/applications/lumora-open.desktop share/applications/lumora-class.desktop
   share/mime/packages/lumora.xml
   share/metainfo/example.lumora.Lumora.metainfo.xml
   share/icons/hicolor/scalable/apps/lumora.svg
   share/man/man6/lumora.6.gz share/man/man1/lumora-slides.1.gz share/man/man1/lumora-replay.1.gz
+  share/man/man1/lumora-class.1.gz
   share/doc/lumora/README.md share/doc/lumora/LICENSE share/doc/lumora/copyright share/doc/lumora/changelog.gz
 )
 sizes=(16 22 24 32 48 64 128 256)
@@ -28,7 +31,7 @@ for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/ap
 # Exactly the expected files, nothing more.
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) \
   || fail "the installed files differ from the expected ones (< expected, > installed)"
-for program in lumora lumora-replay lumora-slides; do
+for program in lumora lumora-replay lumora-slides lumora-class; do
   [ -x "$prefix/bin/$program" ] || fail "bin/$program is not executable"
 done
 
@@ -64,4 +67,18 @@ done
 "$prefix/bin/lumora-replay" --help >/dev/null || fail "the installed lumora-replay does not run"
 "$prefix/bin/lumora" --help | grep -qx "The data folder: $(cd "$prefix" && pwd -P)/share/lumora" \
   || fail "the installed lumora does not name its data folder $prefix/share/lumora"
+grep -qx 'Name=Lumora class game' "$prefix/share/applications/lumora-class.desktop" \
+  || fail "the class game's menu entry is not named Lumora class game"
+# The installed class game finds its pages in the data folder: started
+# without a quiz it serves the teacher's screen, which asks for one.
+exec {class_out}< <(XDG_STATE_HOME=$scratch/state timeout 20 "$prefix/bin/lumora-class" --no-browser --port 0 2>&1)
+class=$!
+port=""
+while IFS= read -r -t 20 line <&"$class_out"; do
+  if [[ $line =~ ^"Teacher's screen: http://127.0.0.1:"([0-9]+)/ ]]; then port=${BASH_REMATCH[1]}; break; fi
+done
+page=$(curl -sf "http://127.0.0.1:$port/teacher" || true)
+kill "$class" 2>/dev/null || true
+exec {class_out}<&-
+grep -q 'Choose a quiz' <<<"$page" || fail "the installed lumora-class does not serve the teacher's screen"
 echo "check_tree: the installed tree is complete and valid"

@@ -4,7 +4,7 @@
 # from the project's node_modules (scripts/npm-ci.sh).
 set -euo pipefail
 cd "$(dirname "$0")"
-for needed in ../../build/lumora-replay ../../build/lumora-slides ../../build-web/lumora.wasm; do
+for needed in ../../build/lumora-replay ../../build/lumora-slides ../../build/lumora-class ../../build-web/lumora.wasm; do
   [ -e "$needed" ] || { echo "tests/web: ${needed#../../} is missing (scripts/build.sh, scripts/build-web.sh)" >&2; exit 1; }
 done
 ../../scripts/npm-ci.sh

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +53,8 @@ bool startServer(ServerRun& run, const std::string& program, const std::vector<s
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
     pid_t child = ::fork();
     if (child == 0) {
+        // A test or bench that dies takes its server with it.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         ::dup2(pipeEnds[1], 1);
         if (::chdir(folder.c_str()) != 0) ::_exit(127);
         ::setenv("XDG_STATE_HOME", stateFolder.c_str(), 1);
@@ -129,8 +132,20 @@ void GameSocket::readNext() {
         }
         std::string text = beast::buffers_to_string(buffer_.data());
         buffer_.consume(buffer_.size());
-        frames_.push_back(text);
-        inbox_.push_back(json::parse(text, nullptr, false));
+        if (onArrival) {
+            static const std::string pictureKey = ",\"picture\":\"";
+            size_t at = text.rfind(pictureKey);
+            std::string picture;
+            if (at != std::string::npos && text.size() >= 2 && text.compare(text.size() - 2, 2, "\"}") == 0) {
+                picture = text.substr(at + pictureKey.size(), text.size() - 2 - at - pictureKey.size());
+                text.erase(at);
+                text += "}";
+            }
+            onArrival(json::parse(text, nullptr, false), picture);
+        } else {
+            frames_.push_back(text);
+            inbox_.push_back(json::parse(text, nullptr, false));
+        }
         readNext();
     });
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,10 @@ public:
     void close();
     // Every text frame this connection received, in order.
     const std::vector<std::string>& frames() const { return frames_; }
+    // When set, each message goes here as it arrives instead of being kept.
+    // A message's picture (it comes last) is left out of the JSON and handed
+    // over as its text, which spares a bench parsing it on every phone.
+    std::function<void(const nlohmann::json&, const std::string& picture)> onArrival;
 
 private:
     void readNext();

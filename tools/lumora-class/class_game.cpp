@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/code_page.h"
+#include "data/slide_draw.h"
 #include "quiz_slides.h"
 
 ClassGame game;
@@ -79,7 +81,21 @@ void newGame(const GameSettings& settings, const std::array<std::string, SlideCo
         for (int turn = 0; turn < TurnCount; ++turn) game.tiles.push_back(drawTiles(game.order[turn], settings.choices));
 }
 
-bool isNameLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+void drawTurn(int turn, int64_t nowMs) {
+    if (!game.settings.gameOrder) return;
+    // Like the game, the first turn avoids slide 0, as if it had been the last one.
+    int16_t previous = turn == 0 ? 0 : static_cast<int16_t>(game.order[static_cast<size_t>(turn - 1)]);
+    int slide = drawTurnSlide(static_cast<uint32_t>(nowMs / 1000), previous);
+    setTurnSlide(turn, slide, game.settings.choices > 0 ? drawTiles(slide, game.settings.choices) : std::array<int, 4>{});
+}
+
+void setTurnSlide(int turn, int slide, const std::array<int, 4>& tiles) {
+    game.order[static_cast<size_t>(turn)] = slide;
+    if (!game.tiles.empty()) game.tiles[static_cast<size_t>(turn)] = tiles;
+}
+
+// A name is written in the letters the game shows, in any of its languages.
+bool isNameLetter(unsigned char c) { return isCodePageLetter(c); }
 
 std::string nameRefusal(const std::string& name) {
     if (name.empty()) return "type your name";
@@ -191,27 +207,26 @@ int64_t totalAnswerMs(const Pupil& pupil) {
 }
 
 std::vector<const Pupil*> ranking() {
-    std::vector<const Pupil*> ranked;
+    struct Standing {
+        const Pupil* pupil;
+        int points;
+        int64_t ms;
+    };
+    std::vector<Standing> standings;
     for (const Pupil& pupil : game.pupils)
-        if (!pupil.removed) ranked.push_back(&pupil);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Pupil* a, const Pupil* b) {
-        int sa = score(*a), sb = score(*b);
-        if (sa != sb) return sa > sb;
-        return totalAnswerMs(*a) < totalAnswerMs(*b);
+        if (!pupil.removed) standings.push_back({&pupil, score(pupil), totalAnswerMs(pupil)});
+    std::stable_sort(standings.begin(), standings.end(), [](const Standing& a, const Standing& b) {
+        if (a.points != b.points) return a.points > b.points;
+        return a.ms < b.ms;
     });
+    std::vector<const Pupil*> ranked;
+    for (const Standing& standing : standings) ranked.push_back(standing.pupil);
     return ranked;
-}
-
-int rankOf(const Pupil& pupil) {
-    std::vector<const Pupil*> ranked = ranking();
-    for (size_t i = 0; i < ranked.size(); ++i)
-        if (ranked[i] == &pupil) return static_cast<int>(i) + 1;
-    return 0;
 }
 
 std::string resultsCsv() {
     std::string csv = "name,score,total answer time (s)";
-    for (int turn = 0; turn < TurnCount; ++turn) csv += "," + std::to_string(turn + 1);
+    for (int turn = 0; turn < TurnCount; ++turn) csv.append(",").append(std::to_string(turn + 1));
     csv += "\r\n";
     char seconds[32];
     for (const Pupil* pupil : ranking()) {

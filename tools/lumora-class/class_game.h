@@ -29,6 +29,7 @@ struct GameSettings {
     int seconds = 20;
     int choices = 0; // 0: the whole board; else this many tiles a turn
     int maxPupils = 500;
+    bool gameOrder = false; // each turn drawn as the game draws it, not each slide once
 };
 
 struct ClassGame {
@@ -69,6 +70,9 @@ void recordAnswer(Pupil& pupil, int turn, int choice, int64_t ms);
 int answersIn();
 bool everyoneAnswered();
 
+// With the game's order, a turn's slide (and tiles) are drawn as it begins.
+void drawTurn(int turn, int64_t nowMs);
+void setTurnSlide(int turn, int slide, const std::array<int, 4>& tiles);
 int slideOfTurn(int turn);
 // The board indices a pupil may choose from this turn.
 std::vector<int> choicesOfTurn(int turn);
@@ -79,7 +83,6 @@ int score(const Pupil& pupil);
 int64_t totalAnswerMs(const Pupil& pupil);
 // Pupils in the game, best first: most points, then least answer time.
 std::vector<const Pupil*> ranking();
-int rankOf(const Pupil& pupil); // 1 for the first
 
 // The results as the teacher downloads them: name, score, total answer time,
 // then the name each pupil chose each turn.

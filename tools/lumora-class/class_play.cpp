@@ -9,6 +9,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -74,6 +75,14 @@ void flushAndDeliver() {
         if (peer && peers.count(peer)) peer->send(message);
 }
 
+void deliverText(Peer* peer, std::shared_ptr<const std::string> text) {
+    held.emplace_back(peer, std::move(text));
+    if (!flushPosted) {
+        flushPosted = true;
+        boost::asio::post(serverContext(), flushAndDeliver);
+    }
+}
+
 void deliver(Peer* peer, const json& message) {
     held.emplace_back(peer, std::make_shared<const std::string>(message.dump()));
     if (!flushPosted) {
@@ -111,13 +120,21 @@ json boardNames() {
     return names;
 }
 
-json topFive() {
+// The places and the top five, worked out once for all the phones told.
+struct Standings {
+    std::map<int, int> place; // by pupil id, 1 for the first
     json top = json::array();
-    for (const Pupil* pupil : ranking()) {
-        if (static_cast<int>(top.size()) == TopCount) break;
-        top.push_back({{"name", codePageToUtf8(pupil->name)}, {"score", score(*pupil)}});
+};
+
+Standings standings() {
+    Standings out;
+    std::vector<const Pupil*> ranked = ranking();
+    for (size_t i = 0; i < ranked.size(); ++i) out.place[ranked[i]->id] = static_cast<int>(i) + 1;
+    for (const Pupil* pupil : ranked) {
+        if (static_cast<int>(out.top.size()) == TopCount) break;
+        out.top.push_back({{"name", codePageToUtf8(pupil->name)}, {"score", score(*pupil)}});
     }
-    return top;
+    return out;
 }
 
 int choseRight() {
@@ -135,7 +152,7 @@ void makeTurnPicture() {
     turnPicture = base64(bytes.data(), bytes.size());
 }
 
-json pupilView(const Pupil& pupil, bool withPicture) {
+json pupilView(const Pupil& pupil, const Standings& standing) {
     json view = {{"t", "state"}, {"phase", phaseName()}, {"title", codePageToUtf8(quiz.title)},
                  {"name", codePageToUtf8(pupil.name)}, {"turns", TurnCount}, {"score", score(pupil)}};
     if (game.phase == Phase::Slide || game.phase == Phase::Reveal) {
@@ -146,20 +163,29 @@ json pupilView(const Pupil& pupil, bool withPicture) {
         view["board"] = boardNames();
         view["choices"] = choicesOfTurn(game.turn);
         view["msLeft"] = msLeft();
-        if (withPicture && picturesOnPhones) view["picture"] = turnPicture;
     }
     if (game.phase == Phase::Reveal) {
         int right = slideOfTurn(game.turn);
         view["rightName"] = codePageToUtf8(game.board[static_cast<size_t>(right)]);
         view["right"] = isRight(game.turn, pupil.chosen[static_cast<size_t>(game.turn)]);
-        view["rank"] = rankOf(pupil);
-        view["top"] = topFive();
     }
-    if (game.phase == Phase::Ended) {
-        view["rank"] = rankOf(pupil);
-        view["top"] = topFive();
+    if (game.phase == Phase::Reveal || game.phase == Phase::Ended) {
+        auto seat = standing.place.find(pupil.id);
+        view["rank"] = seat == standing.place.end() ? 0 : seat->second;
+        view["top"] = standing.top;
     }
     return view;
+}
+
+// A pupil's view as sent: the slide's picture, the same for every phone, is
+// put in last as it is rather than copied into each pupil's JSON.
+std::shared_ptr<const std::string> pupilMessage(const Pupil& pupil, const Standings& standing) {
+    std::string text = pupilView(pupil, standing).dump();
+    if (game.phase == Phase::Slide && picturesOnPhones) {
+        text.pop_back();
+        text += ",\"picture\":\"" + turnPicture + "\"}";
+    }
+    return std::make_shared<const std::string>(std::move(text));
 }
 
 json teacherView(bool withPicture) {
@@ -186,7 +212,7 @@ json teacherView(bool withPicture) {
     if (game.phase == Phase::Reveal) {
         view["rightName"] = codePageToUtf8(game.board[static_cast<size_t>(slideOfTurn(game.turn))]);
         view["count"] = choseRight();
-        view["top"] = topFive();
+        view["top"] = standings().top;
     }
     if (game.phase == Phase::Ended) {
         json table = json::array();
@@ -205,8 +231,9 @@ void tellTeachers(const json& message) {
 
 void tellEveryone() {
     tellTeachers(teacherView(true));
+    Standings standing = standings();
     for (auto& [id, peer] : pupilPeers)
-        if (const Pupil* pupil = pupilById(id)) deliver(peer, pupilView(*pupil, true));
+        if (const Pupil* pupil = pupilById(id)) deliverText(peer, pupilMessage(*pupil, standing));
 }
 
 void tellCount() { tellTeachers({{"t", "count"}, {"answers", answersIn()}, {"playing", pupilsPlaying()}}); }
@@ -220,7 +247,9 @@ void writeResults() {
     bool written = fd >= 0 && ::write(fd, csv.data(), csv.size()) == static_cast<ssize_t>(csv.size()) && ::fsync(fd) == 0;
     if (fd >= 0) ::close(fd);
     for (int n = 1; written && n < 1000; ++n) {
-        std::string name = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".csv";
+        std::string name = base;
+        if (n > 1) name.append("-").append(std::to_string(n));
+        name += ".csv";
         if (::link(temporary.c_str(), name.c_str()) == 0) {
             resultsPath = name;
             break;
@@ -230,8 +259,8 @@ void writeResults() {
     if (fd >= 0) ::unlink(temporary.c_str());
     if (resultsPath.empty())
         std::fprintf(stderr, "lumora-class: cannot write the results into \"%s\": %s; download them from the teacher's screen\n",
-                     place.resultsFolder.c_str(), std::strerror(errno));
-    else std::printf("The results are in %s\n", resultsPath.c_str());
+                     printable(place.resultsFolder).c_str(), std::strerror(errno));
+    else std::printf("The results are in %s\n", printable(resultsPath).c_str());
     std::fflush(stdout);
 }
 
@@ -256,8 +285,11 @@ void goOn() {
         writeResults();
         record({{"e", "end"}, {"results", resultsPath}});
     } else {
+        drawTurn(next, wallMs());
         beginTurn(next, wallMs());
-        record({{"e", "turn"}, {"turn", next}, {"at", game.turnStartedMs}});
+        json entry = {{"e", "turn"}, {"turn", next}, {"at", game.turnStartedMs}, {"slide", slideOfTurn(next)}};
+        if (!game.tiles.empty()) entry["tiles"] = game.tiles[static_cast<size_t>(next)];
+        record(entry);
         makeTurnPicture();
         startTurnTimer();
     }
@@ -302,11 +334,12 @@ void join(Peer& peer, const json& message) {
     if (!why.empty()) return refuse(peer, why);
     std::string token = randomHex(16);
     int id = joinPupil(name, token);
-    record({{"e", "join"}, {"id", id}, {"name", name}, {"token", token}});
+    // The journal is JSON, hence UTF-8: the name goes in as the pupil typed it.
+    record({{"e", "join"}, {"id", id}, {"name", codePageToUtf8(name)}, {"token", token}});
     Pupil& pupil = *pupilById(id);
     seat(peer, pupil);
     deliver(&peer, {{"t", "joined"}, {"token", token}, {"name", codePageToUtf8(name)}});
-    deliver(&peer, pupilView(pupil, true));
+    deliverText(&peer, pupilMessage(pupil, standings()));
     if (game.phase == Phase::Lobby) tellTeachers(teacherView(false));
     else tellCount();
 }
@@ -319,7 +352,7 @@ void comeBack(Peer& peer, const json& message) {
     }
     seat(peer, *pupil);
     deliver(&peer, {{"t", "joined"}, {"token", pupil->token}, {"name", codePageToUtf8(pupil->name)}});
-    deliver(&peer, pupilView(*pupil, true));
+    deliverText(&peer, pupilMessage(*pupil, standings()));
 }
 
 void answer(Peer& peer, const json& message) {
@@ -372,6 +405,12 @@ void setTeacherKey(const std::string& teacher) { key = teacher; }
 const std::string& teacherKey() { return key; }
 void setJoinAddresses(const std::vector<std::string>& urls) { joinUrls = urls; }
 
+void printHowToJoin() {
+    for (const std::string& url : joinUrls) std::printf("Pupils join at %s/ with the code %s\n", url.c_str(), game.code.c_str());
+    if (!joinUrls.empty()) std::fputs(qrTerminalText(qrCodeOf(joinUrls.front() + "/?code=" + game.code)).c_str(), stdout);
+    std::fflush(stdout);
+}
+
 void onMessage(Peer& peer, const std::string& text, bool fromLoopback) {
     peers.insert(&peer);
     json message = json::parse(text, nullptr, false);
@@ -413,7 +452,7 @@ std::string playQuiz(const ClassQuiz& chosen, const GameSettings& settings, cons
     json header = {{"game", 1},           {"code", game.code},
                    {"key", game.key},     {"order", game.order},
                    {"tiles", game.tiles}, {"seconds", settings.seconds},
-                   {"choices", settings.choices}, {"maxPupils", settings.maxPupils},
+                   {"choices", settings.choices}, {"maxPupils", settings.maxPupils}, {"gameOrder", settings.gameOrder},
                    {"resultsFolder", place.resultsFolder}, {"quizName", place.quizName}};
     std::string why = startJournal(journalPlace(), header, quiz.bytes);
     if (!why.empty()) return why + "; set XDG_STATE_HOME to a folder you can write";
@@ -422,13 +461,16 @@ std::string playQuiz(const ClassQuiz& chosen, const GameSettings& settings, cons
 }
 
 std::string resumeQuiz(const ClassQuiz& chosen, const std::vector<json>& journal) {
-    if (journal.empty() || !journal[0].contains("code")) return "the journal holds no game; start one with lumora-class QUIZ.LUM";
+    const std::string noGame = "the journal holds no game; start one with lumora-class QUIZ.LUM";
+    if (journal.empty() || !journal[0].contains("code")) return noGame;
     const json& header = journal[0];
+    if (!header["order"].is_array() || header["order"].size() != SlideCount || !header["tiles"].is_array()) return noGame;
     quiz = chosen;
     GameSettings settings;
     settings.seconds = header.value("seconds", 20);
     settings.choices = header.value("choices", 0);
     settings.maxPupils = header.value("maxPupils", 500);
+    settings.gameOrder = header.value("gameOrder", false);
     key = header.value("key", "");
     game = ClassGame{};
     game.settings = settings;
@@ -442,9 +484,15 @@ std::string resumeQuiz(const ClassQuiz& chosen, const std::vector<json>& journal
     for (size_t i = 1; i < journal.size(); ++i) {
         const json& entry = journal[i];
         std::string event = entry.value("e", "");
-        if (event == "join") joinPupil(entry.value("name", ""), entry.value("token", ""));
+        if (event == "join") joinPupil(codePageText(entry.value("name", "")), entry.value("token", ""));
         else if (event == "remove") removePupil(entry.value("id", 0));
-        else if (event == "turn") beginTurn(entry.value("turn", 0), entry.value("at", int64_t{0}));
+        else if (event == "turn") {
+            int turn = std::clamp(entry.value("turn", 0), 0, TurnCount - 1);
+            std::array<int, 4> tiles{};
+            if (entry.contains("tiles")) tiles = entry["tiles"].get<std::array<int, 4>>();
+            setTurnSlide(turn, std::clamp(entry.value("slide", slideOfTurn(turn)), 0, TurnCount - 1), tiles);
+            beginTurn(turn, entry.value("at", int64_t{0}));
+        }
         else if (event == "answer") {
             if (Pupil* pupil = pupilById(entry.value("id", 0)))
                 recordAnswer(*pupil, entry.value("turn", 0), entry.value("choice", 0), entry.value("ms", int64_t{0}));
@@ -474,6 +522,8 @@ std::string quizChosen(const std::string& given, bool fromLoopback, const std::s
     PlayPlace where{home && home[0] ? home : ".", "class-quiz"};
     why = playQuiz(chosen, waitingSettings, where);
     if (!why.empty()) return why;
+    std::printf("Lumora class game: %s\n", printable(codePageToUtf8(quiz.title)).c_str());
+    printHowToJoin();
     tellTeachers(teacherView(false));
     return "";
 }

@@ -52,3 +52,5 @@ bool sameKey(const std::string& given, const std::string& key);
 
 // The join addresses, likeliest first, as the teacher's screen shows them.
 void setJoinAddresses(const std::vector<std::string>& urls);
+// Prints "Pupils join at URL with the code CODE" for each, and the QR code.
+void printHowToJoin();

@@ -27,6 +27,8 @@ const char* const Usage =
     "  --port N                  the port the pages are served on (default 8080; 0: any free one)\n"
     "  --seconds N               seconds a slide (default 20, 5 to 300)\n"
     "  --choices 4               four large answer tiles instead of the whole board\n"
+    "  --order random|game       each slide once in a random order (the default), or\n"
+    "                            20 turns drawn as the game draws them\n"
     "  --no-pictures-on-phones   the slide on the teacher's screen only\n"
     "  --max-pupils N            at most N pupils (default 500)\n"
     "  --no-browser              do not open the teacher's screen\n"
@@ -74,6 +76,11 @@ Options parseOptions(int argc, char** argv) {
             ++i;
         } else if (argument == "--choices") {
             options.game.choices = static_cast<int>(numberOption(argument, value, 4, 4));
+            ++i;
+        } else if (argument == "--order") {
+            std::string order = value ? value : "";
+            if (order != "random" && order != "game") usageError("--order \"" + codePageToUtf8(order) + "\": expected random or game");
+            options.game.gameOrder = order == "game";
             ++i;
         } else if (argument == "--max-pupils") {
             options.game.maxPupils = static_cast<int>(numberOption(argument, value, 1, 500));
@@ -160,18 +167,20 @@ int main(int argc, char** argv) {
     std::string portText = ":" + std::to_string(port);
     std::vector<std::string> urls;
     for (const std::string& address : addresses) urls.push_back("http://" + address + portText);
-    setJoinAddresses(urls);
 
-    if (!quiz.title.empty()) std::printf("Lumora class game: %s\n", printable(codePageToUtf8(quiz.title)).c_str());
     if (urls.empty()) {
         std::printf("No network address: only this computer can join (join the class's network, or make this computer a hotspot)\n");
         urls.push_back("http://127.0.0.1" + portText);
     }
-    std::string code = game.code.empty() ? "(chosen with the quiz)" : game.code;
-    for (const std::string& url : urls) std::printf("Pupils join at %s/ with the code %s\n", url.c_str(), code.c_str());
+    setJoinAddresses(urls);
+    if (!game.code.empty()) {
+        std::printf("Lumora class game: %s\n", printable(codePageToUtf8(quiz.title)).c_str());
+        printHowToJoin();
+    } else {
+        std::printf("Choose a quiz on the teacher's screen; then pupils can join\n");
+    }
     std::string teacher = "http://127.0.0.1" + portText + "/teacher#" + teacherKey();
     std::printf("Teacher's screen: %s\n", teacher.c_str());
-    if (!game.code.empty()) std::fputs(qrTerminalText(qrCodeOf(urls.front() + "/?code=" + game.code)).c_str(), stdout);
     std::fflush(stdout);
     if (options.openBrowser) openInBrowser(teacher);
     runServer();

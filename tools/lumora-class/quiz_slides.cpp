@@ -6,11 +6,13 @@
 #include <iterator>
 
 #include "data/field_text.h"
+#include "data/slide_file.h"
 #include "platform/colour.h"
 
 std::string loadClassQuiz(const std::string& path, ClassQuiz& quiz) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) return "ERROR - SLIDE File not found: \"" + printable(path) + "\"; name a quiz made with lumora-slides make";
+    if (!in)
+        return std::string(SlideFileNotFoundText) + ": \"" + printable(path) + "\"; name a quiz made with lumora-slides make";
     std::vector<uint8_t> bytes;
     // A slide file has one size; reading stops just past it, whatever was named.
     bytes.resize(SlideFileBytes + 1);
@@ -18,13 +20,13 @@ std::string loadClassQuiz(const std::string& path, ClassQuiz& quiz) {
     bytes.resize(static_cast<size_t>(in.gcount()));
     std::string why = openClassQuiz(std::move(bytes), quiz);
     quiz.path = path;
-    if (!why.empty()) return "\"" + printable(path) + "\": " + why;
+    if (!why.empty()) return std::string("\"").append(printable(path)).append("\": ").append(why);
     return "";
 }
 
 std::string openClassQuiz(std::vector<uint8_t> bytes, ClassQuiz& quiz) {
     if (bytes.size() < MagicBytes || std::memcmp(bytes.data(), SlideMagic, MagicBytes) != 0)
-        return "ERROR  - Not a Lumora Slide File; quizzes are made with lumora-slides make";
+        return std::string(NotASlideFileText) + "; quizzes are made with lumora-slides make";
     if (bytes.size() != SlideFileBytes)
         return "the slide file is truncated or too long (" + std::to_string(bytes.size()) + " bytes, a quiz has " +
                std::to_string(SlideFileBytes) + "); make it again with lumora-slides make";

@@ -60,6 +60,7 @@ public:
 
     void accept(http::request<http::string_body> request) {
         ws_.read_message_max(MessageBytesMax);
+        ws_.auto_fragment(false); // a slide goes out in one frame, not in pieces of 4 KiB
         ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
         ws_.set_option(websocket::stream_base::decorator(
             [](websocket::response_type& response) { response.set(http::field::server, "lumora-class"); }));

@@ -3,20 +3,32 @@ import { connectToGame } from './socket.js';
 import { countDown, drawSlide, showSection } from './slide.js';
 
 const TokenKey = 'lumora-class-token';
-const $ = (id) => document.getElementById(id);
-const sections = [...document.querySelectorAll('main > section')];
+const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
+const input = (/** @type {string} */ id) => /** @type {HTMLInputElement} */ ($(id));
+const canvas = (/** @type {string} */ id) => /** @type {HTMLCanvasElement} */ ($(id));
+const sections = /** @type {HTMLElement[]} */ ([...document.querySelectorAll('main > section')]);
+/** @type {import('./socket.js').Send} */
 let send = () => {};
 let turn = -1;
 
 const code = new URLSearchParams(location.search).get('code');
-if (code) $('code').value = code;
+if (code) input('code').value = code;
 
 $('join').addEventListener('submit', (event) => {
   event.preventDefault();
   $('join-message').textContent = '';
-  send({ t: 'join', code: $('code').value.trim(), name: $('name').value.trim() });
+  send({ t: 'join', code: input('code').value.trim(), name: input('name').value.trim() });
 });
 
+/**
+ * What the phone shows of the game, as the server sends it.
+ * @typedef {{ phase: string, name: string, score: number, turn: number, turns: number, chosen: number,
+ *             picture?: string, msLeft: number, board: string[], choices: number[], right?: boolean,
+ *             rightName?: string, rank: number, top: { name: string, score: number }[] }} PupilState
+ */
+
+// Every choice as a button; a choice made (`chosen` at 0 or more) leaves them all off.
+/** @param {string[]} board @param {number[]} choices @param {number} chosen */
 function answerPad(board, choices, chosen) {
   const pad = $('pad');
   pad.replaceChildren();
@@ -35,6 +47,7 @@ function answerPad(board, choices, chosen) {
   }
 }
 
+/** @param {PupilState} state */
 function showState(state) {
   $('who').textContent = state.name;
   $('score').textContent = `Score ${state.score}`;
@@ -47,7 +60,7 @@ function showState(state) {
     $('wait-line').textContent = 'Answer in. Wait for the others\u2026';
     $('slide-line').textContent = `Slide ${state.turn + 1} of ${state.turns}`;
     $('picture').hidden = !state.picture;
-    if (state.picture) drawSlide($('picture'), state.picture);
+    if (state.picture) drawSlide(canvas('picture'), state.picture);
     countDown($('time-left'), state.msLeft);
     answerPad(state.board, state.choices, state.chosen);
   } else if (state.phase === 'reveal' || state.phase === 'ended') {
@@ -76,7 +89,7 @@ send = connectToGame({
     if (message.t === 'joined') {
       localStorage.setItem(TokenKey, message.token);
     } else if (message.t === 'state') {
-      showState(message);
+      showState(/** @type {PupilState} */ (/** @type {unknown} */ (message)));
     } else if (message.t === 'answered') {
       showSection(sections, 'wait');
       $('wait-line').textContent = 'Answer in. Wait for the others\u2026';

@@ -5,6 +5,7 @@
 export const SlideWidth = 160;
 export const SlideHeight = 100;
 
+/** @param {HTMLCanvasElement} canvas @param {string} encoded */
 export function drawSlide(canvas, encoded) {
   const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
   const pixels = SlideWidth * SlideHeight;
@@ -15,22 +16,28 @@ export function drawSlide(canvas, encoded) {
   }
   canvas.width = SlideWidth;
   canvas.height = SlideHeight;
-  canvas.getContext('2d').putImageData(image, 0, 0);
+  /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d')).putImageData(image, 0, 0);
 }
 
 // Shows one of the page's sections and hides the others.
+/** @param {HTMLElement[]} sections @param {string} shown the section's id */
 export function showSection(sections, shown) {
   for (const section of sections) section.hidden = section.id !== shown;
 }
 
-// A countdown in whole seconds on `element` until `msLeft` has passed.
+/** @type {ReturnType<typeof setTimeout> | undefined} */
+let countDownTimer;
+
+// A countdown in whole seconds on `element` until `msLeft` has passed; a
+// new one replaces the one running.
+/** @param {HTMLElement} element @param {number} msLeft */
 export function countDown(element, msLeft) {
   const end = performance.now() + msLeft;
   const tick = () => {
     const left = Math.max(0, Math.ceil((end - performance.now()) / 1000));
     element.textContent = String(left);
-    if (left > 0) countDown.timer = setTimeout(tick, 250);
+    if (left > 0) countDownTimer = setTimeout(tick, 250);
   };
-  clearTimeout(countDown.timer);
+  clearTimeout(countDownTimer);
   tick();
 }

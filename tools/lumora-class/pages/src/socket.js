@@ -4,9 +4,22 @@
 const FirstWait = 300;
 const LongestWait = 5000;
 
+/**
+ * A message either way: its kind in `t`, the rest as that kind has it.
+ * @typedef {{ t: string, [field: string]: any }} Message
+ */
+/** @typedef {(message: Message) => void} Send */
+
+/**
+ * @param {{ onOpen: (send: Send) => void, onMessage: (message: Message, send: Send) => void,
+ *           onStatus: (connected: boolean) => void }} handlers
+ * @returns {Send}
+ */
 export function connectToGame({ onOpen, onMessage, onStatus }) {
+  /** @type {WebSocket | null} */
   let socket = null;
   let wait = FirstWait;
+  /** @type {Send} */
   const send = (message) => {
     if (socket && socket.readyState === WebSocket.OPEN) socket.send(JSON.stringify(message));
   };
@@ -18,6 +31,7 @@ export function connectToGame({ onOpen, onMessage, onStatus }) {
       onOpen(send);
     });
     socket.addEventListener('message', (event) => {
+      /** @type {Message} */
       let message;
       try {
         message = JSON.parse(event.data);

@@ -4,17 +4,30 @@
 import { connectToGame } from './socket.js';
 import { countDown, drawSlide, showSection } from './slide.js';
 
-const $ = (id) => document.getElementById(id);
-const sections = [...document.querySelectorAll('main > section')];
+const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
+const input = (/** @type {string} */ id) => /** @type {HTMLInputElement} */ ($(id));
+const canvas = (/** @type {string} */ id) => /** @type {HTMLCanvasElement} */ ($(id));
+const sections = /** @type {HTMLElement[]} */ ([...document.querySelectorAll('main > section')]);
 const key = location.hash.slice(1);
+/** @type {import('./socket.js').Send} */
 let send = () => {};
 
+/**
+ * @typedef {{ name: string, score: number }} Standing
+ * @typedef {{ phase: string, title?: string, answers: number, playing: number,
+ *             qr: { size: number, modules: string }, joinUrl: string, code: string,
+ *             pupils: { id: number, name: string }[], turn: number, turns: number, picture?: string,
+ *             msLeft: number, rightName: string, count: number, top: Standing[],
+ *             table: (Standing & { seconds: number })[] }} TeacherState
+ */
+
+/** @param {HTMLCanvasElement} canvas @param {TeacherState['qr']} qr */
 function drawQr(canvas, qr) {
   const quiet = 2;
   const size = qr.size + 2 * quiet;
   canvas.width = size;
   canvas.height = size;
-  const context = canvas.getContext('2d');
+  const context = /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'));
   context.fillStyle = '#fff';
   context.fillRect(0, 0, size, size);
   context.fillStyle = '#000';
@@ -23,6 +36,10 @@ function drawQr(canvas, qr) {
       if (qr.modules[y * qr.size + x] === '1') context.fillRect(x + quiet, y + quiet, 1, 1);
 }
 
+/**
+ * @template T
+ * @param {HTMLElement} list @param {T[]} entries @param {(entry: T) => string} text
+ */
 function listItems(list, entries, text) {
   list.replaceChildren();
   for (const entry of entries) {
@@ -32,6 +49,7 @@ function listItems(list, entries, text) {
   }
 }
 
+/** @param {TeacherState['pupils']} pupils */
 function showPupils(pupils) {
   const list = $('pupils');
   list.replaceChildren();
@@ -49,23 +67,24 @@ function showPupils(pupils) {
     list.append(item);
   }
   $('pupil-count').textContent = `${pupils.length} pupil${pupils.length === 1 ? '' : 's'}`;
-  $('start').disabled = pupils.length === 0;
+  /** @type {HTMLButtonElement} */ ($('start')).disabled = pupils.length === 0;
 }
 
+/** @param {TeacherState} state */
 function showState(state) {
   if (state.title) $('title').textContent = state.title;
   if (state.phase === 'choose') return showSection(sections, 'choose');
   $('answers').textContent = `${state.answers} of ${state.playing} answered`;
   if (state.phase === 'lobby') {
     showSection(sections, 'lobby');
-    drawQr($('qr'), state.qr);
+    drawQr(canvas('qr'), state.qr);
     $('join-url').textContent = state.joinUrl.replace(/\?code=.*/, '');
     $('join-code').textContent = state.code;
     showPupils(state.pupils);
   } else if (state.phase === 'slide') {
     showSection(sections, 'slide');
     $('slide-line').textContent = `Slide ${state.turn + 1} of ${state.turns}`;
-    if (state.picture) drawSlide($('picture'), state.picture);
+    if (state.picture) drawSlide(canvas('picture'), state.picture);
     countDown($('time-left'), state.msLeft);
   } else if (state.phase === 'reveal') {
     showSection(sections, 'reveal');
@@ -96,7 +115,7 @@ $('skip').addEventListener('click', () => send({ t: 'next' }));
 $('next').addEventListener('click', () => send({ t: 'next' }));
 $('choose-form').addEventListener('submit', async (event) => {
   event.preventDefault();
-  const file = $('quiz-file').files[0];
+  const file = input('quiz-file').files?.[0];
   if (!file) return;
   const answer = await fetch('/quiz', { method: 'POST', headers: { 'X-Lumora-Key': key }, body: file });
   $('choose-message').textContent = answer.ok ? '' : await answer.text();
@@ -107,10 +126,10 @@ send = connectToGame({
     opened({ t: 'teacher', key });
   },
   onMessage(message) {
-    if (message.t === 'state') showState(message);
+    if (message.t === 'state') showState(/** @type {TeacherState} */ (/** @type {unknown} */ (message)));
     else if (message.t === 'count') $('answers').textContent = `${message.answers} of ${message.playing} answered`;
     else if (message.t === 'results') {
-      const link = $('download');
+      const link = /** @type {HTMLAnchorElement} */ ($('download'));
       URL.revokeObjectURL(link.href);
       link.href = URL.createObjectURL(new Blob([message.csv], { type: 'text/csv' }));
       $('results-file').textContent = message.file ? `Also saved as ${message.file}` : '';
