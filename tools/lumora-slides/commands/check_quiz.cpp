@@ -133,7 +133,11 @@ void noteLetters(const Findings& findings) {
         std::snprintf(hex, sizeof hex, "0x%02X", byte);
         if (listed > 0) list += ++listed == findings.letters.size() ? " and " : ", ";
         else ++listed;
-        list += "\"" + utf8(codePageCharacter(byte)) + "\" (" + hex + ")";
+        list += '"';
+        list += utf8(codePageCharacter(byte));
+        list += "\" (";
+        list += hex;
+        list += ')';
     }
     std::printf("%s: note: the texts show %s as Lumora's letters; a quiz made with another program may have "
                 "meant other letters by these bytes\n",
