@@ -30,13 +30,18 @@ namespace {
 
 constexpr int16_t TurnsPerGame = 20;
 
+constexpr const char* TurnLabel = "Slide No.  ";
+
 void showTurnNumber() {
     setTextStyle(1, 1, 8);
     setTextColours(Black, LightGrey);
-    drawKernedText(192, 12, "Slide No.  ");
+    drawKernedText(192, 12, TurnLabel);
     char number[8];
     std::snprintf(number, sizeof number, "%d", turnIndex + 1);
     drawString(260, 12, number);
+    char spoken[24];
+    std::snprintf(spoken, sizeof spoken, "Slide No. %d", turnIndex + 1);
+    platform::announce(spoken);
 }
 
 // The judged turn, for a host that lists the game's answers beside the screen.

@@ -111,4 +111,10 @@ void flushConsole();
 // turn's pointers hold only during the call. Returns at once.
 void showJudgedTurn(const platform::JudgedTurn& turn);
 
+// The screen now says `text` (platform::announce): a host that speaks for
+// the screen (the page, to a screen reader) passes it on; the others do
+// nothing. Zero-terminated, in the program's code page, and held only during
+// the call. Returns at once.
+void announce(const char* text);
+
 } // namespace backend

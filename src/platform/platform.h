@@ -125,6 +125,11 @@ struct JudgedTurn {
 };
 void reportJudgedTurn(const JudgedTurn& turn);
 
+// What the screen says now, in its own words, for a host that speaks for the
+// screen (the page does; the window and the replay do not): a zero-terminated
+// text in the program's code page.
+void announce(const char* text);
+
 // Called (once) at a safe point when the user closes the window.
 void setCloseHandler(void (*handler)());
 

@@ -1,0 +1,10 @@
+// What the screen says goes straight to the backend: only a host that speaks
+// for the screen does anything with it.
+#include "platform/backend.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+void announce(const char* text) { backend::announce(text); }
+
+} // namespace platform
