@@ -33,7 +33,7 @@ void showCorrectAnswer() {
     setTextStyle(1, 0, 8);
     setTextColours(Black, Black);
     drawKernedText(205, 80, RightLine);
-    platform::announce((std::string(RightHeading) + " " + RightLine).c_str());
+    platform::say((std::string(RightHeading) + " " + RightLine).c_str());
     waitTicks(10);
 }
 
@@ -49,7 +49,7 @@ void showWrongAnswer() {
     char name[NameBytes + 1];
     copyFieldText(name, correctName, NameBytes); // a full field is shown cut at its end
     drawSmallCentredText(SidePanelCentre, 80, name);
-    platform::announce((std::string(WrongHeading) + " " + WrongFirstLine + WrongSecondLine + " " + name).c_str());
+    platform::say((std::string(WrongHeading) + " " + WrongFirstLine + WrongSecondLine + " " + name).c_str());
     setTextStyle(1, 0, 14);
     waitTicks(30);
 }

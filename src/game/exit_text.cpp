@@ -36,7 +36,7 @@ void showExitText() {
     platform::consoleWrite("                          ------------------\n\n");
     platform::consoleWrite(ClosingQuestion);
     platform::consoleWrite("\n\n");
-    platform::announce(ClosingQuestion);
+    platform::say(ClosingQuestion);
     int line = 0;
     for (const char* text : ClosingNotice) {
         ++line;

@@ -41,7 +41,7 @@ void showTurnNumber() {
     drawString(260, 12, number);
     char spoken[24];
     std::snprintf(spoken, sizeof spoken, "Slide No. %d", turnIndex + 1);
-    platform::announce(spoken);
+    platform::say(spoken);
 }
 
 // The judged turn, for a host that lists the game's answers beside the screen.
@@ -62,10 +62,12 @@ void playTurn() {
     inGame = 1;
     showTurnNumber();
     showRandomSlide();
+    offerChoices(Offer::Answers);
     do {
         pick();
         dispatchSelection();
     } while (selectionCode > TurnsPerGame);
+    withdrawChoices();
     fillBox(PanelWhite, SidePanelLeft, 21, UpperPanelRight, UpperPanelBottom); // any info text
     bool right = sameAnswerName(chosenName, correctName);
     if (right) showCorrectAnswer();

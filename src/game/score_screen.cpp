@@ -48,11 +48,13 @@ void showScore() {
     drawCentredText(SidePanelCentre, 86, "20");
     char spoken[48];
     std::snprintf(spoken, sizeof spoken, "%s %s %d / 20", ratingFor(score), ScoredLine, score);
-    platform::announce(spoken);
+    platform::say(spoken);
 }
 
 // Only Start counts here: answers and Info leave the screen as it is.
 void waitForStart() {
+    offerChoices(Offer::Start);
     while (pick() < SelectStart) {
     }
+    withdrawChoices();
 }

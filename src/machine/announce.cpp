@@ -5,6 +5,8 @@
 
 namespace platform {
 
-void announce(const char* text) { backend::announce(text); }
+void announce(const Announcement& announcement) { backend::announce(announcement); }
+
+void say(const char* text) { announce({AnnouncementKind::Words, text, nullptr, 0}); }
 
 } // namespace platform

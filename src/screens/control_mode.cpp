@@ -89,7 +89,7 @@ void showMouseWarning() {
     setTextColours(Red, Black);
     setTextStyle(1, 0, 8);
     drawKernedText(32, 160, MouseWarning);
-    platform::announce(MouseWarning);
+    platform::say(MouseWarning);
 }
 
 // True once the key has chosen a control mode.
@@ -130,7 +130,7 @@ void selectControlMode() {
     drawSparkle(79, 29, SparkleColour);
     const std::string spoken = std::string(FirstNoticeLine) + ". " + SecondNoticeLine + " " + Question + ": F1 " +
                                KeyboardChoice + ", F2 " + MouseChoice + ".";
-    platform::announce(spoken.c_str());
+    platform::say(spoken.c_str());
 
     // Keys typed earlier, even during loading, are still in the buffer here.
     bool done = false;

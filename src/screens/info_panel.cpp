@@ -19,7 +19,7 @@ void showInfoPanel() {
     selectSmallFont(0);
     if (noInfo == 1) {
         drawSmallCentredText(SidePanelCentre, NoInfoNoticeTop, NoInfoNotice);
-        platform::announce(NoInfoNotice);
+        platform::say(NoInfoNotice);
         return;
     }
     int16_t slide = currentSlide;
@@ -32,5 +32,5 @@ void showInfoPanel() {
         drawSmallCentredText(SidePanelCentre, static_cast<int16_t>(InfoLineTop + InfoLinePitch * k), line);
         spoken += (spoken.empty() ? "" : "\n") + std::string(line);
     }
-    platform::announce(spoken.c_str());
+    platform::say(spoken.c_str());
 }

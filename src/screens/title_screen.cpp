@@ -21,10 +21,6 @@ namespace {
 
 constexpr int16_t LabelRow = 186;
 constexpr const char* LoadedLine = "Slides loaded contain :-";
-constexpr const char* StartLabel = "Start";
-constexpr const char* InfoLabel = "Info";
-constexpr const char* InstructionsLabel = "Instructions";
-constexpr const char* ControlsLabel = "Controls";
 
 void drawMenuLabels() {
     setTextStyle(1, 0, 8);
@@ -44,7 +40,7 @@ void announceMenu() {
     std::string spoken = std::string(LoadedLine) + " " + slideTitleText().text + ". " + ControlsLabel +
                          ", " + InstructionsLabel + ", " + (controlMode == MouseControl ? InfoLabel : "") +
                          (controlMode == MouseControl ? ", " : "") + StartLabel;
-    platform::announce(spoken.c_str());
+    platform::say(spoken.c_str());
 }
 
 } // namespace
