@@ -110,6 +110,8 @@ TEST(BoardChoices, EachButtonsMiddleHitsThatButton) {
     for (int16_t code = 1; code <= SelectStart; ++code) {
         BoardPoint middle = mouseMiddleOf(code);
         EXPECT_EQ(mouseHit(middle.x, middle.y).code, code) << "button " << code;
+        // A tap on the screen pixel there: the driver's position of its column.
+        EXPECT_EQ(mouseHit(static_cast<int16_t>(middle.x / 2 * 2), middle.y).code, code) << "button " << code;
         EXPECT_TRUE(middle.x >= 14 && middle.x <= 606 && middle.y >= 123 && middle.y <= 189)
             << "button " << code << " at " << middle.x << "," << middle.y;
     }

@@ -131,7 +131,7 @@ void reportJudgedTurn(const JudgedTurn& turn);
 // the pointers hold only during the call.
 struct BoardChoice {
     const char* name; // as the board shows it
-    int16_t x, y;     // the mouse driver's position at the button's middle
+    int16_t x, y;     // the screen pixel at the button's middle
 };
 enum class AnnouncementKind : int16_t {
     Words,   // `text`: what the screen says, in its own words

@@ -26,7 +26,7 @@ void offerChoices(Offer offer) {
     int16_t count = 0;
     auto add = [&](const char* name, int16_t code) {
         BoardPoint middle = mouseMiddleOf(code);
-        choices[count++] = {name, middle.x, middle.y};
+        choices[count++] = {name, static_cast<int16_t>(middle.x / 2), middle.y}; // the driver counts 640 across
     };
     bool mouse = controlMode == MouseControl; // only the mouse has Info beside Start
     if (offer == Offer::Answers) {
