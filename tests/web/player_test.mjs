@@ -341,9 +341,9 @@ test('ESC\'s question holds through the pause after an answer: the second tap qu
   await page.evaluateOnNewDocument(listenToLiveRegion);
   await page.goto(server.url + 'index.html');
   await page.waitForFunction(() => document.getElementById('stage').classList.contains('graphics'));
-  let changes = await page.evaluate(() => window.lumoraPadChanges);
+  const changes = await page.evaluate(() => window.lumoraPadChanges);
   await onScreenKey(page, 'F1'); // keyboard control, played with the page's keys
-  changes = await nextChoice(page, changes); // the menu waits
+  await nextChoice(page, changes); // the menu waits
   await onScreenKey(page, 'ArrowRight');
   await onScreenKey(page, 'Enter');
   await page.waitForFunction(() => window.lumoraSaid.at(-1) === 'Slide No. 1', { timeout: 30000 });
