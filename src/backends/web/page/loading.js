@@ -21,8 +21,9 @@ async function fetchBytes(url, shown, required) {
   /** @param {string} why */
   const failed = (why) => {
     if (required) {
-      say(`lumora: cannot load ${shown}: ${why}`);
-      showMessage(`lumora: cannot load ${shown}: ${why}`);
+      const message = `lumora: cannot load ${shown}: ${why}`;
+      say(message);
+      showMessage(message);
     }
     return null;
   };
