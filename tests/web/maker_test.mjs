@@ -96,7 +96,7 @@ function tool(...args) {
 function makeWithTool(list, title, dir) {
   let manifest = `title ${title}\n`;
   for (const p of list) {
-    manifest += `slide ${p.path}\nname ${p.name}\nfit ${p.fit}\n`;
+    manifest += `slide ${p.path}\nname ${p.name}\nfit ${p.fit}\n${p.part || ''}`;
     for (const line of p.info) manifest += line ? `info ${line}\n` : 'info\n';
   }
   fs.mkdirSync(dir, { recursive: true });
@@ -506,6 +506,88 @@ test('Remove, Down, Up and Replace on the cards: the saved quiz follows their or
   await describe(page, expected);
   await makerSettled(page);
   await savesAsMade(page, downloaded, makeWithTool(expected, 'Twenty pictures', path.join(dir, 'tool')));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a card turned and cropped by buttons, keys and dragging saves as make does of "turn" and "crop"', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'part-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await makerSettled(page);
+  const expected = pictures.map((p) => ({ ...p }));
+  const cropButton = async (card) => (await page.$$('#cards .card'))[card].$('.crop');
+  const frameCrop = () => page.$eval('#part-frame', (frame) => frame.dataset.crop);
+
+  // Slide 1 (320 by 240): turned right, the frame made smaller, moved by the keys.
+  await (await cropButton(0)).click();
+  await page.waitForSelector('#part-editor[open]');
+  await page.click('#part-right');
+  await page.click('#part-smaller');
+  await page.focus('#part-frame');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowRight');
+  const first = await frameCrop();
+  assert.match(await page.$eval('#part-status', (e) => e.textContent), /^Turned 90°\. The frame keeps \d+ by \d+ pixels/);
+  await page.click('#part-done');
+  expected[0].part = `turn 90\ncrop ${first}\n`;
+
+  // Slide 3 (300 by 300): the frame dragged by the mouse and made larger by the wheel.
+  await (await cropButton(2)).click();
+  await page.waitForSelector('#part-editor[open]');
+  await page.click('#part-smaller');
+  await page.click('#part-smaller');
+  const box = await (await page.$('#part-frame')).boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 - 40, box.y + box.height / 2 - 30, { steps: 5 });
+  await page.mouse.up();
+  await page.mouse.wheel({ deltaY: -100 });
+  const third = await frameCrop();
+  assert.notEqual(third, '');
+  await page.click('#part-done');
+  expected[2].part = `crop ${third}\n`;
+
+  // Slide 4 (480 by 200) only turned; its frame left whole.
+  await (await cropButton(3)).click();
+  await page.waitForSelector('#part-editor[open]');
+  await page.click('#part-left');
+  await page.click('#part-done');
+  expected[3].part = 'turn 270\n';
+
+  await makerSettled(page);
+  if (process.env.LUMORA_MAKER_CROP_PICTURE) { // docs/make-maker-picture.sh: the README's picture
+    await (await cropButton(0)).click();
+    await page.waitForSelector('#part-editor[open]');
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.screenshot({ path: process.env.LUMORA_MAKER_CROP_PICTURE });
+    await page.click('#part-cancel');
+  }
+  await savesAsMade(page, downloaded, makeWithTool(expected, 'Twenty pictures', dir));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a picture that will look poor gets the tool\'s warning on its card', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'poor-'));
+  const tiny = { file: 'tiny.png', path: path.join(dir, 'tiny.png') }, wide = { file: 'wide.png', path: path.join(dir, 'wide.png') };
+  fs.writeFileSync(tiny.path, png(64, 48, () => [90, 120, 200]));
+  fs.writeFileSync(wide.path, png(1200, 200, (x) => [x % 256, 100, 50]));
+  const { page, problems, close } = await openMaker();
+  await drop(page, [tiny, wide]);
+  await makerSettled(page);
+  const looks = () => page.$$eval('#cards .card .look', (items) => items.map((item) => item.textContent));
+  assert.deepEqual(await looks(), ['"tiny.png" is 64 by 48 pixels, smaller than a slide: it will look blurred',
+                                   '"wide.png" is 1200 by 200 pixels: pad leaves 78% of the slide black; crop would fill the slide']);
+  // Cropped to the window's shape, the panorama fills the slide: no warning.
+  await (await (await page.$$('#cards .card'))[1].$('.crop')).click();
+  await page.waitForSelector('#part-editor[open]');
+  await page.click('#part-larger'); // the largest frame: the middle of the picture
+  await page.click('#part-done');
+  await makerSettled(page);
+  assert.deepEqual(await looks(), ['"tiny.png" is 64 by 48 pixels, smaller than a slide: it will look blurred', '']);
   assert.deepEqual(problems, []);
   await close();
 });

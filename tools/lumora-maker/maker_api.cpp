@@ -21,6 +21,7 @@
 #include "picture/picture.h"
 #include "picture/picture_kinds.h"
 #include "pipeline/fit.h"
+#include "pipeline/picture_part.h"
 #include "pipeline/quiz_bytes.h"
 #include "pipeline/quiz_page.h"
 #include "pipeline/slide_image.h"
@@ -288,6 +289,18 @@ EMSCRIPTEN_KEEPALIVE int lumora_slide_pixel_shape(const uint8_t* bytes, int coun
 Picture picture;
 std::vector<uint8_t> band;
 std::string pictureProblem; // why the picture could not be started
+PicturePart part;           // of the next slide made
+
+// The part of a picture kept: turned by `turn` degrees clockwise, then
+// cropped to `width` by `height` from (x, y) of the turned picture (`width`
+// 0: not cropped).
+PicturePart partOf(int turn, int x, int y, int width, int height) {
+    PicturePart chosen;
+    chosen.turn = turn == 90 || turn == 180 || turn == 270 ? turn : 0;
+    chosen.cropped = width > 0 && height > 0 && x >= 0 && y >= 0;
+    if (chosen.cropped) chosen.x = x, chosen.y = y, chosen.width = width, chosen.height = height;
+    return chosen;
+}
 
 // Readies the picture for `width` by `height` pixels, to come in bands of
 // up to `bandRows` rows: the place for a band's RGBA pixels (8-bit sRGB, not
@@ -336,7 +349,10 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_make_slide(int fit, int slidePixels, uin
     // Only as decoded, upright: a turned picture is fitted like any other.
     picture.slidePixelShape = slidePixels != 0 && picture.width == static_cast<int>(SlideImageWidth) &&
                               picture.height == static_cast<int>(SlideImageHeight);
-    std::string problem = fitModeProblem(picture, mode);
+    std::string problem = partProblem(picture.width, picture.height, part);
+    if (!problem.empty()) return give(problem);
+    takePart(picture, part);
+    problem = fitModeProblem(picture, mode);
     if (!problem.empty()) return give(problem);
     std::vector<uint8_t> rgb;
     fitPicture(picture, mode, rgb);
@@ -345,6 +361,24 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_make_slide(int fit, int slidePixels, uin
     std::memcpy(slideOut, slide.palette, PaletteBytes);
     std::memcpy(slideOut + PaletteBytes, slide.image, SlidePixels);
     return give("");
+}
+
+// The part of the started picture the next lumora_make_slide keeps, as
+// partOf takes it.
+EMSCRIPTEN_KEEPALIVE void lumora_set_part(int turn, int x, int y, int width, int height) {
+    part = partOf(turn, x, y, width, height);
+}
+
+// How a slide of the named picture, `width` by `height` as decoded, with this
+// fit and part will look poor, in the tool's words; or "".
+EMSCRIPTEN_KEEPALIVE const char* lumora_part_warning(const char* fileName, int width, int height, int fit, int turn, int x,
+                                                     int y, int cropWidth, int cropHeight) {
+    FitMode mode{};
+    PicturePart chosen = partOf(turn, x, y, cropWidth, cropHeight);
+    if (!fitNamed(fit, mode) || width <= 0 || height <= 0 || !partProblem(width, height, chosen).empty()) return give("");
+    int keptWidth = 0, keptHeight = 0;
+    partSize(width, height, chosen, keptWidth, keptHeight);
+    return give(partWarning(std::string("\"") + fileName + "\"", keptWidth, keptHeight, mode, chosen.cropped));
 }
 
 // Makes a slide of a made-up picture. A browser first runs the module in
