@@ -570,6 +570,57 @@ test('a card turned and cropped by buttons, keys and dragging saves as make does
   await close();
 });
 
+test('slide 20 dragged to the front, and another moved by the keys, save in their new order', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'dragged-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await makerSettled(page);
+  const handle = async (card) => (await page.$$('#cards .card'))[card].$('.grab');
+  const news = () => page.$eval('#order-news', (e) => e.textContent);
+
+  // By the mouse: slide 20's handle held, the list scrolled up under it, let go on slide 1.
+  const last = await handle(19);
+  await last.scrollIntoView();
+  const from = await last.boundingBox();
+  await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+  await page.mouse.down();
+  const list = await (await page.$('#drop')).boundingBox();
+  for (let i = 0; i < 200 && await page.$eval('#drop', (e) => e.scrollTop) > 0; ++i)
+    await page.mouse.move(list.x + list.width / 2, list.y + 10 + (i % 2));
+  const first = await (await page.$$('#cards .card'))[0].boundingBox();
+  await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2, { steps: 4 });
+  await page.mouse.up();
+  assert.equal(await news(), 'Dropped: Picture 20 is slide 1 of 20.');
+  const expected = [pictures[19], ...pictures.slice(0, 19)];
+  assert.deepEqual((await cardTexts(page)).map((c) => c.name), expected.map((p) => p.name));
+
+  // By the keys: slide 10 picked up, two places on, then to the front, dropped; another put back by Escape.
+  await (await handle(9)).focus();
+  await page.keyboard.press('Space');
+  assert.equal(await news(), 'Picked up Picture 9, slide 10 of 20. The arrow keys move it, Space drops it, Escape puts it back.');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await news(), 'Picture 9: slide 12 of 20.');
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Space');
+  assert.equal(await news(), 'Dropped: Picture 9 is slide 1 of 20.');
+  expected.splice(expected.indexOf(pictures[8]), 1);
+  expected.unshift(pictures[8]);
+  await (await handle(5)).focus();
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Escape');
+  assert.equal(await news(), `Put back: ${expected[5].name} is slide 6 again.`);
+  assert.equal(await page.evaluate(() => document.activeElement.className), 'grab', 'the focus stays on the handle');
+  assert.deepEqual((await cardTexts(page)).map((c) => c.name), expected.map((p) => p.name));
+
+  await savesAsMade(page, downloaded, makeWithTool(expected, 'Twenty pictures', dir));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('a picture that will look poor gets the tool\'s warning on its card', { timeout: 120000 }, async () => {
   const dir = fs.mkdtempSync(path.join(scratch, 'poor-'));
   const tiny = { file: 'tiny.png', path: path.join(dir, 'tiny.png') }, wide = { file: 'wide.png', path: path.join(dir, 'wide.png') };

@@ -5,6 +5,7 @@
 // its slide is coming along.
 import { offeredFits, stateText } from './card-state.js';
 import { editPart } from './part-editor.js';
+import { draggable } from './reorder.js';
 import { intoBytes, number, quizShape, text, withBytes } from './maker-module.js';
 import { addNote, note } from './notes.js';
 import * as quiz from './quiz.js';
@@ -112,6 +113,7 @@ function makeView(card) {
   within(item, '.replace').addEventListener('click', () => replace(card));
   within(item, '.crop').addEventListener('click', () => choosePart(card));
   within(item, '.up').addEventListener('click', () => move(card, -1));
+  draggable(order, within(item, '.grab'), card.id);
   within(item, '.down').addEventListener('click', () => move(card, 1));
   within(item, '.remove').addEventListener('click', () => dropCard(card));
   views.set(card.id, item);
@@ -186,6 +188,7 @@ function renderCard(card, item, i, count) {
   if (card.working) progress.removeAttribute('value'); else progress.value = 0;
   state.textContent = stateText({ problem: card.problem, slide: pictured, working: card.working }, i, leftOut);
   state.classList.toggle('wrong', !!card.problem || leftOut);
+  within(item, '.grab').setAttribute('aria-label', `Move slide ${i + 1}: drag it, or Space to pick it up`);
   /** @type {HTMLButtonElement} */ (within(item, '.up')).disabled = i === 0;
   /** @type {HTMLButtonElement} */ (within(item, '.down')).disabled = i === count - 1;
 }
@@ -344,6 +347,19 @@ async function choosePart(card) {
     within(/** @type {HTMLLIElement} */ (views.get(card.id)), '.crop').focus();
   });
 }
+
+/** What the Move handles ask of the cards. @type {import('./reorder.js').Order} */
+const order = {
+  indexOf: quiz.indexOf,
+  count: quiz.cardCount,
+  moveTo(id, index) {
+    for (let i = quiz.indexOf(id); i !== index; i += Math.sign(index - i)) quiz.swapCards(i, i + Math.sign(index - i));
+    render();
+    storeTexts(textsOf());
+  },
+  label: (id) => quiz.nameOf(quiz.indexOf(id)) || `slide ${quiz.indexOf(id) + 1}`,
+  view: (id) => views.get(id),
+};
 
 /** @param {Card} card @param {number} by */
 function move(card, by) {
