@@ -621,6 +621,56 @@ test('slide 20 dragged to the front, and another moved by the keys, save in thei
   await close();
 });
 
+// A PDF's page count and its pages as PNG files (poppler's tools).
+function pdfPages(pdf, prefix) {
+  const info = spawnSync('pdfinfo', [pdf], { encoding: 'utf8' });
+  assert.equal(info.status, 0, info.stderr);
+  const size = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info.stdout);
+  const shown = spawnSync('pdftoppm', ['-r', '60', '-png', pdf, prefix], { encoding: 'utf8' });
+  assert.equal(shown.status, 0, shown.stderr);
+  return { pages: Number(/Pages:\s+(\d+)/.exec(info.stdout)[1]), width: Number(size[1]), height: Number(size[2]) };
+}
+
+test('Print gives the answer key that lumora-slides sheet draws and a worksheet, a page each on A4 and Letter', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'print-'));
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await makerSettled(page);
+  await page.evaluate(() => { window.print = () => { window.printed = (window.printed || 0) + 1; }; });
+  await page.click('#print');
+  assert.equal(await page.evaluate(() => window.printed), 1, 'the print dialog asked for');
+
+  // The answer key is the sheet of the same quiz, pixel for pixel.
+  const made = tool('sheet', manifestQuiz.path, '-o', path.join(dir, 'sheet.png'));
+  assert.equal(made.status, 0, made.stderr);
+  const key = await page.$eval('#answer-key', (canvas) => {
+    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 8192) binary += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return { width: canvas.width, height: canvas.height, pixels: btoa(binary) };
+  });
+  const sampled = spawnSync('convert', [path.join(dir, 'sheet.png'), '-sample', `${key.width}x${key.height}!`, 'RGBA:-'],
+                            { maxBuffer: 1 << 26 });
+  assert.equal(sampled.status, 0, String(sampled.stderr));
+  assert.ok(Buffer.from(key.pixels, 'base64').equals(sampled.stdout), 'the answer key differs from lumora-slides sheet');
+
+  for (const format of ['A4', 'Letter']) {
+    const pdf = path.join(dir, `${format}.pdf`);
+    await page.pdf({ path: pdf, format, printBackground: true });
+    const { pages } = pdfPages(pdf, path.join(dir, format));
+    assert.equal(pages, 2, `${format}: the answer key and the worksheet, a page each`);
+    if (process.env.LUMORA_MAKER_PRINT_PICTURES) // docs/make-maker-picture.sh: the manual's pictures
+      for (const n of [1, 2]) fs.copyFileSync(path.join(dir, `${format}-${n}.png`), path.join(process.env.LUMORA_MAKER_PRINT_PICTURES, `print-${format}-${n}.png`));
+  }
+  // The worksheet: 20 slides numbered, each with its line, and no names on it.
+  const sheet = await page.$$eval('#worksheet li', (items) => items.map((item) => item.textContent));
+  assert.deepEqual(sheet, Array.from({ length: 20 }, (_, i) => `${i + 1}.`));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('a picture that will look poor gets the tool\'s warning on its card', { timeout: 120000 }, async () => {
   const dir = fs.mkdtempSync(path.join(scratch, 'poor-'));
   const tiny = { file: 'tiny.png', path: path.join(dir, 'tiny.png') }, wide = { file: 'wide.png', path: path.join(dir, 'wide.png') };

@@ -24,11 +24,16 @@
 #include "pipeline/picture_part.h"
 #include "pipeline/quiz_bytes.h"
 #include "pipeline/quiz_page.h"
+#include "pipeline/quiz_sheet.h"
 #include "pipeline/slide_image.h"
 #include "pipeline/slide_naming.h"
 #include "pipeline/text_check.h"
 #include "pipeline/text_rules.h"
 #include "platform/colour.h"
+
+// The game's font files, built in (maker_fonts.cpp).
+extern const uint8_t MakerSmallFont[];
+extern const uint8_t MakerLetters[];
 
 namespace {
 
@@ -55,6 +60,7 @@ PlayerFiles player;
 std::string onePage;
 bool fromOpened = false; // saves start from the opened quiz's bytes
 std::string answer;      // the last text handed out
+std::vector<uint8_t> sheetPixels; // the last quiz sheet drawn
 
 bool hasCard(int card) { return card >= 0 && static_cast<size_t>(card) < cards.size(); }
 
@@ -565,6 +571,25 @@ EMSCRIPTEN_KEEPALIVE void lumora_cards_from_opened(int firstId) {
         slideOf(opened, i, card.slide);
         card.pictured = true;
     }
+}
+
+// ---- On paper ------------------------------------------------------------------------
+
+// The quiz last saved as lumora-slides sheet draws it: `size` gets its width
+// and height in screen pixels (each to be shown SheetAcross by SheetDown
+// wide, the screen's shape) and the RGBA pixels are written to the place
+// returned, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const uint8_t* lumora_sheet(int* size) {
+    QuizSheet sheet;
+    std::vector<uint8_t> info = saved.info;
+    drawQuizSheet(saved.slides, hasInfoText(saved) ? &info : nullptr, MakerSmallFont, MakerLetters, sheet);
+    sheetPixels.resize(sheet.pixels.size() * 4);
+    for (size_t p = 0; p < sheet.pixels.size(); ++p) {
+        std::memcpy(&sheetPixels[p * 4], sheet.pixels[p].data(), 3);
+        sheetPixels[p * 4 + 3] = 255;
+    }
+    size[0] = sheet.width, size[1] = sheet.height, size[2] = SheetAcross, size[3] = SheetDown;
+    return sheetPixels.data();
 }
 
 // ---- The one-file page ------------------------------------------------------------
