@@ -671,6 +671,43 @@ test('Print gives the answer key that lumora-slides sheet draws and a worksheet,
   await close();
 });
 
+test('the turn and crop editor fits the desktop, a tablet and phones, its targets 44 px, every part labelled', { timeout: 120000 }, async () => {
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(pictures[0].path, pictures[1].path);
+  await makerSettled(page);
+  await page.evaluate(axeSource);
+  for (const [width, height] of [[1366, 768], [1024, 768], [390, 844], [375, 667], [667, 375]]) {
+    await page.setViewport({ width, height });
+    await (await page.$('#cards .card .crop')).click();
+    await page.waitForSelector('#part-editor[open]');
+    const seen = await page.evaluate(async () => {
+      const editor = document.getElementById('part-editor');
+      const small = [...editor.querySelectorAll('button')].map((e) => [e.id, e.getBoundingClientRect()])
+        .filter(([, r]) => r.height < 44 || r.width < 44).map(([name, r]) => `${name} ${r.width}x${r.height}`);
+      const box = editor.getBoundingClientRect(), frame = document.getElementById('part-frame').getBoundingClientRect();
+      const result = await window.axe.run(editor, {
+        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+      });
+      return {
+        outside: box.top < 0 || box.left < 0 || box.bottom > innerHeight || box.right > innerWidth,
+        inner: editor.scrollHeight - editor.clientHeight, frame: frame.width > 20 && frame.height > 15, small,
+        violations: result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+      };
+    });
+    const size = `${width}x${height}`;
+    assert.ok(!seen.outside, `${size}: the editor runs past the screen`);
+    assert.ok(seen.inner <= 0, `${size}: the editor scrolls`);
+    assert.ok(seen.frame, `${size}: the frame is too small to hold`);
+    assert.deepEqual(seen.small, [], `${size}: targets under 44 px`);
+    assert.deepEqual(seen.violations, [], size);
+    if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `crop-${size}.png`) });
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#part-editor:not([open])');
+  }
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('a picture that will look poor gets the tool\'s warning on its card', { timeout: 120000 }, async () => {
   const dir = fs.mkdtempSync(path.join(scratch, 'poor-'));
   const tiny = { file: 'tiny.png', path: path.join(dir, 'tiny.png') }, wide = { file: 'wide.png', path: path.join(dir, 'wide.png') };
