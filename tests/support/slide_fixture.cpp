@@ -62,7 +62,8 @@ std::vector<uint8_t> greyBmp() {
         for (int i = 0; i < bytes; ++i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
     };
     le(fileBytes, 4), le(0, 4), le(54, 4);
-    le(40, 4), le(width, 4), le(height, 4), le(1, 2), le(24, 2), le(0, 4), le(pixelBytes, 4), le(0, 16);
+    le(40, 4), le(width, 4), le(height, 4), le(1, 2), le(24, 2), le(0, 4), le(pixelBytes, 4);
+    file.resize(54, 0); // resolution and palette: none
     file.resize(fileBytes, 0x7F);
     return file;
 }
