@@ -35,6 +35,7 @@ test=(
   shared-mime-info                            # ... and the slide file type
   debootstrap                                 # a fresh Debian root to install the package in
   devscripts                                  # hardening-check, on the package's programs
+  poppler-utils                               # the maker page's print-out, read back from its PDF
 )
 bench=(
   mate-backgrounds                            # the photographs the benchmarks make their pictures from

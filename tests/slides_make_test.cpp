@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 
@@ -287,6 +288,113 @@ TEST(SlidesMake, DiscKeepsItsShapeOnScreen) {
     }
 }
 
+// A 320 by 240 picture in quarters: red, green above blue, white.
+Bytes quarters() {
+    return png(320, 240, 3, pixels(320, 240, 3, [](int x, int y, uint8_t* p) {
+        static const uint8_t colours[4][3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};
+        std::copy(colours[(y / 120) * 2 + x / 160], colours[(y / 120) * 2 + x / 160] + 3, p);
+    }));
+}
+
+// The manifest of manifestFor with slide 1's picture and its own lines.
+std::string withFirstSlide(const std::string& picture, const std::string& lines) {
+    std::string manifest = manifestFor({"quarters.png"}, 0);
+    size_t first = manifest.find("slide quarters.png\n");
+    return manifest.replace(first, std::strlen("slide quarters.png\n"), "slide " + picture + "\n" + lines);
+}
+
+struct PartCase {
+    const char* lines;
+    std::array<int, 3> topLeft, topRight, bottomLeft, bottomRight; // of the middle of the slide
+};
+
+TEST(SlidesMake, TurnAndCropKeepThePartChosen) {
+    const std::array<int, 3> red{255, 0, 0}, green{0, 255, 0}, blue{0, 0, 255}, white{255, 255, 255};
+    const std::vector<PartCase> cases = {
+        {"", red, green, blue, white},
+        {"turn 90\n", blue, red, white, green}, // clockwise: the left side comes to the top
+        {"turn 180\n", white, blue, green, red},
+        {"turn 270\n", green, white, red, blue},
+        {"crop 160 0 160 120\n", green, green, green, green},
+        {"crop 80 120 160 120\n", blue, white, blue, white},
+        // The crop is of the turned picture, whatever the order of the lines.
+        {"crop 0 160 240 160\nturn 90\n", white, green, white, green},
+    };
+    std::string dir = scratchDirectory("SlidesPart");
+    writeFile(dir + "/quarters.png", quarters());
+    for (const PartCase& part : cases) {
+        RunResult made = makeQuiz(dir, withFirstSlide("quarters.png", part.lines));
+        ASSERT_EQ(made.status, 0) << part.lines << made.err;
+        Bytes quiz = readFileBytes(dir + "/QUIZ.LUM");
+        // Within the middle 90 columns that even a turned picture fills under pad.
+        const std::pair<std::array<int, 2>, std::array<int, 3>> points[] = {
+            {{50, 20}, part.topLeft}, {{110, 20}, part.topRight}, {{50, 80}, part.bottomLeft}, {{110, 80}, part.bottomRight}};
+        for (const auto& [at, colour] : points)
+            expectNear(slideColour(quiz, 0, at[0], at[1]), colour, 12,
+                       std::string(part.lines) + " at " + std::to_string(at[0]) + "," + std::to_string(at[1]));
+        expectNear(slideColour(quiz, 1, 50, 20), red, 12, std::string(part.lines) + " slide 2 as it was");
+    }
+}
+
+struct PoorCase {
+    int width, height;
+    const char* lines;
+    const char* fit;
+    std::string said; // check's line of slide 1, "" when it says nothing of it
+};
+
+TEST(SlidesMake, APictureThatWillLookPoorIsAWarning) {
+    const std::vector<PoorCase> cases = {
+        {64, 48, "", "pad", "warning: \"picture.png\" is 64 by 48 pixels, smaller than a slide: it will look blurred"},
+        {64, 48, "", "stretch", "warning: \"picture.png\" is 64 by 48 pixels, smaller than a slide: it will look blurred"},
+        {160, 120, "", "pad", ""}, // the window's own size
+        {1200, 200, "", "pad", "warning: \"picture.png\" is 1200 by 200 pixels: pad leaves 78% of the slide black; crop would fill the slide"},
+        {1200, 200, "", "crop", ""},
+        {1200, 200, "crop 400 0 267 200\n", "pad", ""}, // a part of the slide's shape
+        {1200, 200, "turn 90\n", "pad", "warning: \"picture.png\" is 200 by 1200 pixels: pad leaves 88% of the slide black; crop would fill the slide"},
+        {240, 320, "", "pad", ""}, // a portrait leaves less than half black
+        {640, 480, "crop 10 10 80 60\n", "pad", "warning: the crop of \"picture.png\" is 80 by 60 pixels, smaller than a slide: it will look blurred"},
+    };
+    std::string dir = scratchDirectory("SlidesPoor");
+    writeFile(dir + "/quarters.png", quarters());
+    for (const PoorCase& poor : cases) {
+        std::string what = std::to_string(poor.width) + "x" + std::to_string(poor.height) + " " + poor.lines + poor.fit;
+        writeFile(dir + "/picture.png", png(poor.width, poor.height, 3, photo(poor.width, poor.height)));
+        std::string manifest = withFirstSlide("picture.png", poor.lines + std::string("fit ") + poor.fit + "\n");
+        writeFile(dir + "/manifest.txt", Bytes(manifest.begin(), manifest.end()));
+        RunResult checked = tool({"check", "manifest.txt"}, dir);
+        std::string line = poor.said.empty() ? "" : "manifest.txt:3: " + poor.said + "\n";
+        EXPECT_EQ(checked.out, line + "manifest.txt: sound; make it with lumora-slides make\n") << what;
+        EXPECT_EQ(checked.status, 0) << what;
+        RunResult made = makeQuiz(dir, manifest);
+        EXPECT_EQ(made.status, 0) << what;
+        EXPECT_EQ(made.err, poor.said.empty() ? "" : "lumora-slides: " + line) << what;
+        if (poor.said.empty()) continue;
+        // --strict makes a warning a reason to stop, in check as in make.
+        EXPECT_EQ(tool({"check", "manifest.txt", "--strict"}, dir).status, 1) << what;
+        RunResult strict = makeQuiz(dir, manifest, {"--strict"});
+        EXPECT_EQ(strict.status, 1) << what;
+        EXPECT_NE(strict.err.find("lumora-slides: --strict: 1 warning, so nothing is written"), std::string::npos) << strict.err;
+    }
+}
+
+TEST(SlidesMake, ACropPastThePictureIsAMistake) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"crop 0 0 400 240\n", "\"quarters.png\": crop 0 0 400 240 reaches past the picture, which is 320 by 240 pixels: "
+                               "give a crop within it (X + WIDTH at most 320, Y + HEIGHT at most 240)"},
+        {"turn 270\ncrop 0 0 320 240\n", "\"quarters.png\": crop 0 0 320 240 reaches past the picture, which is 240 by 320 pixels "
+                                         "once turned: give a crop within it (X + WIDTH at most 240, Y + HEIGHT at most 320)"},
+    };
+    std::string dir = scratchDirectory("SlidesCropPast");
+    writeFile(dir + "/quarters.png", quarters());
+    for (const auto& [lines, said] : cases) {
+        RunResult made = makeQuiz(dir, withFirstSlide("quarters.png", lines));
+        EXPECT_EQ(made.status, 1) << lines;
+        EXPECT_EQ(made.err, "lumora-slides: manifest.txt:3: " + std::string(said) + "\n") << lines;
+        EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM")) << lines;
+    }
+}
+
 struct TiffCase {
     const char* what;
     uint16_t samples, bits, photometric, compression, extra; // extra: 0, or the alpha's kind
@@ -350,7 +458,7 @@ TEST(SlidesMake, FailedWritesLeaveOldFilesUntouched) {
 
     // Another quiz, written under a file size limit that the info file fits
     // and the slide file does not: the write fails partway.
-    writeFile(dir + "/q.png", png(8, 5, 3, Bytes(120, 200)));
+    writeFile(dir + "/q.png", png(160, 120, 3, Bytes(160 * 120 * 3, 200)));
     writeFile(dir + "/manifest.txt", [] { std::string m = manifestFor({"q.png"}, 3); return Bytes(m.begin(), m.end()); }());
     RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -f 200 && exec \"$0\" \"$@\"", buildPath("lumora-slides"), "make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(limited.status, 1);

@@ -57,7 +57,7 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"empty title", at(1, "title"), 1, "title is empty"},
         {"second title", insert(2, "title Again"), 2, "a second title (the first is on line 1)"},
         {"title after a slide", [](Lines& l) { l.erase(l.begin()); l.insert(l.begin() + 3, "title Late"); }, 4, "the title comes before the first slide"},
-        {"unknown keyword", insert(3, "nam Name 1"), 3, "unknown keyword \"nam\" (expected title, slide, name, info or fit)"},
+        {"unknown keyword", insert(3, "nam Name 1"), 3, "unknown keyword \"nam\" (expected title, slide, name, info, fit, turn or crop)"},
         {"name before a slide", insert(2, "name Early"), 2, "name before the first slide"},
         {"info before a slide", insert(2, "info Early"), 2, "info before the first slide"},
         {"name too long", at(slideLine(4) + 1, "name " + std::string(32, 'n')), slideLine(4) + 1, "is too long and too wide for a button: \"nnnnnnnnnnnnnnnnnnn\" fits (159 pixels wide, 97 fit; 32 bytes long, at most 31)"},
@@ -94,6 +94,16 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
          "does not fit: where the screen puts it (x 48 to 271) it runs past the right of the title screen's box (x 45 to 270): \"" + std::string(20, 'T') + "\" fits (224 pixels wide; 28 bytes long, at most 29)"},
         {"unknown fit", insert(slideLine(12) + 1, "fit zoom"), slideLine(12) + 1, "fit \"zoom\": expected pad, crop, stretch or raw"},
         {"second fit", insert(slideLine(12) + 1, "fit crop\nfit pad"), slideLine(12) + 2, "a second fit for slide 12 (the first is on line 36)"},
+        {"turn not a quarter", insert(slideLine(5) + 1, "turn 45"), slideLine(5) + 1, "turn \"45\": expected 90, 180 or 270 (degrees clockwise)"},
+        {"turn anticlockwise", insert(slideLine(5) + 1, "turn -90"), slideLine(5) + 1, "turn \"-90\": expected 90, 180 or 270"},
+        {"second turn", insert(slideLine(5) + 1, "turn 90\nturn 180"), slideLine(5) + 2, "a second turn for slide 5 (the first is on line 15)"},
+        {"crop of three numbers", insert(slideLine(6) + 1, "crop 10 20 300"), slideLine(6) + 1,
+         "crop \"10 20 300\": expected X Y WIDTH HEIGHT, four whole numbers in the turned picture's pixels"},
+        {"crop of no width", insert(slideLine(6) + 1, "crop 10 20 0 100"), slideLine(6) + 1, "crop \"10 20 0 100\": expected X Y WIDTH HEIGHT"},
+        {"crop with a fraction", insert(slideLine(6) + 1, "crop 10 20 30.5 40"), slideLine(6) + 1, "crop \"10 20 30.5 40\": expected"},
+        {"crop of two spaces", insert(slideLine(6) + 1, "crop 10  20 30 40"), slideLine(6) + 1, "crop \"10  20 30 40\": expected"},
+        {"crop past any picture", insert(slideLine(6) + 1, "crop 0 0 1234567 10"), slideLine(6) + 1, "crop \"0 0 1234567 10\": expected"},
+        {"crop before a slide", insert(2, "crop 0 0 10 10"), 2, "crop before the first slide"},
     };
     std::string dir = scratchDirectory("SlidesManifestMistakes");
     for (const BadManifest& bad : cases) {
@@ -126,6 +136,7 @@ TEST(SlidesManifest, LimitsCommentsAndLineEndsAreAccepted) {
     lines.insert(lines.begin() + 4, {"", "# a comment", "info", "info   spaced  "});
     lines[0] = "\xEF\xBB\xBF" + lines[0]; // the byte-order mark some editors write
     lines.insert(lines.begin() + 10, "  fit crop"); // slide 2's own fit
+    lines.insert(lines.begin() + 11, {"crop 12 0 640 480", "turn 270"}); // the turn comes first whatever the order
     std::string dir = scratchDirectory("SlidesManifestAccepted");
     Manifest manifest;
     ASSERT_TRUE(readManifest(writeManifest(dir, joined(lines, "\r\n")), manifest))
@@ -135,9 +146,14 @@ TEST(SlidesManifest, LimitsCommentsAndLineEndsAreAccepted) {
     EXPECT_EQ(manifest.slides[1].name, widest);
     EXPECT_EQ(manifest.slides[0].info, (Lines{std::string(27, 'a'), "", "  spaced  "}));
     EXPECT_EQ(manifest.slides[19].info.back(), "~" + std::string(25, 'a'));
-    EXPECT_EQ(manifest.slides[19].line, slideLine(20) + 5);
+    EXPECT_EQ(manifest.slides[19].line, slideLine(20) + 7);
     EXPECT_FALSE(manifest.slides[0].fit.has_value());
     EXPECT_EQ(manifest.slides[1].fit, FitMode::Crop);
+    EXPECT_EQ(manifest.slides[0].part.turn, 0);
+    EXPECT_FALSE(manifest.slides[0].part.cropped);
+    EXPECT_EQ(manifest.slides[1].part.turn, 270);
+    EXPECT_TRUE(manifest.slides[1].part.cropped);
+    EXPECT_EQ(cropText(manifest.slides[1].part), "12 0 640 480");
     EXPECT_TRUE(manifest.hasInfo);
     EXPECT_EQ(picturePath(manifest, manifest.slides[1]), dir + "/p2.png");
 }
@@ -234,7 +250,7 @@ TEST(SlidesManifest, TheFirstFiftyMistakesThenHowManyMore) {
     for (size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
         err.push_back(run.err.substr(at, end - at));
     ASSERT_EQ(err.size(), 51u) << run.err;
-    EXPECT_EQ(err[0], "lumora-slides: manifest.txt:2: unknown keyword \"nam\" (expected title, slide, name, info or fit)");
+    EXPECT_EQ(err[0], "lumora-slides: manifest.txt:2: unknown keyword \"nam\" (expected title, slide, name, info, fit, turn or crop)");
     EXPECT_EQ(err[49].rfind("lumora-slides: manifest.txt:51: ", 0), 0u) << err[49];
     EXPECT_EQ(err[50], "lumora-slides: manifest.txt: 90 more mistakes after these"); // the 20 missing pictures too
     // check of the manifest shows the same, on standard output.

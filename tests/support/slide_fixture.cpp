@@ -53,10 +53,19 @@ std::string textOf(const std::string& path) {
 }
 
 std::vector<uint8_t> greyBmp() {
-    // The file header, the information header, then two rows of 8 bytes.
-    std::string file = std::string("BM\x46\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x02\0\0\0\x02\0\0\0\x01\0\x18\0", 30) +
-                       std::string(24, '\0') + std::string(16, '\x7F');
-    return std::vector<uint8_t>(file.begin(), file.end());
+    // The file header and the information header, then 120 rows of 160
+    // pixels, 3 bytes each: the window's shape and size, enlarged and padded
+    // by no fit.
+    const uint32_t width = 160, height = 120, pixelBytes = width * height * 3, fileBytes = 54 + pixelBytes;
+    std::vector<uint8_t> file = {'B', 'M'};
+    auto le = [&file](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) file.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    le(fileBytes, 4), le(0, 4), le(54, 4);
+    le(40, 4), le(width, 4), le(height, 4), le(1, 2), le(24, 2), le(0, 4), le(pixelBytes, 4);
+    file.resize(54, 0); // resolution and palette: none
+    file.resize(fileBytes, 0x7F);
+    return file;
 }
 
 std::vector<uint8_t> infoFixtureBytes() {

@@ -20,8 +20,8 @@ void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> readFileBytes(const std::string& path);
 std::string textOf(const std::string& path); // the file's bytes as a text; empty when missing
 
-// A 2 by 2 grey BMP: the smallest picture lumora-slides takes, for tests
-// where the picture does not matter.
+// A grey BMP of 160 by 120, for tests where the picture does not matter:
+// small, and fitted without a warning.
 std::vector<uint8_t> greyBmp();
 
 // An info file whose line k of slide i reads "Slide I line K".

@@ -96,7 +96,7 @@ function tool(...args) {
 function makeWithTool(list, title, dir) {
   let manifest = `title ${title}\n`;
   for (const p of list) {
-    manifest += `slide ${p.path}\nname ${p.name}\nfit ${p.fit}\n`;
+    manifest += `slide ${p.path}\nname ${p.name}\nfit ${p.fit}\n${p.part || ''}`;
     for (const line of p.info) manifest += line ? `info ${line}\n` : 'info\n';
   }
   fs.mkdirSync(dir, { recursive: true });
@@ -506,6 +506,226 @@ test('Remove, Down, Up and Replace on the cards: the saved quiz follows their or
   await describe(page, expected);
   await makerSettled(page);
   await savesAsMade(page, downloaded, makeWithTool(expected, 'Twenty pictures', path.join(dir, 'tool')));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a card turned and cropped by buttons, keys and dragging saves as make does of "turn" and "crop"', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'part-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await makerSettled(page);
+  const expected = pictures.map((p) => ({ ...p }));
+  const cropButton = async (card) => (await page.$$('#cards .card'))[card].$('.crop');
+  const frameCrop = () => page.$eval('#part-frame', (frame) => frame.dataset.crop);
+
+  // Slide 1 (320 by 240): turned right, the frame made smaller, moved by the keys.
+  await (await cropButton(0)).click();
+  await page.waitForSelector('#part-editor[open]');
+  await page.click('#part-right');
+  await page.click('#part-smaller');
+  await page.focus('#part-frame');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowRight');
+  const first = await frameCrop();
+  assert.match(await page.$eval('#part-status', (e) => e.textContent), /^Turned 90°\. The frame keeps \d+ by \d+ pixels/);
+  await page.click('#part-done');
+  expected[0].part = `turn 90\ncrop ${first}\n`;
+
+  // Slide 3 (300 by 300): the frame dragged by the mouse and made larger by the wheel.
+  await (await cropButton(2)).click();
+  await page.waitForSelector('#part-editor[open]');
+  await page.click('#part-smaller');
+  await page.click('#part-smaller');
+  const box = await (await page.$('#part-frame')).boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 - 40, box.y + box.height / 2 - 30, { steps: 5 });
+  await page.mouse.up();
+  await page.mouse.wheel({ deltaY: -100 });
+  const third = await frameCrop();
+  assert.notEqual(third, '');
+  await page.click('#part-done');
+  expected[2].part = `crop ${third}\n`;
+
+  // Slide 4 (480 by 200) only turned; its frame left whole.
+  await (await cropButton(3)).click();
+  await page.waitForSelector('#part-editor[open]');
+  await page.click('#part-left');
+  await page.click('#part-done');
+  expected[3].part = 'turn 270\n';
+
+  await makerSettled(page);
+  if (process.env.LUMORA_MAKER_CROP_PICTURE) { // docs/make-maker-picture.sh: the README's picture
+    await (await cropButton(0)).click();
+    await page.waitForSelector('#part-editor[open]');
+    await page.setViewport({ width: 1280, height: 800 });
+    await page.screenshot({ path: process.env.LUMORA_MAKER_CROP_PICTURE });
+    await page.click('#part-cancel');
+  }
+  await savesAsMade(page, downloaded, makeWithTool(expected, 'Twenty pictures', dir));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('slide 20 dragged to the front, and another moved by the keys, save in their new order', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'dragged-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await makerSettled(page);
+  const handle = async (card) => (await page.$$('#cards .card'))[card].$('.grab');
+  const news = () => page.$eval('#order-news', (e) => e.textContent);
+
+  // By the mouse: slide 20's handle held, the list scrolled up under it, let go on slide 1.
+  const last = await handle(19);
+  await last.scrollIntoView();
+  const from = await last.boundingBox();
+  await page.mouse.move(from.x + from.width / 2, from.y + from.height / 2);
+  await page.mouse.down();
+  const list = await (await page.$('#drop')).boundingBox();
+  for (let i = 0; i < 200 && await page.$eval('#drop', (e) => e.scrollTop) > 0; ++i)
+    await page.mouse.move(list.x + list.width / 2, list.y + 10 + (i % 2));
+  const first = await (await page.$$('#cards .card'))[0].boundingBox();
+  await page.mouse.move(first.x + first.width / 2, first.y + first.height / 2, { steps: 4 });
+  await page.mouse.up();
+  assert.equal(await news(), 'Dropped: Picture 20 is slide 1 of 20.');
+  const expected = [pictures[19], ...pictures.slice(0, 19)];
+  assert.deepEqual((await cardTexts(page)).map((c) => c.name), expected.map((p) => p.name));
+
+  // By the keys: slide 10 picked up, two places on, then to the front, dropped; another put back by Escape.
+  await (await handle(9)).focus();
+  await page.keyboard.press('Space');
+  assert.equal(await news(), 'Picked up Picture 9, slide 10 of 20. The arrow keys move it, Space drops it, Escape puts it back.');
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('ArrowRight');
+  assert.equal(await news(), 'Picture 9: slide 12 of 20.');
+  await page.keyboard.press('Home');
+  await page.keyboard.press('Space');
+  assert.equal(await news(), 'Dropped: Picture 9 is slide 1 of 20.');
+  expected.splice(expected.indexOf(pictures[8]), 1);
+  expected.unshift(pictures[8]);
+  await (await handle(5)).focus();
+  await page.keyboard.press('Enter');
+  await page.keyboard.press('End');
+  await page.keyboard.press('Escape');
+  assert.equal(await news(), `Put back: ${expected[5].name} is slide 6 again.`);
+  assert.equal(await page.evaluate(() => document.activeElement.className), 'grab', 'the focus stays on the handle');
+  assert.deepEqual((await cardTexts(page)).map((c) => c.name), expected.map((p) => p.name));
+
+  await savesAsMade(page, downloaded, makeWithTool(expected, 'Twenty pictures', dir));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+// A PDF's page count and its pages as PNG files (poppler's tools).
+function pdfPages(pdf, prefix) {
+  const info = spawnSync('pdfinfo', [pdf], { encoding: 'utf8' });
+  assert.equal(info.status, 0, info.stderr);
+  const size = /Page size:\s+([\d.]+) x ([\d.]+) pts/.exec(info.stdout);
+  const shown = spawnSync('pdftoppm', ['-r', '60', '-png', pdf, prefix], { encoding: 'utf8' });
+  assert.equal(shown.status, 0, shown.stderr);
+  return { pages: Number(/Pages:\s+(\d+)/.exec(info.stdout)[1]), width: Number(size[1]), height: Number(size[2]) };
+}
+
+test('Print gives the answer key that lumora-slides sheet draws and a worksheet, a page each on A4 and Letter', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'print-'));
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await makerSettled(page);
+  await page.evaluate(() => { window.print = () => { window.printed = (window.printed || 0) + 1; }; });
+  await page.click('#print');
+  assert.equal(await page.evaluate(() => window.printed), 1, 'the print dialog asked for');
+
+  // The answer key is the sheet of the same quiz, pixel for pixel.
+  const made = tool('sheet', manifestQuiz.path, '-o', path.join(dir, 'sheet.png'));
+  assert.equal(made.status, 0, made.stderr);
+  const key = await page.$eval('#answer-key', (canvas) => {
+    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let binary = '';
+    for (let i = 0; i < bytes.length; i += 8192) binary += String.fromCharCode(...bytes.subarray(i, i + 8192));
+    return { width: canvas.width, height: canvas.height, pixels: btoa(binary) };
+  });
+  const sampled = spawnSync('convert', [path.join(dir, 'sheet.png'), '-sample', `${key.width}x${key.height}!`, 'RGBA:-'],
+                            { maxBuffer: 1 << 26 });
+  assert.equal(sampled.status, 0, String(sampled.stderr));
+  assert.ok(Buffer.from(key.pixels, 'base64').equals(sampled.stdout), 'the answer key differs from lumora-slides sheet');
+
+  for (const format of ['A4', 'Letter']) {
+    const pdf = path.join(dir, `${format}.pdf`);
+    await page.pdf({ path: pdf, format, printBackground: true });
+    const { pages } = pdfPages(pdf, path.join(dir, format));
+    assert.equal(pages, 2, `${format}: the answer key and the worksheet, a page each`);
+    if (process.env.LUMORA_MAKER_PRINT_PICTURES) // docs/make-maker-picture.sh: the manual's pictures
+      for (const n of [1, 2]) fs.copyFileSync(path.join(dir, `${format}-${n}.png`), path.join(process.env.LUMORA_MAKER_PRINT_PICTURES, `print-${format}-${n}.png`));
+  }
+  // The worksheet: 20 slides numbered, each with its line, and no names on it.
+  const sheet = await page.$$eval('#worksheet li', (items) => items.map((item) => item.textContent));
+  assert.deepEqual(sheet, Array.from({ length: 20 }, (_, i) => `${i + 1}.`));
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('the turn and crop editor fits the desktop, a tablet and phones, its targets 44 px, every part labelled', { timeout: 120000 }, async () => {
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#choose-files')).uploadFile(pictures[0].path, pictures[1].path);
+  await makerSettled(page);
+  await page.evaluate(axeSource);
+  for (const [width, height] of [[1366, 768], [1024, 768], [390, 844], [375, 667], [667, 375]]) {
+    await page.setViewport({ width, height });
+    await (await page.$('#cards .card .crop')).click();
+    await page.waitForSelector('#part-editor[open]');
+    const seen = await page.evaluate(async () => {
+      const editor = document.getElementById('part-editor');
+      const small = [...editor.querySelectorAll('button')].map((e) => [e.id, e.getBoundingClientRect()])
+        .filter(([, r]) => r.height < 44 || r.width < 44).map(([name, r]) => `${name} ${r.width}x${r.height}`);
+      const box = editor.getBoundingClientRect(), frame = document.getElementById('part-frame').getBoundingClientRect();
+      const result = await window.axe.run(editor, {
+        runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
+      });
+      return {
+        outside: box.top < 0 || box.left < 0 || box.bottom > innerHeight || box.right > innerWidth,
+        inner: editor.scrollHeight - editor.clientHeight, frame: frame.width > 20 && frame.height > 15, small,
+        violations: result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
+      };
+    });
+    const size = `${width}x${height}`;
+    assert.ok(!seen.outside, `${size}: the editor runs past the screen`);
+    assert.ok(seen.inner <= 0, `${size}: the editor scrolls`);
+    assert.ok(seen.frame, `${size}: the frame is too small to hold`);
+    assert.deepEqual(seen.small, [], `${size}: targets under 44 px`);
+    assert.deepEqual(seen.violations, [], size);
+    if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `crop-${size}.png`) });
+    await page.keyboard.press('Escape');
+    await page.waitForSelector('#part-editor:not([open])');
+  }
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('a picture that will look poor gets the tool\'s warning on its card', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'poor-'));
+  const tiny = { file: 'tiny.png', path: path.join(dir, 'tiny.png') }, wide = { file: 'wide.png', path: path.join(dir, 'wide.png') };
+  fs.writeFileSync(tiny.path, png(64, 48, () => [90, 120, 200]));
+  fs.writeFileSync(wide.path, png(1200, 200, (x) => [x % 256, 100, 50]));
+  const { page, problems, close } = await openMaker();
+  await drop(page, [tiny, wide]);
+  await makerSettled(page);
+  const looks = () => page.$$eval('#cards .card .look', (items) => items.map((item) => item.textContent));
+  assert.deepEqual(await looks(), ['"tiny.png" is 64 by 48 pixels, smaller than a slide: it will look blurred',
+                                   '"wide.png" is 1200 by 200 pixels: pad leaves 78% of the slide black; crop would fill the slide']);
+  // Cropped to the window's shape, the panorama fills the slide: no warning.
+  await (await (await page.$$('#cards .card'))[1].$('.crop')).click();
+  await page.waitForSelector('#part-editor[open]');
+  await page.click('#part-larger'); // the largest frame: the middle of the picture
+  await page.click('#part-done');
+  await makerSettled(page);
+  assert.deepEqual(await looks(), ['"tiny.png" is 64 by 48 pixels, smaller than a slide: it will look blurred', '']);
   assert.deepEqual(problems, []);
   await close();
 });

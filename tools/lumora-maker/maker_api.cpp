@@ -21,13 +21,19 @@
 #include "picture/picture.h"
 #include "picture/picture_kinds.h"
 #include "pipeline/fit.h"
+#include "pipeline/picture_part.h"
 #include "pipeline/quiz_bytes.h"
 #include "pipeline/quiz_page.h"
+#include "pipeline/quiz_sheet.h"
 #include "pipeline/slide_image.h"
 #include "pipeline/slide_naming.h"
 #include "pipeline/text_check.h"
 #include "pipeline/text_rules.h"
 #include "platform/colour.h"
+
+// The game's font files, built in (maker_fonts.cpp).
+extern const uint8_t MakerSmallFont[];
+extern const uint8_t MakerLetters[];
 
 namespace {
 
@@ -54,6 +60,7 @@ PlayerFiles player;
 std::string onePage;
 bool fromOpened = false; // saves start from the opened quiz's bytes
 std::string answer;      // the last text handed out
+std::vector<uint8_t> sheetPixels; // the last quiz sheet drawn
 
 bool hasCard(int card) { return card >= 0 && static_cast<size_t>(card) < cards.size(); }
 
@@ -288,6 +295,18 @@ EMSCRIPTEN_KEEPALIVE int lumora_slide_pixel_shape(const uint8_t* bytes, int coun
 Picture picture;
 std::vector<uint8_t> band;
 std::string pictureProblem; // why the picture could not be started
+PicturePart part;           // of the next slide made
+
+// The part of a picture kept: turned by `turn` degrees clockwise, then
+// cropped to `width` by `height` from (x, y) of the turned picture (`width`
+// 0: not cropped).
+PicturePart partOf(int turn, int x, int y, int width, int height) {
+    PicturePart chosen;
+    chosen.turn = turn == 90 || turn == 180 || turn == 270 ? turn : 0;
+    chosen.cropped = width > 0 && height > 0 && x >= 0 && y >= 0;
+    if (chosen.cropped) chosen.x = x, chosen.y = y, chosen.width = width, chosen.height = height;
+    return chosen;
+}
 
 // Readies the picture for `width` by `height` pixels, to come in bands of
 // up to `bandRows` rows: the place for a band's RGBA pixels (8-bit sRGB, not
@@ -336,7 +355,10 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_make_slide(int fit, int slidePixels, uin
     // Only as decoded, upright: a turned picture is fitted like any other.
     picture.slidePixelShape = slidePixels != 0 && picture.width == static_cast<int>(SlideImageWidth) &&
                               picture.height == static_cast<int>(SlideImageHeight);
-    std::string problem = fitModeProblem(picture, mode);
+    std::string problem = partProblem(picture.width, picture.height, part);
+    if (!problem.empty()) return give(problem);
+    takePart(picture, part);
+    problem = fitModeProblem(picture, mode);
     if (!problem.empty()) return give(problem);
     std::vector<uint8_t> rgb;
     fitPicture(picture, mode, rgb);
@@ -345,6 +367,24 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_make_slide(int fit, int slidePixels, uin
     std::memcpy(slideOut, slide.palette, PaletteBytes);
     std::memcpy(slideOut + PaletteBytes, slide.image, SlidePixels);
     return give("");
+}
+
+// The part of the started picture the next lumora_make_slide keeps, as
+// partOf takes it.
+EMSCRIPTEN_KEEPALIVE void lumora_set_part(int turn, int x, int y, int width, int height) {
+    part = partOf(turn, x, y, width, height);
+}
+
+// How a slide of the named picture, `width` by `height` as decoded, with this
+// fit and part will look poor, in the tool's words; or "".
+EMSCRIPTEN_KEEPALIVE const char* lumora_part_warning(const char* fileName, int width, int height, int fit, int turn, int x,
+                                                     int y, int cropWidth, int cropHeight) {
+    FitMode mode{};
+    PicturePart chosen = partOf(turn, x, y, cropWidth, cropHeight);
+    if (!fitNamed(fit, mode) || width <= 0 || height <= 0 || !partProblem(width, height, chosen).empty()) return give("");
+    int keptWidth = 0, keptHeight = 0;
+    partSize(width, height, chosen, keptWidth, keptHeight);
+    return give(partWarning(std::string("\"") + fileName + "\"", keptWidth, keptHeight, mode, chosen.cropped));
 }
 
 // Makes a slide of a made-up picture. A browser first runs the module in
@@ -531,6 +571,25 @@ EMSCRIPTEN_KEEPALIVE void lumora_cards_from_opened(int firstId) {
         slideOf(opened, i, card.slide);
         card.pictured = true;
     }
+}
+
+// ---- On paper ------------------------------------------------------------------------
+
+// The quiz last saved as lumora-slides sheet draws it: `size` gets its width
+// and height in screen pixels (each to be shown SheetAcross by SheetDown
+// wide, the screen's shape) and the RGBA pixels are written to the place
+// returned, valid until the next call.
+EMSCRIPTEN_KEEPALIVE const uint8_t* lumora_sheet(int* size) {
+    QuizSheet sheet;
+    std::vector<uint8_t> info = saved.info;
+    drawQuizSheet(saved.slides, hasInfoText(saved) ? &info : nullptr, MakerSmallFont, MakerLetters, sheet);
+    sheetPixels.resize(sheet.pixels.size() * 4);
+    for (size_t p = 0; p < sheet.pixels.size(); ++p) {
+        std::memcpy(&sheetPixels[p * 4], sheet.pixels[p].data(), 3);
+        sheetPixels[p * 4 + 3] = 255;
+    }
+    size[0] = sheet.width, size[1] = sheet.height, size[2] = SheetAcross, size[3] = SheetDown;
+    return sheetPixels.data();
 }
 
 // ---- The one-file page ------------------------------------------------------------

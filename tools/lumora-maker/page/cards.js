@@ -4,6 +4,8 @@
 // card here holds what the browser alone has: its picture and fit, and how
 // its slide is coming along.
 import { offeredFits, stateText } from './card-state.js';
+import { editPart } from './part-editor.js';
+import { draggable } from './reorder.js';
 import { intoBytes, number, quizShape, text, withBytes } from './maker-module.js';
 import { addNote, note } from './notes.js';
 import * as quiz from './quiz.js';
@@ -16,6 +18,7 @@ import { forgetQueue, making, queue, startWorkers } from './workers.js';
  * @property {string} fileName the picture's, or the quiz's it was opened from
  * @property {number} fit
  * @property {boolean} fitChosen the maker chose the fit
+ * @property {import('./slide-job.js').Part} part what its slide keeps of the picture
  * @property {number} width the picture's, once decoded
  * @property {number} height
  * @property {string} problem why it makes no slide
@@ -108,7 +111,9 @@ function makeView(card) {
     changed(card);
   });
   within(item, '.replace').addEventListener('click', () => replace(card));
+  within(item, '.crop').addEventListener('click', () => choosePart(card));
   within(item, '.up').addEventListener('click', () => move(card, -1));
+  draggable(order, within(item, '.grab'), card.id);
   within(item, '.down').addEventListener('click', () => move(card, 1));
   within(item, '.remove').addEventListener('click', () => dropCard(card));
   views.set(card.id, item);
@@ -167,6 +172,11 @@ function renderCard(card, item, i, count) {
                               { width: shape.slideWidth, height: shape.slideHeight });
   for (const option of fit.options) option.disabled = !offered[Number(option.value)];
   fit.disabled = !card.source;
+  /** @type {HTMLButtonElement} */ (within(item, '.crop')).disabled = !card.source || !card.width || !!card.problem;
+  const look = within(item, '.look');
+  const [x, y, w, h] = card.part.crop || [0, 0, 0, 0];
+  look.textContent = card.source && card.width && !card.problem ?
+    text('lumora_part_warning', card.fileName, card.width, card.height, card.fit, card.part.turn, x, y, w, h) : '';
   const leftOut = number('lumora_card_left_out', i) === 1;
   item.classList.toggle('left-out', leftOut);
   const canvas = /** @type {HTMLCanvasElement} */ (within(item, 'canvas'));
@@ -178,14 +188,15 @@ function renderCard(card, item, i, count) {
   if (card.working) progress.removeAttribute('value'); else progress.value = 0;
   state.textContent = stateText({ problem: card.problem, slide: pictured, working: card.working }, i, leftOut);
   state.classList.toggle('wrong', !!card.problem || leftOut);
+  within(item, '.grab').setAttribute('aria-label', `Move slide ${i + 1}: drag it, or Space to pick it up`);
   /** @type {HTMLButtonElement} */ (within(item, '.up')).disabled = i === 0;
   /** @type {HTMLButtonElement} */ (within(item, '.down')).disabled = i === count - 1;
 }
 
 /** What is kept of the quiz beside the slides and the pictures. */
 function textsOf() {
-  return { title: quiz.title(), nextId, cards: inOrder().map(({ id, fileName, fit, fitChosen, width, height, problem }, i) =>
-    ({ id, fileName, name: quiz.nameOf(i), info: quiz.infoOf(i), fit, fitChosen, width, height, problem })) };
+  return { title: quiz.title(), nextId, cards: inOrder().map(({ id, fileName, fit, fitChosen, part, width, height, problem }, i) =>
+    ({ id, fileName, name: quiz.nameOf(i), info: quiz.infoOf(i), fit, fitChosen, part, width, height, problem })) };
 }
 
 /** The card's slide as it is kept. @param {Card} card */
@@ -261,7 +272,7 @@ function slideMade(card, result) {
  */
 function addCard(picture, id) {
   /** @type {Card} */
-  const card = Object.assign({ id: id ?? nextId++, fit: 0, fitChosen: false, width: 0, height: 0, problem: '',
+  const card = Object.assign({ id: id ?? nextId++, fit: 0, fitChosen: false, part: { turn: 0, crop: null }, width: 0, height: 0, problem: '',
                                token: 0, working: false, made: 0, previous: null }, picture);
   if (id === undefined) quiz.addCard(card.id);
   work.set(card.id, card);
@@ -312,9 +323,10 @@ replaceInput.addEventListener('change', () => {
   const tooLarge = text('lumora_picture_problem', file.size, 0, 0);
   if (tooLarge) { note([`${file.name}: ${tooLarge}`]); return; }
   card.previous = { source: card.source, slide: keptSlide(card).slide, fileName: card.fileName, fit: card.fit,
-                    fitChosen: card.fitChosen, width: card.width, height: card.height, problem: card.problem };
+                    fitChosen: card.fitChosen, part: card.part, width: card.width, height: card.height, problem: card.problem };
   card.source = file;
   card.fileName = file.name;
+  card.part = { turn: 0, crop: null }; // the frame was of the old picture
   if (card.fit === quizShape().rawFit) {
     card.fit = 0;
     card.fitChosen = false;
@@ -323,6 +335,31 @@ replaceInput.addEventListener('change', () => {
   remake(card);
   changed(card);
 });
+
+/** Turns and crops the card's picture, then makes its slide again. @param {Card} card */
+async function choosePart(card) {
+  if (!card.source || !card.width) return;
+  const label = `slide ${quiz.indexOf(card.id) + 1} (${card.fileName})`;
+  await editPart({ source: card.source, width: card.width, height: card.height, part: card.part, label }, (part) => {
+    card.part = part;
+    remake(card);
+    changed(card);
+    within(/** @type {HTMLLIElement} */ (views.get(card.id)), '.crop').focus();
+  });
+}
+
+/** What the Move handles ask of the cards. @type {import('./reorder.js').Order} */
+const order = {
+  indexOf: quiz.indexOf,
+  count: quiz.cardCount,
+  moveTo(id, index) {
+    for (let i = quiz.indexOf(id); i !== index; i += Math.sign(index - i)) quiz.swapCards(i, i + Math.sign(index - i));
+    render();
+    storeTexts(textsOf());
+  },
+  label: (id) => quiz.nameOf(quiz.indexOf(id)) || `slide ${quiz.indexOf(id) + 1}`,
+  view: (id) => views.get(id),
+};
 
 /** @param {Card} card @param {number} by */
 function move(card, by) {

@@ -4,6 +4,7 @@
 // every change.
 import { addFiles, render, restoreCards, setTitle, showBusy, startMakingSlides } from './cards.js';
 import { startMaker } from './maker-module.js';
+import { offerPrinting } from './printing.js';
 import { offerSaving } from './saving.js';
 import { openStore } from './store.js';
 
@@ -66,6 +67,7 @@ async function start() {
   await startMaker();
   startMakingSlides();
   offerSaving();
+  offerPrinting();
   takePictures();
   await openStore(showBusy);
   await restoreCards();

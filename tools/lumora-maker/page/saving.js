@@ -7,8 +7,12 @@ import { title } from './quiz.js';
 
 const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
-/** @returns {{ name: string, infoName: string, slides: Uint8Array<ArrayBuffer>, info: Uint8Array<ArrayBuffer> | null } | null} */
-function quizFiles() {
+/**
+ * The quiz's files as they would be saved; null, with the list of what is
+ * wrong, while it cannot be.
+ * @returns {{ name: string, infoName: string, slides: Uint8Array<ArrayBuffer>, info: Uint8Array<ArrayBuffer> | null } | null}
+ */
+export function quizFiles() {
   const problems = text('lumora_save');
   if (problems) {
     note(['Not saved yet:', ...problems.trim().split('\n')]);

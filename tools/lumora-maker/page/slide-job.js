@@ -11,6 +11,13 @@ import { intoBytes, memory, number, quizShape, text, withBytes } from './maker-m
  * @property {Blob} blob the picture's file
  * @property {number} fit
  * @property {boolean} fitChosen the maker chose the fit
+ * @property {Part} part the part of the picture kept
+ */
+/**
+ * What a card keeps of its picture: turned clockwise by `turn` degrees (0,
+ * 90, 180 or 270), then cropped to `crop` ([x, y, width, height] of the turned
+ * picture), or all of it when `crop` is null.
+ * @typedef {{ turn: number, crop: number[] | null }} Part
  */
 /**
  * @typedef {object} SlideResult
@@ -126,6 +133,8 @@ export async function makeSlide(job) {
   let why = '';
   // Not started for want of memory: the module says so.
   const slide = intoBytes(quizShape().slideBytes, (output) => {
+    const [x, y, w, h] = job.part.crop || [0, 0, 0, 0];
+    number('lumora_set_part', job.part.turn, x, y, w, h);
     why = text('lumora_make_slide', fit, header.slidePixels, output);
   });
   if (why) return { problem: why, width, height, fit };

@@ -11,6 +11,7 @@
  * @property {string[]} info
  * @property {number} fit
  * @property {boolean} fitChosen
+ * @property {import('./slide-job.js').Part} [part] (none in work kept before cropping came)
  * @property {number} width
  * @property {number} height
  * @property {string} problem

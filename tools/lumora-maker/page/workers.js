@@ -16,6 +16,7 @@ import { makeSlide } from './slide-job.js';
  * @property {Blob | null} source the picture, if it has one
  * @property {number} fit
  * @property {boolean} fitChosen
+ * @property {import('./slide-job.js').Part} part
  * @property {boolean} working a worker is making its slide
  */
 /**
@@ -103,7 +104,7 @@ function pump() {
     slot.used = true;
     card.working = true;
     /** @type {SlideJob} */
-    const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit, fitChosen: card.fitChosen };
+    const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit, fitChosen: card.fitChosen, part: card.part };
     if (slot.worker) slot.worker.postMessage(job);
     else makeSlide(job).then((result) => finished(slot, Object.assign({ token: job.token }, result)));
   }

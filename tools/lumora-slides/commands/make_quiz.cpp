@@ -20,13 +20,16 @@ namespace {
 // Reads every slide's picture side by side; while the manifest has no
 // mistake and there is a `file` to fill, they also go into it (there is no
 // use fitting them otherwise). `raw` gets a note for each picture taken as
-// slide pixels.
-void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, QuizBytes* file, std::vector<std::string>& raw) {
+// slide pixels, and `poor` a warning, with its line, for each that will look
+// poor.
+void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, QuizBytes* file, std::vector<std::string>& raw,
+               std::vector<std::string>& poor) {
     size_t count = std::min<size_t>(manifest.slides.size(), SlideCount);
     std::vector<SlideWork> work(count);
     for (size_t i = 0; i < count; ++i) {
         const ManifestSlide& slide = manifest.slides[i];
-        work[i] = {picturePath(manifest, slide), slide.fit.value_or(fit), slide.pictureUsable};
+        work[i] = {picturePath(manifest, slide), slide.fit.value_or(fit), slide.part, inQuotes(slide.picture),
+                   slide.pictureUsable};
     }
     bool fitToo = file && manifest.mistakes.empty();
     std::vector<SlideOutcome> outcomes;
@@ -34,6 +37,7 @@ void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, QuizBytes* file, 
     for (size_t i = 0; i < count; ++i) {
         const ManifestSlide& slide = manifest.slides[i];
         if (!outcomes[i].error.empty()) addMistake(manifest, slide.line, pictureMistake(manifest, slide, outcomes[i].error));
+        if (!outcomes[i].warning.empty()) poor.push_back(mistakeText(manifest, {slide.line, "warning: " + outcomes[i].warning}));
         if (outcomes[i].raw)
             raw.push_back(mistakeText(manifest, {slide.line, "slide " + std::to_string(i + 1) + " (" + inQuotes(slide.picture) +
                                                                  ") is taken as slide pixels, unchanged: " +
@@ -118,14 +122,14 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     readManifest(manifestPath, manifest);
     QuizBytes quiz;
     startQuiz(quiz);
-    std::vector<std::string> raw;
+    std::vector<std::string> raw, poor;
     bool readable = manifest.mistakes.empty() || manifest.mistakes.front().line != 0;
     // Refused before the pictures are read, so the user need not wait for it.
     QuizPlaces places;
     if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force, places) : ""; !problem.empty())
         return fail(problem);
     if (readable)
-        addSlides(manifest, options.fit, options.jobs, &quiz, raw);
+        addSlides(manifest, options.fit, options.jobs, &quiz, raw, poor);
     if (!manifest.mistakes.empty()) {
         printMistakes(manifest);
         return 1;
@@ -133,8 +137,10 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     std::vector<std::string> warnings = manifestWarnings(manifest);
     for (const std::string& warning : warnings)
         std::fprintf(stderr, "lumora-slides: %s: warning: %s\n", manifestPath.c_str(), warning.c_str());
-    if (options.strict && !warnings.empty())
-        return fail("--strict: " + std::to_string(warnings.size()) + (warnings.size() == 1 ? " warning" : " warnings") +
+    for (const std::string& warning : poor) std::fprintf(stderr, "lumora-slides: %s\n", warning.c_str());
+    size_t warned = warnings.size() + poor.size();
+    if (options.strict && warned)
+        return fail("--strict: " + std::to_string(warned) + (warned == 1 ? " warning" : " warnings") +
                     ", so nothing is written");
     putTitle(quiz, manifest.title);
     for (size_t i = 0; i < SlideCount; ++i)
@@ -149,14 +155,16 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
 int checkManifest(const std::string& manifestPath, bool strict) {
     Manifest manifest;
     readManifest(manifestPath, manifest);
-    std::vector<std::string> raw;
+    std::vector<std::string> raw, poor;
     if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
-        addSlides(manifest, FitMode::Pad, 0, nullptr, raw);
+        addSlides(manifest, FitMode::Pad, 0, nullptr, raw, poor);
     for (const std::string& line : shownMistakes(manifest)) std::printf("%s\n", line.c_str());
     std::vector<std::string> warnings = manifest.mistakes.empty() ? manifestWarnings(manifest) : std::vector<std::string>{};
     for (const std::string& warning : warnings) std::printf("%s: warning: %s\n", manifestPath.c_str(), warning.c_str());
+    if (manifest.mistakes.empty())
+        for (const std::string& warning : poor) std::printf("%s\n", warning.c_str());
     for (const std::string& note : raw) std::printf("%s\n", note.c_str());
-    bool sound = manifest.mistakes.empty() && (warnings.empty() || !strict);
+    bool sound = manifest.mistakes.empty() && ((warnings.empty() && poor.empty()) || !strict);
     if (sound) std::printf("%s: sound; make it with lumora-slides make\n", manifestPath.c_str());
     return sound ? 0 : 1;
 }

@@ -52,16 +52,20 @@ bool loadPicture(const std::string& path, Picture& picture, std::string& error) 
 }
 
 bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome) {
-    outcome.error.clear();
+    outcome.error.clear(), outcome.warning.clear();
     if (!work.usable) return false;
     workingOn(work.path);
     std::vector<uint8_t> rgb;
     {
         Picture picture;
         if (!loadPicture(work.path, picture, outcome.error) ||
-            !(outcome.error = fitModeProblem(picture, work.fit)).empty())
+            !(outcome.error = partProblem(picture.width, picture.height, work.part)).empty())
             return false;
+        takePart(picture, work.part);
+        if (!(outcome.error = fitModeProblem(picture, work.fit)).empty()) return false;
         outcome.raw = takenAsSlidePixels(picture, work.fit);
+        if (!outcome.raw)
+            outcome.warning = partWarning(work.quoted, picture.width, picture.height, work.fit, work.part.cropped);
         if (!fitToo) return true;
         fitPicture(picture, work.fit, rgb);
     }

@@ -7,17 +7,21 @@
 #include <vector>
 
 #include "pipeline/fit.h"
+#include "pipeline/picture_part.h"
 #include "pipeline/slide_image.h"
 
 struct SlideWork {
     std::string path;     // the picture file
     FitMode fit = FitMode::Pad;
+    PicturePart part;     // turned and cropped before the fit
+    std::string quoted;   // the picture as messages name it
     bool usable = true;   // false: the path is a mistake already, nothing to read
 };
 
 struct SlideOutcome {
     std::string error;    // why the picture cannot be used; empty when it can
     bool raw = false;     // the picture is taken as slide pixels, unchanged
+    std::string warning;  // how the slide will look poor, or ""
     SlideImage image{};   // the slide, when it was fitted
 };
 
@@ -25,7 +29,8 @@ struct SlideOutcome {
 // its bytes); on failure `error` says why, without the file name.
 bool loadPicture(const std::string& path, Picture& picture, std::string& error);
 
-// One slide: reads the picture, checks that its fit mode can take it and,
+// One slide: reads the picture, takes its part, checks that its fit mode
+// can take it, says whether it will look poor and,
 // with `fitToo`, fits it to the slide window and makes its slide image. The
 // picture is freed before it returns.
 bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome);

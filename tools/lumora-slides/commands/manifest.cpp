@@ -21,6 +21,7 @@ struct Reader {
     int titleLine = 0;
     std::vector<int> nameLines; // per slide: its "name" line, or 0
     std::vector<int> fitLines;  // per slide: its "fit" line, or 0
+    std::vector<int> turnLines, cropLines;
 
     void fail(const std::string& why, int at = 0) { addMistake(manifest, at ? at : line, why); }
     // Reports the text's first mistake; true when it has none.
@@ -31,6 +32,9 @@ struct Reader {
     }
     void keyword(const std::string& word, const std::string& text);
     void name(ManifestSlide& slide, const std::string& text);
+    // False, with the mistake, when the slide already has this line.
+    bool once(std::vector<int>& lines, const std::string& word);
+    void part(ManifestSlide& slide, const std::string& word, const std::string& text);
     void finish();
 };
 
@@ -50,6 +54,28 @@ void Reader::name(ManifestSlide& slide, const std::string& text) {
     slide.name = text;
 }
 
+bool Reader::once(std::vector<int>& lines, const std::string& word) {
+    size_t index = manifest.slides.size() - 1;
+    if (lines[index]) {
+        fail("a second " + word + " for slide " + std::to_string(index + 1) + " (the first is on line " +
+             std::to_string(lines[index]) + ")");
+        return false;
+    }
+    lines[index] = line;
+    return true;
+}
+
+void Reader::part(ManifestSlide& slide, const std::string& word, const std::string& text) {
+    if (word == "turn") {
+        if (!once(turnLines, word)) return;
+        if (!turnNamed(text, slide.part.turn)) fail("turn \"" + text + "\": expected 90, 180 or 270 (degrees clockwise)");
+        return;
+    }
+    if (!once(cropLines, word)) return;
+    if (!cropNamed(text, slide.part))
+        fail("crop \"" + text + "\": expected X Y WIDTH HEIGHT, four whole numbers in the turned picture's pixels");
+}
+
 void Reader::keyword(const std::string& word, const std::string& text) {
     ManifestSlide* slide = manifest.slides.empty() ? nullptr : &manifest.slides.back();
     bool extra = manifest.slides.size() > SlideCount; // lines of slides past the 20th are not checked
@@ -62,24 +88,21 @@ void Reader::keyword(const std::string& word, const std::string& text) {
     }
     if (word == "slide") {
         if (manifest.slides.size() == SlideCount) fail("a 21st slide; a quiz has exactly 20");
-        manifest.slides.push_back({text, "", {}, line, true, {}});
-        nameLines.push_back(0), fitLines.push_back(0);
+        manifest.slides.push_back({text, "", {}, line, true, {}, {}});
+        nameLines.push_back(0), fitLines.push_back(0), turnLines.push_back(0), cropLines.push_back(0);
         ManifestSlide& added = manifest.slides.back();
         if (extra || manifest.slides.size() > SlideCount) return;
         if (text.empty()) added.pictureUsable = false, fail("slide needs a picture file");
         else if (text.back() == ' ') added.pictureUsable = false, fail("slide \"" + text + "\": the path ends with a space");
         return;
     }
-    if (word == "name" || word == "info" || word == "fit") {
+    if (word == "name" || word == "info" || word == "fit" || word == "turn" || word == "crop") {
         if (!slide) return fail(word + " before the first slide");
         if (extra) return;
         if (word == "name") return name(*slide, text);
+        if (word == "turn" || word == "crop") return part(*slide, word, text);
         if (word == "fit") {
-            size_t index = manifest.slides.size() - 1;
-            if (fitLines[index])
-                return fail("a second fit for slide " + std::to_string(index + 1) + " (the first is on line " +
-                            std::to_string(fitLines[index]) + ")");
-            fitLines[index] = line;
+            if (!once(fitLines, word)) return;
             FitMode mode;
             if (!fitModeNamed(text, mode, true)) return fail("fit \"" + text + "\": expected pad, crop, stretch or raw");
             slide->fit = mode;
@@ -91,7 +114,7 @@ void Reader::keyword(const std::string& word, const std::string& text) {
         slide->info.push_back(sound ? text : "");
         return;
     }
-    fail("unknown keyword \"" + word + "\" (expected title, slide, name, info or fit)");
+    fail("unknown keyword \"" + word + "\" (expected title, slide, name, info, fit, turn or crop)");
 }
 
 void Reader::finish() {
@@ -148,7 +171,7 @@ bool readManifest(const std::string& path, Manifest& manifest) {
         addMistake(manifest, encoding.line, encoding.why);
         return false;
     }
-    Reader reader{manifest, 0, 0, {}, {}};
+    Reader reader{manifest, 0, 0, {}, {}, {}, {}};
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string text;
     while (std::getline(in, text)) {
@@ -229,6 +252,8 @@ std::string manifestText(const Manifest& manifest) {
     for (const ManifestSlide& slide : manifest.slides) {
         out << "\nslide " << slide.picture << "\nname " << slide.name << "\n";
         for (const std::string& line : slide.info) out << (line.empty() ? "info" : "info " + line) << "\n";
+        if (slide.part.turn) out << "turn " << slide.part.turn << "\n";
+        if (slide.part.cropped) out << "crop " << cropText(slide.part) << "\n";
     }
     return out.str();
 }

@@ -7,6 +7,9 @@
 //   fit MODE        pad, crop or stretch: how this slide's picture is fitted,
 //                   whatever the command line says; raw: it is 160 by 100
 //                   slide pixels, taken unchanged
+//   turn DEGREES    90, 180 or 270: the picture is turned clockwise first
+//   crop X Y W H    the part of the (turned) picture kept, in its pixels:
+//                   W by H from X across and Y down
 // A single space follows the keyword and the rest of the line is the text,
 // as it stands. Blank lines and lines starting with '#' are skipped; a UTF-8
 // byte-order mark before the first line is too.
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "pipeline/fit.h"
+#include "pipeline/picture_part.h"
 #include "pipeline/text_check.h"
 #include "pipeline/text_fit.h"
 
@@ -27,6 +31,7 @@ struct ManifestSlide {
     int line = 0;                // of the "slide" keyword
     bool pictureUsable = true;   // false when the path itself is a mistake
     std::optional<FitMode> fit;  // the slide's own "fit"
+    PicturePart part;            // its "turn" and "crop"
 };
 
 // One mistake: the line it is on (0: the file as a whole) and why.
