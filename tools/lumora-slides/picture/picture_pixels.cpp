@@ -1,0 +1,50 @@
+// The parts of reading a picture that every decoder shares, apart from the
+// reading of files: the maker page's module decodes with them too.
+#include "picture/picture.h"
+
+#include <cstring>
+
+#include "picture/on_black.h"
+
+const char* const TakesTooLong = "the picture takes too long to decode (a damaged or hostile file?)";
+const char* const EndsEarly = "the picture file ends early (cut short?)";
+
+std::string pictureSizeProblem(int64_t width, int64_t height, const PictureLimits& limits) {
+    if (width < 1 || height < 1) return "the picture has no pixels";
+    if (width > limits.side || height > limits.side || width * height > limits.pixels)
+        return "the picture is too large: " + std::to_string(width) + " by " + std::to_string(height) +
+               " pixels; at most " + std::to_string(limits.side) + " on a side and " +
+               std::to_string(limits.pixels / (1024 * 1024)) + " megapixels are accepted";
+    return "";
+}
+
+void layOnBlack(const uint8_t* pixels, int channels, Picture& picture) {
+    size_t count = static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height);
+    picture.rgb.resize(count * 3);
+    pixelsOnBlack(pixels, channels, count, picture.rgb.data());
+}
+
+void turnUpright(Picture& picture, int orientation) {
+    size_t w = static_cast<size_t>(picture.width), h = static_cast<size_t>(picture.height);
+    if (orientation < 2 || orientation > 8 || picture.rgb.size() != w * h * 3) return;
+    bool turned = orientation >= 5;
+    size_t outW = turned ? h : w;
+    std::vector<uint8_t> upright(picture.rgb.size());
+    for (size_t y = 0; y < h; ++y)
+        for (size_t x = 0; x < w; ++x) {
+            // Where the stored pixel (x, y) stands once the picture is upright.
+            size_t toX = x, toY = y;
+            switch (orientation) {
+            case 2: toX = w - 1 - x; break;
+            case 3: toX = w - 1 - x, toY = h - 1 - y; break;
+            case 4: toY = h - 1 - y; break;
+            case 5: toX = y, toY = x; break;
+            case 6: toX = h - 1 - y, toY = x; break;
+            case 7: toX = h - 1 - y, toY = w - 1 - x; break;
+            default: toX = y, toY = w - 1 - x; break; // 8
+            }
+            std::memcpy(&upright[(toY * outW + toX) * 3], &picture.rgb[(y * w + x) * 3], 3);
+        }
+    picture.rgb = std::move(upright);
+    if (turned) std::swap(picture.width, picture.height);
+}
