@@ -264,6 +264,9 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_picture_problem(double bytes, int width,
     return give("");
 }
 
+// The most pixels a picture may have.
+EMSCRIPTEN_KEEPALIVE double lumora_pixel_limit() { return MakerPicturePixels; }
+
 // The picture's size from the first bytes of its file, or "" with
 // `size` [0, 0] when they do not say; then as lumora_picture_problem.
 EMSCRIPTEN_KEEPALIVE const char* lumora_header_problem(const uint8_t* bytes, int count, int* size) {
