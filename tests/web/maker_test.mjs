@@ -344,6 +344,48 @@ test('with the tool\'s decoders, photographs of every orientation, colour profil
   await close();
 });
 
+// The memory of every process of the test's browser, in bytes (each
+// process's share of what several map, so that none is counted twice).
+function browserMemory() {
+  const parents = new Map(), resident = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      parents.set(pid, /^PPid:\s+(\d+)/m.exec(status)[1]);
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      resident.set(pid, Number((/^Pss:\s+(\d+)/m.exec(rollup) || [0, 0])[1]) * 1024);
+    } catch { /* gone meanwhile */ }
+  }
+  const root = String(browser.process().pid);
+  const ours = (pid) => { for (let at = pid; at && at !== '0'; at = parents.get(at)) if (at === root) return true; return false; };
+  return [...resident].filter(([pid]) => ours(pid)).reduce((sum, [, bytes]) => sum + bytes, 0);
+}
+
+test('sixteen pictures of 49 megapixels are all made into slides with the browser under 2 GB', { timeout: 300000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'large-'));
+  // 7000 by 7000 pixels, a few colours: a small file, a large picture.
+  const large = png(7000, 7000, (x, y) => [x >> 5 & 255, y >> 5 & 255, (x ^ y) >> 7 & 255]);
+  const files = Array.from({ length: 16 }, (_, i) => path.join(dir, `Large_${String(i + 1).padStart(2, '0')}.png`));
+  for (const file of files) fs.writeFileSync(file, large);
+  const { page, problems, close } = await openMaker();
+  const before = browserMemory();
+  let most = before;
+  const sampler = setInterval(() => { most = Math.max(most, browserMemory()); }, 100);
+  try {
+    await (await page.$('#choose-files')).uploadFile(...files);
+    await makerSettled(page);
+  } finally {
+    clearInterval(sampler);
+  }
+  const cards = await cardTexts(page);
+  assert.equal(cards.length, 16);
+  assert.deepEqual(cards.map((c) => c.state), files.map((_, i) => `Slide ${i + 1}`));
+  assert.ok(most < 2 * 1024 ** 3, `the browser's processes held ${(most / 1024 ** 3).toFixed(2)} GB at most ` +
+                                  `(${(before / 1024 ** 3).toFixed(2)} GB before)`);
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('accented names, info lines and title save as lumora-slides makes them; an emoji is refused in its words', { timeout: 120000 }, async () => {
   const names = ['Château', 'Müller', 'Año Señor', 'São Tomé', 'Città', 'Ruïne', 'Ærøskøbing', 'Þórsmörk', 'Åland',
                  'Plaça', 'Łódź', 'Říčany', 'Ľubochňa', 'Győr Tűz', 'Brașov Țară', 'Đakovo', 'Čatež', 'İzmir Ağrı',
