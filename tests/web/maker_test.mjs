@@ -223,18 +223,32 @@ test('20 dropped PNGs save as the slide file and info file lumora-slides makes o
   await close();
 });
 
-// A JPEG with an EXIF block saying which way up the camera stored it.
+// An EXIF block saying which way up the camera stored a picture.
+const exifBlock = (orientation) => Buffer.from([0x4D, 0x4D, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0,
+                                                orientation, 0, 0, 0, 0, 0, 0]);
+
+// A PNG with its eXIf chunk after the header.
+function pngWithOrientation(bytes, orientation) {
+  const tiff = exifBlock(orientation);
+  const chunk = Buffer.alloc(12 + tiff.length);
+  chunk.writeUInt32BE(tiff.length, 0);
+  chunk.write('eXIf', 4, 'latin1');
+  tiff.copy(chunk, 8);
+  chunk.writeUInt32BE(crc32(chunk.subarray(4, 8 + tiff.length)), 8 + tiff.length);
+  return Buffer.concat([bytes.subarray(0, 33), chunk, bytes.subarray(33)]);
+}
+
+// A JPEG with an EXIF block.
 function withOrientation(jpeg, orientation) {
-  const tiff = Buffer.from([0x4D, 0x4D, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0, orientation, 0, 0,
-                            0, 0, 0, 0]);
-  const body = Buffer.concat([Buffer.from('Exif\0\0', 'latin1'), tiff]);
+  const body = Buffer.concat([Buffer.from('Exif\0\0', 'latin1'), exifBlock(orientation)]);
   const head = Buffer.from([0xFF, 0xE1, 0, 0]);
   head.writeUInt16BE(body.length + 2, 2);
   return Buffer.concat([jpeg.subarray(0, 2), head, body, jpeg.subarray(2)]);
 }
 
 // Photographs made by the browser and ImageMagick, for the table of cases
-// below: JPEGs (one in each of the eight EXIF orientations), a Display P3
+// below: JPEGs (one in each of the eight EXIF orientations, and two PNGs
+// turned by their eXIf chunk), a Display P3
 // JPEG (the browser embeds its profile), a WebP, a PNG with gAMA and cHRM
 // chunks and a CMYK JPEG.
 async function photographs(page, dir) {
@@ -283,7 +297,9 @@ async function photographs(page, dir) {
   return {
     photos: photos.map((bytes, i) => ({ what: `photo ${i + 1}`, kind: '.jpg', bytes })),
     turned: [1, 2, 3, 4, 5, 6, 7, 8].map((orientation) => ({
-      what: `orientation ${orientation}`, kind: '.jpg', bytes: withOrientation(turned, orientation) })),
+      what: `orientation ${orientation}`, kind: '.jpg', bytes: withOrientation(turned, orientation) })).concat(
+      [3, 6].map((orientation) => ({
+        what: `PNG orientation ${orientation}`, kind: '.png', bytes: pngWithOrientation(pictureOf(2), orientation) }))),
     coloured: [
       { what: 'Display P3', kind: '.jpg', bytes: p3 },
       { what: 'gAMA and cHRM', kind: '.png', bytes: gamma },
@@ -317,7 +333,7 @@ async function savedBesideTool(page, dir, downloaded, cases) {
   return { saved, tool, psnr: cases.map((c, i) => [c.what, slidePsnr(saved, tool.slides, 20 - cases.length + i)]) };
 }
 
-test('JPEG photographs in every EXIF orientation become the slides lumora-slides makes of them, but for the decoders (at least 40 dB each)', { timeout: 180000 }, async () => {
+test('JPEG and PNG photographs in every EXIF orientation become the slides lumora-slides makes of them, but for the decoders (at least 40 dB each)', { timeout: 180000 }, async () => {
   const dir = fs.mkdtempSync(path.join(scratch, 'photos-'));
   const { page, problems, close, downloaded } = await openMaker();
   const made = await photographs(page, dir);

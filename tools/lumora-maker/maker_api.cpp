@@ -418,12 +418,25 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_decode_file() {
 EMSCRIPTEN_KEEPALIVE int lumora_picture_width() { return picture.width; }
 EMSCRIPTEN_KEEPALIVE int lumora_picture_height() { return picture.height; }
 
-// Which way up a JPEG's camera stored it, from its file's first bytes: 1
-// to 8, or 0 for a file that is no JPEG. The browser turns the picture, but
-// a video frame of it holds the pixels as stored: the page reads a turned
-// one through a canvas.
-EMSCRIPTEN_KEEPALIVE int lumora_header_orientation(const uint8_t* bytes, int count) {
-    return jpegOrientation(bytes, count > 0 ? static_cast<size_t>(count) : 0);
+// 1 when the first bytes of a picture's file say it is stored turned or
+// mirrored (an EXIF orientation but 1: a JPEG's, a PNG's eXIf chunk, or a
+// WebP that carries EXIF at all, as its block may come after the pixels).
+// The browser turns such a picture, but a video frame of it holds the
+// pixels as stored: the page reads it through a canvas.
+EMSCRIPTEN_KEEPALIVE int lumora_header_turned(const uint8_t* bytes, int count) {
+    size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    if (jpegOrientation(bytes, n) > 1) return 1;
+    if (n >= 21 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBPVP8X", 8) == 0)
+        return bytes[20] & 0x08 ? 1 : 0;
+    if (n < 8 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0) return 0;
+    for (size_t at = 8; at + 8 <= n;) {
+        size_t length = bigEndian(bytes + at, 4);
+        const uint8_t* type = bytes + at + 4;
+        if (length > n - at - 8 || std::memcmp(type, "IDAT", 4) == 0) return 0;
+        if (std::memcmp(type, "eXIf", 4) == 0) return exifOrientation(bytes + at + 8, length) > 1 ? 1 : 0;
+        at += 12 + length;
+    }
+    return 0;
 }
 
 // Fits the started picture and makes its slide: a 768-byte palette and 160

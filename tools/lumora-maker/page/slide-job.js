@@ -44,7 +44,7 @@ async function fromHeader(blob) {
       slidePixels: number('lumora_slide_pixel_shape', at, head.length),
       opaque: number('lumora_header_opaque', at, head.length),
       inModule: number('lumora_module_decodes', at, head.length) === 1,
-      orientation: number('lumora_header_orientation', at, head.length),
+      turned: number('lumora_header_turned', at, head.length) === 1,
       head: head.subarray(0, 4096),
     };
   }));
@@ -109,7 +109,7 @@ async function readPicture(bitmap, turned) {
  * The picture decoded by the browser into the module's picture: its size,
  * upright, or why there is none.
  * @param {Blob} blob
- * @param {{ opaque: number, orientation: number, head: Uint8Array<ArrayBuffer> }} header
+ * @param {{ opaque: number, turned: boolean, head: Uint8Array<ArrayBuffer> }} header
  * @returns {Promise<{ width: number, height: number } | { problem: string }>}
  */
 async function decodeInBrowser(blob, header) {
@@ -122,7 +122,7 @@ async function decodeInBrowser(blob, header) {
     return { problem: unreadable(header.head, error) };
   }
   const width = bitmap.width, height = bitmap.height;
-  if (!tooMany(width, height)) await readPicture(bitmap, header.orientation > 1);
+  if (!tooMany(width, height)) await readPicture(bitmap, header.turned);
   bitmap.close();
   return { width, height };
 }
