@@ -155,7 +155,8 @@ async function openMaker(url = server.url + 'make.html') {
 
 // Drops the files on the page as a file manager would.
 async function drop(page, list) {
-  const files = list.map((p) => ({ name: p.file, type: /\.jpg$/.test(p.file) ? 'image/jpeg' : 'image/png',
+  const type = (file) => ({ jpg: 'image/jpeg', webp: 'image/webp' })[file.split('.').pop()] || 'image/png';
+  const files = list.map((p) => ({ name: p.file, type: type(p.file),
                                    data: fs.readFileSync(p.path).toString('base64') }));
   await page.evaluate((given) => {
     const transfer = new DataTransfer();
@@ -222,36 +223,100 @@ test('20 dropped PNGs save as the slide file and info file lumora-slides makes o
   await close();
 });
 
-test('JPEG photographs become the slides lumora-slides makes of them, but for the decoders (at least 40 dB)', { timeout: 120000 }, async () => {
-  const dir = fs.mkdtempSync(path.join(scratch, 'jpeg-'));
-  const { page, problems, close, downloaded } = await openMaker();
-  // Photo-like pictures of many colours, saved as JPEGs by the browser.
-  const jpegs = await page.evaluate(async () => {
-    const made = [];
-    for (const [i, [w, h]] of [[640, 480], [480, 640], [1200, 500]].entries()) {
+// An EXIF block saying which way up the camera stored a picture.
+const exifBlock = (orientation) => Buffer.from([0x4D, 0x4D, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0,
+                                                orientation, 0, 0, 0, 0, 0, 0]);
+
+// A PNG with its eXIf chunk after the header.
+function pngWithOrientation(bytes, orientation) {
+  const tiff = exifBlock(orientation);
+  const chunk = Buffer.alloc(12 + tiff.length);
+  chunk.writeUInt32BE(tiff.length, 0);
+  chunk.write('eXIf', 4, 'latin1');
+  tiff.copy(chunk, 8);
+  chunk.writeUInt32BE(crc32(chunk.subarray(4, 8 + tiff.length)), 8 + tiff.length);
+  return Buffer.concat([bytes.subarray(0, 33), chunk, bytes.subarray(33)]);
+}
+
+// A JPEG with an EXIF block.
+function withOrientation(jpeg, orientation) {
+  const body = Buffer.concat([Buffer.from('Exif\0\0', 'latin1'), exifBlock(orientation)]);
+  const head = Buffer.from([0xFF, 0xE1, 0, 0]);
+  head.writeUInt16BE(body.length + 2, 2);
+  return Buffer.concat([jpeg.subarray(0, 2), head, body, jpeg.subarray(2)]);
+}
+
+// Photographs made by the browser and ImageMagick, for the table of cases
+// below: JPEGs (one in each of the eight EXIF orientations, and two PNGs
+// turned by their eXIf chunk), a Display P3
+// JPEG (the browser embeds its profile), a WebP, a PNG with gAMA and cHRM
+// chunks and a CMYK JPEG.
+async function photographs(page, dir) {
+  const made = await page.evaluate(async () => {
+    const draw = (w, h, i, space) => {
       const canvas = new OffscreenCanvas(w, h);
-      const context = canvas.getContext('2d');
+      const context = canvas.getContext('2d', { colorSpace: space });
       const across = context.createLinearGradient(0, 0, w, h);
       across.addColorStop(0, `hsl(${90 * i}, 80%, 40%)`);
       across.addColorStop(1, `hsl(${90 * i + 150}, 70%, 70%)`);
       context.fillStyle = across;
       context.fillRect(0, 0, w, h);
       for (let k = 0; k < 40; ++k) {
-        context.fillStyle = `hsla(${k * 37 % 360}, 70%, 50%, 0.5)`;
+        context.fillStyle = space === 'display-p3' ? `color(display-p3 ${k % 2} ${(k >> 1) % 2} 0.2 / 0.6)`
+                                                   : `hsla(${k * 37 % 360}, 70%, 50%, 0.5)`;
         context.beginPath();
         context.arc((k * 97) % w, (k * 61) % h, 20 + k % 30, 0, 2 * Math.PI);
         context.fill();
       }
-      const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
-      made.push(btoa(String.fromCharCode(...new Uint8Array(await blob.arrayBuffer()))));
-    }
-    return made;
+      context.fillStyle = '#fff';
+      context.fillRect(0, 0, w / 4, h / 8); // a mark at the top left, to tell which way up
+      return canvas;
+    };
+    const encode = async (canvas, type) => {
+      const blob = await canvas.convertToBlob({ type, quality: 0.9 });
+      return btoa(String.fromCharCode(...new Uint8Array(await blob.arrayBuffer())));
+    };
+    const photos = [];
+    for (const [i, [w, h]] of [[640, 480], [480, 640], [1200, 500], [360, 240]].entries())
+      photos.push(await encode(draw(w, h, i, 'srgb'), 'image/jpeg'));
+    return { photos, p3: await encode(draw(400, 300, 5, 'display-p3'), 'image/jpeg'),
+             webp: await encode(draw(300, 400, 6, 'srgb'), 'image/webp') };
   });
-  const list = pictures.slice(0, 17).concat(jpegs.map((data, i) => {
-    const file = `Picture_${18 + i}.jpg`; // after the 17 PNGs in file-name order
-    fs.writeFileSync(path.join(dir, file), Buffer.from(data, 'base64'));
-    return { file, path: path.join(dir, file), name: `Picture ${18 + i}`, fit: ['pad', 'crop', 'stretch'][i],
-             info: ['A photograph'] };
+  const [turned, ...photos] = made.photos.map((data) => Buffer.from(data, 'base64')).reverse();
+  const p3 = Buffer.from(made.p3, 'base64');
+  assert.ok(p3.includes('ICC_PROFILE'), 'the browser saved its Display P3 JPEG without its profile');
+  fs.writeFileSync(path.join(dir, 'plain.png'), pictureOf(0));
+  const magick = (...args) => {
+    const run = spawnSync('convert', args, { encoding: 'utf8' });
+    assert.equal(run.status, 0, `ImageMagick's convert is needed: ${run.stderr}`);
+  };
+  magick(path.join(dir, 'plain.png'), '-depth', '8', path.join(dir, 'gamma.png'));
+  magick(path.join(dir, 'plain.png'), '-colorspace', 'CMYK', path.join(dir, 'cmyk.jpg'));
+  const gamma = fs.readFileSync(path.join(dir, 'gamma.png'));
+  assert.ok(gamma.includes('gAMA') && gamma.includes('cHRM'), 'ImageMagick wrote its PNG without gAMA and cHRM');
+  return {
+    photos: photos.map((bytes, i) => ({ what: `photo ${i + 1}`, kind: '.jpg', bytes })),
+    turned: [1, 2, 3, 4, 5, 6, 7, 8].map((orientation) => ({
+      what: `orientation ${orientation}`, kind: '.jpg', bytes: withOrientation(turned, orientation) })).concat(
+      [3, 6].map((orientation) => ({
+        what: `PNG orientation ${orientation}`, kind: '.png', bytes: pngWithOrientation(pictureOf(2), orientation) }))),
+    coloured: [
+      { what: 'Display P3', kind: '.jpg', bytes: p3 },
+      { what: 'gAMA and cHRM', kind: '.png', bytes: gamma },
+      { what: 'CMYK', kind: '.jpg', bytes: fs.readFileSync(path.join(dir, 'cmyk.jpg')) },
+      { what: 'WebP', kind: '.webp', bytes: Buffer.from(made.webp, 'base64') },
+    ],
+  };
+}
+
+// The cases dropped after the first PNGs of the fixture, saved, and made by
+// the tool: each case's PSNR between the two (Infinity: the same slide).
+async function savedBesideTool(page, dir, downloaded, cases) {
+  const list = pictures.slice(0, 20 - cases.length).concat(cases.map((c, i) => {
+    const file = `Picture_${21 - cases.length + i}${c.kind}`; // after the PNGs in file-name order
+    fs.writeFileSync(path.join(dir, file), c.bytes);
+    return { file, path: path.join(dir, file), name: `Picture ${21 - cases.length + i}`,
+             fit: ['pad', 'crop', 'stretch'][i % 3], info: ['A photograph'] };
   }));
   await drop(page, list);
   await setField(await page.$('#title'), 'Photographs');
@@ -259,15 +324,80 @@ test('JPEG photographs become the slides lumora-slides makes of them, but for th
   await makerSettled(page);
   await page.click('#save');
   const files = await downloaded(2);
-  const made = makeWithTool(list, 'Photographs', path.join(dir, 'tool'));
+  const tool = makeWithTool(list, 'Photographs', path.join(dir, 'tool'));
   const saved = files['Photographs.LUM'];
-  assert.equal(saved.length, made.slides.length);
-  const psnr = list.map((_, i) => slidePsnr(saved, made.slides, i));
-  assert.deepEqual(psnr.slice(0, 17), Array(17).fill(Infinity), 'a PNG slide differs from make\'s');
-  const jpeg = psnr.slice(17), finite = jpeg.filter(Number.isFinite);
-  const mean = finite.length ? finite.reduce((sum, v) => sum + v, 0) / finite.length : Infinity;
-  assert.ok(mean >= 40, `the JPEG slides are ${jpeg.map((v) => v.toFixed(1)).join(', ')} dB from make's`);
-  assert.ok(files['Photographs.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
+  assert.equal(saved.length, tool.slides.length);
+  assert.deepEqual(list.slice(0, 20 - cases.length).map((_, i) => slidePsnr(saved, tool.slides, i)),
+                   Array(20 - cases.length).fill(Infinity), 'a PNG slide differs from make\'s');
+  assert.ok(files['Photographs.LUM.INF'].equals(tool.info), 'the info file differs from make\'s');
+  return { saved, tool, psnr: cases.map((c, i) => [c.what, slidePsnr(saved, tool.slides, 20 - cases.length + i)]) };
+}
+
+test('JPEG and PNG photographs in every EXIF orientation become the slides lumora-slides makes of them, but for the decoders (at least 40 dB each)', { timeout: 180000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'photos-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  const made = await photographs(page, dir);
+  const { psnr } = await savedBesideTool(page, dir, downloaded, [...made.photos, ...made.turned]);
+  const far = psnr.filter(([, db]) => db < 40).map(([what, db]) => `${what} (${db.toFixed(1)} dB)`);
+  assert.deepEqual(far, [], 'slides far from make\'s');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('with the tool\'s decoders, photographs of every orientation, colour profile and kind save as lumora-slides makes them, byte for byte', {
+  timeout: 180000,
+  skip: process.env.LUMORA_MAKER_DECODERS !== '1' && 'the module is built without them (LUMORA_MAKER_DECODERS=1 scripts/build-web.sh)',
+}, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'photos-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  const made = await photographs(page, dir);
+  const { saved, tool, psnr } = await savedBesideTool(page, dir, downloaded,
+                                                      [...made.photos.slice(0, 1), ...made.turned, ...made.coloured]);
+  const differing = psnr.filter(([, db]) => Number.isFinite(db)).map(([what, db]) => `${what} (${db.toFixed(1)} dB)`);
+  assert.deepEqual(differing, [], 'slides differ from make\'s');
+  assert.ok(saved.equals(tool.slides), 'the slide file differs from make\'s');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+// The memory of every process of the test's browser, in bytes (each
+// process's share of what several map, so that none is counted twice).
+function browserMemory() {
+  const parents = new Map(), resident = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      parents.set(pid, /^PPid:\s+(\d+)/m.exec(status)[1]);
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      resident.set(pid, Number((/^Pss:\s+(\d+)/m.exec(rollup) || [0, 0])[1]) * 1024);
+    } catch { /* gone meanwhile */ }
+  }
+  const root = String(browser.process().pid);
+  const ours = (pid) => { for (let at = pid; at && at !== '0'; at = parents.get(at)) if (at === root) return true; return false; };
+  return [...resident].filter(([pid]) => ours(pid)).reduce((sum, [, bytes]) => sum + bytes, 0);
+}
+
+test('sixteen pictures of 49 megapixels are all made into slides with the browser under 2 GB', { timeout: 300000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'large-'));
+  // 7000 by 7000 pixels, a few colours: a small file, a large picture.
+  const large = png(7000, 7000, (x, y) => [x >> 5 & 255, y >> 5 & 255, (x ^ y) >> 7 & 255]);
+  const files = Array.from({ length: 16 }, (_, i) => path.join(dir, `Large_${String(i + 1).padStart(2, '0')}.png`));
+  for (const file of files) fs.writeFileSync(file, large);
+  const { page, problems, close } = await openMaker();
+  const before = browserMemory();
+  let most = before;
+  const sampler = setInterval(() => { most = Math.max(most, browserMemory()); }, 100);
+  try {
+    await (await page.$('#choose-files')).uploadFile(...files);
+    await makerSettled(page);
+  } finally {
+    clearInterval(sampler);
+  }
+  const cards = await cardTexts(page);
+  assert.equal(cards.length, 16);
+  assert.deepEqual(cards.map((c) => c.state), files.map((_, i) => `Slide ${i + 1}`));
+  assert.ok(most < 2 * 1024 ** 3, `the browser's processes held ${(most / 1024 ** 3).toFixed(2)} GB at most ` +
+                                  `(${(before / 1024 ** 3).toFixed(2)} GB before)`);
   assert.deepEqual(problems, []);
   await close();
 });
