@@ -599,7 +599,7 @@ test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, ever
   await setField(await page.$('#cards .name'), 'Old wooden pier at golden hour');
   await page.click('#cards .card details summary');
   await page.evaluate(axeSource);
-  for (const [width, height] of [[1280, 800], [1024, 768], [390, 844]]) {
+  for (const [width, height] of [[1280, 800], [1024, 768], [390, 844], [844, 390], [375, 667], [667, 375]]) {
     await page.setViewport({ width, height });
     const seen = await page.evaluate(async () => {
       const small = [...document.querySelectorAll('button, select, input[type=text], summary, a')]
@@ -619,6 +619,69 @@ test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, ever
     assert.deepEqual(seen.small, [], `${size}: targets under 44 px`);
     assert.deepEqual(seen.violations, [], size);
     if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, size + '.png') });
+  }
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+// Phones upright and on their side, each with what its on-screen keyboard
+// leaves of the screen's height while a name is typed.
+const phones = [
+  { width: 375, height: 667, typing: 380 },
+  { width: 667, height: 375, typing: 180 },
+  { width: 390, height: 844, typing: 500 },
+  { width: 844, height: 390, typing: 190 },
+];
+
+// Where a card stands: its picture and name field against the box and the
+// screen, the page's own scroll, and whether the bar is shown.
+async function cardInView(page, index) {
+  return page.evaluate((i) => {
+    const inside = (r, box) => r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5 && r.left >= box.left - 0.5 &&
+                               r.right <= box.right + 0.5;
+    const view = { top: 0, left: 0, bottom: window.visualViewport?.height ?? innerHeight, right: innerWidth };
+    const drop = document.getElementById('drop');
+    const card = document.querySelectorAll('#cards .card')[i];
+    const box = drop.getBoundingClientRect();
+    const parts = [card.querySelector('canvas'), card.querySelector('.name')].map((e) => e.getBoundingClientRect());
+    return {
+      cardFits: card.getBoundingClientRect().height <= drop.clientHeight,
+      inView: parts.every((r) => inside(r, box) && inside(r, view) && r.height > 0),
+      picture: Math.round(parts[0].width),
+      pageScrolls: scrollY !== 0 || document.documentElement.scrollHeight > innerHeight,
+      bar: document.getElementById('top').getClientRects().length > 0,
+    };
+  }, index);
+}
+
+test('on a phone a whole card is in view, and the card being named stays in view with the keyboard open', { timeout: 120000 }, async () => {
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  for (const phone of phones) {
+    const size = `${phone.width}x${phone.height}`;
+    await page.setViewport({ width: phone.width, height: phone.height });
+    // Every card fits the box whole; the first is in view as the page opens.
+    await page.$eval('#drop', (drop) => { drop.scrollTop = 0; });
+    for (const i of [0, 19]) assert.ok((await cardInView(page, i)).cardFits, `${size}: card ${i + 1} is taller than the box`);
+    const opened = await cardInView(page, 0);
+    assert.ok(opened.inView && opened.bar && !opened.pageScrolls, `${size}: ${JSON.stringify(opened)}`);
+    assert.ok(opened.picture >= 160, `${size}: the picture is ${opened.picture} px wide`);
+    if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `phone-${size}.png`) });
+
+    // The keyboard opens for the name of a card far down the list.
+    await page.$eval('#drop', (drop) => { drop.scrollTop = drop.scrollHeight; });
+    await page.focus('#cards .card:nth-child(7) .name');
+    await page.setViewport({ width: phone.width, height: phone.typing });
+    await page.waitForSelector('#app.keyboard');
+    const typing = await cardInView(page, 6);
+    assert.ok(typing.inView && !typing.bar && !typing.pageScrolls, `${size} typing: ${JSON.stringify(typing)}`);
+    if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `phone-${size}-keyboard.png`) });
+
+    // It closes: the bar is back.
+    await page.setViewport({ width: phone.width, height: phone.height });
+    await page.$eval('#cards .card:nth-child(7) .name', (input) => input.blur());
+    await page.waitForSelector('#app:not(.keyboard)');
   }
   assert.deepEqual(problems, []);
   await close();

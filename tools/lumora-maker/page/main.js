@@ -6,6 +6,7 @@ import { addFiles, render, restoreCards, setTitle, showBusy, startMakingSlides }
 import { startMaker } from './maker-module.js';
 import { offerSaving } from './saving.js';
 import { openStore } from './store.js';
+import { fitToViewport } from './viewport.js';
 
 const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
@@ -67,6 +68,7 @@ async function start() {
   startMakingSlides();
   offerSaving();
   takePictures();
+  fitToViewport();
   await openStore(showBusy);
   await restoreCards();
   render();
