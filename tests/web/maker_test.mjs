@@ -11,7 +11,7 @@ import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
   Plan, expectPicture, makerSettled, makerStarted, nativeBuild, openPage, pageHooks, replay, scratchDir, serveWithBrowser,
-  slidePsnr, webBuild,
+  slidePsnr, startServer, StrictPolicy, webBuild,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -683,6 +683,38 @@ test('on a phone a whole card is in view, and the card being named stays in view
     await page.$eval('#cards .card:nth-child(7) .name', (input) => input.blur());
     await page.waitForSelector('#app:not(.keyboard)');
   }
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('after one visit the served page reloads with the network cut, and Try it and Share as one page work', { timeout: 120000 }, async () => {
+  // A server of its own, stopped to cut the network.
+  const own = await startServer(webBuild, { headers: { 'Content-Security-Policy': StrictPolicy } });
+  const { page, problems, downloaded, close } = await openMaker(own.url + 'make.html');
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 });
+  own.stop();
+  for (;;) {
+    try { await fetch(own.url); } catch { break; }
+    await new Promise((wake) => setImmediate(wake));
+  }
+  await page.reload();
+  await makerStarted(page);
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await page.click('#try');
+  const frame = await (await page.waitForSelector('#player')).contentFrame();
+  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
+  await frame.waitForFunction(() => window.lumoraFrames.length > 0, { timeout: 30000 });
+  await page.click('#overlay-close');
+  await page.click('#share');
+  const shared = (await downloaded(1))['Twenty_pictures.html'];
+  assert.ok(shared && shared.length > 0, 'no one-file page was saved');
+  assert.match(await page.$eval('#notes', (e) => e.textContent), /^Saved Twenty_pictures\.html/);
+  // The worker kept the pages' own files and nothing else.
+  const keptFiles = await page.evaluate(async () =>
+    (await (await caches.open('lumora-pages')).keys()).map((request) => new URL(request.url).pathname.slice(1)).sort());
+  // (The web build's folder holds the pages' files alone; the worker's own is the browser's to keep.)
+  assert.deepEqual(keptFiles, fs.readdirSync(webBuild).filter((file) => file !== 'offline.js').sort());
   assert.deepEqual(problems, []);
   await close();
 });

@@ -4,6 +4,7 @@
 // every change.
 import { addFiles, render, restoreCards, setTitle, showBusy, startMakingSlides } from './cards.js';
 import { startMaker } from './maker-module.js';
+import { keepForOffline } from './offline.js';
 import { offerSaving } from './saving.js';
 import { openStore } from './store.js';
 import { fitToViewport } from './viewport.js';
@@ -72,6 +73,7 @@ async function start() {
   await openStore(showBusy);
   await restoreCards();
   render();
+  keepForOffline();
   $('app').removeAttribute('aria-busy'); // started: the page takes pictures
 }
 
