@@ -10,7 +10,7 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, expectPicture, makerSettled, makerStarted, nativeBuild, openPage, pageHooks, replay, scratchDir, serveWithBrowser,
+  Plan, expectPicture, makerSettled, makerStarted, nativeBuild, openPage, replay, scratchDir, serveWithBrowser,
   slidePsnr, startServer, StrictPolicy, webBuild,
 } from './support.mjs';
 
@@ -123,9 +123,9 @@ after(async () => {
 // ---- Driving the page --------------------------------------------------------------
 
 // A fresh page of the maker with its own storage and its own download folder.
-async function openMaker(url = server.url + 'make.html') {
+async function openMaker(url = server.url + 'make.html', { beforeGoing = async () => {} } = {}) {
   const context = await browser.createBrowserContext();
-  const opened = await openPage(context, url);
+  const opened = await openPage(context, url, { go: false });
   const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
   const session = await browser.target().createCDPSession();
   const done = new Map();
@@ -138,6 +138,8 @@ async function openMaker(url = server.url + 'make.html') {
   });
   await session.send('Browser.setDownloadBehavior',
                      { behavior: 'allow', downloadPath: downloads, eventsEnabled: true, browserContextId: context.id });
+  await beforeGoing(opened.page);
+  await opened.page.goto(url);
   await makerStarted(opened.page);
   // The files downloaded, once `count` of them have landed.
   opened.downloaded = async (count) => {
@@ -554,27 +556,23 @@ test('"Try it" plays the quiz in the real player, to the main menu as the replay
   await close();
 });
 
-test('from a file:// address the page makes a quiz in workers with no request beyond its own files', { timeout: 120000 }, async () => {
+test('from a file:// address the page makes a quiz in workers, tries it and shares it, with no request beyond its own files', { timeout: 120000 }, async () => {
   const dir = path.join(scratch, 'copy');
   fs.mkdirSync(dir);
   for (const file of fs.readdirSync(webBuild)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
   const own = 'file://' + encodeURI(dir) + '/';
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(pageHooks);
-  const problems = [], blocked = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().startsWith(own) || request.url().startsWith('data:') || request.url().startsWith('blob:'))
-      request.continue();
-    else {
-      blocked.push(request.url());
-      request.abort();
-    }
-  });
-  await page.goto(own + 'make.html');
-  await makerStarted(page);
+  const blocked = [];
+  const { page, problems, downloaded, close } = await openMaker(own + 'make.html', { beforeGoing: async (opening) => {
+    await opening.setRequestInterception(true);
+    opening.on('request', (request) => {
+      if (request.url().startsWith(own) || request.url().startsWith('data:') || request.url().startsWith('blob:'))
+        request.continue();
+      else {
+        blocked.push(request.url());
+        request.abort();
+      }
+    });
+  } });
   await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
   await setField(await page.$('#title'), 'Twenty pictures');
   await describe(page, pictures);
@@ -583,13 +581,24 @@ test('from a file:// address the page makes a quiz in workers with no request be
   assert.deepEqual(await page.evaluate(() => document.getElementById('notes').textContent), '');
   // The browser loads no worker from a file, so the page starts its own.
   assert.ok(await page.evaluate(() => window.lumoraWorkers.running) > 0, 'the slides were made on the page itself');
-  // The player cannot be reached from a file: Try it says so and closes.
+  // Try it plays the quiz as its one-file page, from what the maker page carries.
   await page.click('#try');
-  await page.waitForFunction(() => document.getElementById('notes').textContent.includes('served by a web server'));
-  assert.equal(await page.$eval('#overlay', (e) => e.hidden), true);
+  const frame = await (await page.waitForSelector('#overlay:not([hidden]) #player')).contentFrame();
+  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
+  await frame.waitForFunction(() => window.lumoraFrames.length > 0, { timeout: 30000 });
+  await page.click('#overlay-close');
+  // Share as one page writes the page lumora-slides page makes of the same files.
+  await page.click('#share');
+  const shared = (await downloaded(1))['Twenty_pictures.html'];
+  const tools = fs.mkdtempSync(path.join(scratch, 'page-'));
+  fs.copyFileSync(manifestQuiz.path, path.join(tools, 'Twenty_pictures.LUM'));
+  fs.copyFileSync(manifestQuiz.path + '.INF', path.join(tools, 'Twenty_pictures.LUM.INF'));
+  const made = tool('page', path.join(tools, 'Twenty_pictures.LUM'), '-o', path.join(tools, 'page.html'), '--player', webBuild);
+  assert.equal(made.status, 0, made.stderr);
+  assert.ok(shared.equals(fs.readFileSync(path.join(tools, 'page.html'))), 'the page differs from lumora-slides page');
   assert.deepEqual(blocked, []);
   assert.deepEqual(problems, []);
-  await context.close();
+  await close();
 });
 
 test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, every part labelled', { timeout: 120000 }, async () => {
@@ -713,8 +722,9 @@ test('after one visit the served page reloads with the network cut, and Try it a
   // The worker kept the pages' own files and nothing else.
   const keptFiles = await page.evaluate(async () =>
     (await (await caches.open('lumora-pages')).keys()).map((request) => new URL(request.url).pathname.slice(1)).sort());
-  // (The web build's folder holds the pages' files alone; the worker's own is the browser's to keep.)
-  assert.deepEqual(keptFiles, fs.readdirSync(webBuild).filter((file) => file !== 'offline.js').sort());
+  // (The web build's folder holds the pages' files alone; the worker's own is the browser's to keep,
+  // and what the page carries for a file:// address a served page never loads.)
+  assert.deepEqual(keptFiles, fs.readdirSync(webBuild).filter((file) => !['offline.js', 'make-player.js'].includes(file)).sort());
   assert.deepEqual(problems, []);
   await close();
 });
