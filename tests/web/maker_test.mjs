@@ -728,3 +728,35 @@ test('after one visit the served page reloads with the network cut, and Try it a
   assert.deepEqual(problems, []);
   await close();
 });
+
+test('when Share as one page cannot have the player\'s files, it says whether the network, the server or the file is to blame', { timeout: 120000 }, async (t) => {
+  const cases = [
+    { name: 'the network', left: ['offline.js'], served: true, cut: true,
+      says: "Share as one page needs the player's files: index.html could not be fetched: the network or the web server did not answer" },
+    { name: 'the server', left: ['page.css', 'offline.js'], served: true, cut: false,
+      says: "Share as one page needs the player's files: the web server has no page.css beside this page (404" },
+    { name: 'the file', left: ['make-player.js'], served: false, cut: false,
+      says: "Share as one page needs the player's files: make-player.js is missing beside this page's file" },
+  ];
+  for (const c of cases) await t.test(c.name, async () => {
+    const dir = fs.mkdtempSync(path.join(scratch, 'without-'));
+    for (const file of fs.readdirSync(webBuild))
+      if (!c.left.includes(file)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
+    const own = c.served ? await startServer(dir, { headers: { 'Content-Security-Policy': StrictPolicy } }) : null;
+    const { page, close } = await openMaker(own ? own.url + 'make.html' : 'file://' + encodeURI(dir) + '/make.html');
+    await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+    await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+    if (c.cut) {
+      own.stop();
+      for (;;) {
+        try { await fetch(own.url); } catch { break; }
+        await new Promise((wake) => setImmediate(wake));
+      }
+    }
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('notes').textContent.startsWith('Share as one page needs'));
+    assert.ok((await page.$eval('#notes', (e) => e.textContent)).startsWith(c.says), await page.$eval('#notes', (e) => e.textContent));
+    await close();
+    if (own) own.stop();
+  });
+});
