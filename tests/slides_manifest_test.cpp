@@ -153,6 +153,7 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     Lines lines = goodLines();
     lines[5] = "name Name 1";          // line 6, slide 2
     lines[10] = "slide SUB/P4.png";     // line 11
+    lines[13] = "slide p5.pgn";         // line 14: two letters swapped
     lines[29] = "name Zo\xC3\xAB \xF0\x9F\x90\xB6";  // line 30, slide 10
     lines[34] = "slide p12.png ";       // line 35
     writeManifest(dir, joined(lines));
@@ -160,15 +161,16 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
-              "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file; did you mean P3.png?\n"
-              "lumora-slides: manifest.txt:11: \"SUB/P4.png\": no such picture file; did you mean sub/p4.png?\n"
+              "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file; did you mean \"P3.png\"?\n"
+              "lumora-slides: manifest.txt:11: \"SUB/P4.png\": no such picture file; did you mean \"sub/p4.png\"?\n"
+              "lumora-slides: manifest.txt:14: \"p5.pgn\": no such picture file; did you mean \"p5.png\"?\n"
               "lumora-slides: manifest.txt:20: \"p7.png\": not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or AVIF)\n"
               "lumora-slides: manifest.txt:30: name \"Zo\xC3\xAB \xF0\x9F\x90\xB6\": \"\xF0\x9F\x90\xB6\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Zo\xC3\xAB\"\n"
               "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
 
     // Mended, the same manifest makes the quiz; with a byte-order mark too.
-    lines[5] = "name Name 2", lines[29] = "name Zurich", lines[34] = "slide p12.png", lines[10] = "slide sub/p4.png";
+    lines[5] = "name Name 2", lines[29] = "name Zurich", lines[34] = "slide p12.png", lines[10] = "slide sub/p4.png", lines[13] = "slide p5.png";
     writeFile(dir + "/p3.png", bmp);
     writeFile(dir + "/p7.png", bmp);
     writeManifest(dir, "\xEF\xBB\xBF" + joined(lines));
