@@ -64,7 +64,7 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
          {"slide 2: 1 palette components above 63 in entries 16 to 255"}},
         {"info file truncated", [](Bytes&, Bytes& i) { i.resize(InfoSetBytes - 168); },
          {"info file truncated: 3192 bytes, 3360 expected",
-          "warning: slide 20 has no info text while the other 19 have some: F1 on it shows an empty panel (give every slide info lines, or none)"}},
+          "warning: give slide 20 info lines like the other 19, or no slide any: the Info button or F1 on it shows an empty panel"}},
         {"info file too long", [](Bytes&, Bytes& i) { i.push_back(0); },
          {"info file has 1 extra bytes after the 20th slide's text"}},
         {"info line without terminator", [](Bytes&, Bytes& i) { put(i, infoLineOffset(3, 2), std::string(28, 'i')); },

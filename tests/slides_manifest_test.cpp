@@ -256,8 +256,8 @@ TEST(SlidesManifest, SomeSlidesWithoutInfoTextAreAWarningAndStrictMakesItAnError
     lines[slideLine(9) + 1] = "info"; // an empty line is no text
     lines.erase(lines.begin() + slideLine(4) + 1);
     writeManifest(dir, joined(lines));
-    const std::string warning = "slides 4 and 9 have no info text while the other 18 have some: F1 on them shows an "
-                                "empty panel (give every slide info lines, or none)";
+    const std::string warning = "give slides 4 and 9 info lines like the other 18, or no slide any: the Info button "
+                                "or F1 on them shows an empty panel";
     auto slides = [&](const std::vector<std::string>& arguments) { return runProgram(buildPath("lumora-slides"), arguments, dir); };
 
     RunResult strict = slides({"make", "manifest.txt", "-o", "QUIZ.LUM", "--strict"});

@@ -433,8 +433,8 @@ test('slides without info lines beside slides with some get the tool\'s warning,
   };
   await clearInfo(4);
   await clearInfo(9);
-  const said = 'warning: slides 4 and 9 have no info text while the other 18 have some: ' +
-               'F1 on them shows an empty panel (give every slide info lines, or none)';
+  const said = 'warning: give slides 4 and 9 info lines like the other 18, or no slide any: ' +
+               'the Info button or F1 on them shows an empty panel';
   assert.equal(await warning(), said);
 
   // Saved all the same, and the tool's check of the saved files warns alike.

@@ -67,7 +67,7 @@ void printMistakes(const Manifest& manifest);
 std::string pictureMistake(const Manifest& manifest, const ManifestSlide& slide, const std::string& error);
 
 // What a sound manifest still does that players would notice: some slides
-// with info text and others without (F1 shows them an empty panel).
+// with info text and others without (Info or F1 shows them an empty panel).
 std::vector<std::string> manifestWarnings(const Manifest& manifest);
 
 std::string picturePath(const Manifest& manifest, const ManifestSlide& slide);
