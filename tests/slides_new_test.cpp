@@ -42,7 +42,7 @@ TEST(SlidesNew, NamesComeFromTheFileNamesInNameOrder) {
               "name Kite 2\n"
               "\nslide My_Holiday-2024/Old_wooden_pier_at_golden_hour.gif\n"
               "# make refuses the next line: name \"Old wooden pier at golden hour\" is too wide for a button: \"Old "
-              "wooden pier at\" fits (141 pixels wide, 97 fit; 30 bytes long, at most 31)\n"
+              "wooden pier at\" fits (141 pixels wide, 97 fit)\n"
               "name Old wooden pier at golden hour\n"
               "\nslide My_Holiday-2024/Z\xC3\xBCrich_lake--view.bmp\nname Z\xC3\xBCrich lake view\n");
 }
