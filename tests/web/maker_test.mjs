@@ -405,8 +405,9 @@ test('a quiz opened from its files comes back as 20 cards and saves again byte f
   assert.equal(await page.$eval('#title', (e) => e.value), 'Twenty pictures');
   const cards = await cardTexts(page);
   assert.deepEqual(cards.map((c) => c.name), pictures.map((p) => p.name));
-  assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'raw');
+  assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'as saved');
   await makerSettled(page);
+  assert.equal((await cardTexts(page))[0].state, 'Slide 1 as saved: Replace to fit anew');
   await savesAsMade(page, downloaded, manifestQuiz);
 
   // "Share as one page" writes what lumora-slides page writes for those files.
