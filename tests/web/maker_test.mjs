@@ -10,8 +10,8 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, expectPicture, makerSettled, makerStarted, nativeBuild, openPage, pageHooks, replay, scratchDir, serveWithBrowser,
-  slidePsnr, webBuild,
+  Plan, expectPicture, makerSettled, makerStarted, nativeBuild, openPage, replay, scratchDir, serveWithBrowser,
+  slidePsnr, startServer, StrictPolicy, webBuild,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -123,9 +123,9 @@ after(async () => {
 // ---- Driving the page --------------------------------------------------------------
 
 // A fresh page of the maker with its own storage and its own download folder.
-async function openMaker(url = server.url + 'make.html') {
+async function openMaker(url = server.url + 'make.html', { beforeGoing = async () => {} } = {}) {
   const context = await browser.createBrowserContext();
-  const opened = await openPage(context, url);
+  const opened = await openPage(context, url, { go: false });
   const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
   const session = await browser.target().createCDPSession();
   const done = new Map();
@@ -138,6 +138,8 @@ async function openMaker(url = server.url + 'make.html') {
   });
   await session.send('Browser.setDownloadBehavior',
                      { behavior: 'allow', downloadPath: downloads, eventsEnabled: true, browserContextId: context.id });
+  await beforeGoing(opened.page);
+  await opened.page.goto(url);
   await makerStarted(opened.page);
   // The files downloaded, once `count` of them have landed.
   opened.downloaded = async (count) => {
@@ -533,8 +535,9 @@ test('a quiz opened from its files comes back as 20 cards and saves again byte f
   assert.equal(await page.$eval('#title', (e) => e.value), 'Twenty pictures');
   const cards = await cardTexts(page);
   assert.deepEqual(cards.map((c) => c.name), pictures.map((p) => p.name));
-  assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'raw');
+  assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'as saved');
   await makerSettled(page);
+  assert.equal((await cardTexts(page))[0].state, 'Slide 1 as saved: Replace to fit anew');
   await savesAsMade(page, downloaded, manifestQuiz);
 
   // "Share as one page" writes what lumora-slides page writes for those files.
@@ -561,8 +564,8 @@ test('slides without info lines beside slides with some get the tool\'s warning,
   };
   await clearInfo(4);
   await clearInfo(9);
-  const said = 'warning: slides 4 and 9 have no info text while the other 18 have some: ' +
-               'F1 on them shows an empty panel (give every slide info lines, or none)';
+  const said = 'warning: give slides 4 and 9 info lines like the other 18, or no slide any: ' +
+               'the Info button or F1 on them shows an empty panel';
   assert.equal(await warning(), said);
 
   // Saved all the same, and the tool's check of the saved files warns alike.
@@ -684,27 +687,23 @@ test('"Try it" plays the quiz in the real player, to the main menu as the replay
   await close();
 });
 
-test('from a file:// address the page makes a quiz in workers with no request beyond its own files', { timeout: 120000 }, async () => {
+test('from a file:// address the page makes a quiz in workers, tries it and shares it, with no request beyond its own files', { timeout: 120000 }, async () => {
   const dir = path.join(scratch, 'copy');
   fs.mkdirSync(dir);
   for (const file of fs.readdirSync(webBuild)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
   const own = 'file://' + encodeURI(dir) + '/';
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(pageHooks);
-  const problems = [], blocked = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().startsWith(own) || request.url().startsWith('data:') || request.url().startsWith('blob:'))
-      request.continue();
-    else {
-      blocked.push(request.url());
-      request.abort();
-    }
-  });
-  await page.goto(own + 'make.html');
-  await makerStarted(page);
+  const blocked = [];
+  const { page, problems, downloaded, close } = await openMaker(own + 'make.html', { beforeGoing: async (opening) => {
+    await opening.setRequestInterception(true);
+    opening.on('request', (request) => {
+      if (request.url().startsWith(own) || request.url().startsWith('data:') || request.url().startsWith('blob:'))
+        request.continue();
+      else {
+        blocked.push(request.url());
+        request.abort();
+      }
+    });
+  } });
   await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
   await setField(await page.$('#title'), 'Twenty pictures');
   await describe(page, pictures);
@@ -713,13 +712,24 @@ test('from a file:// address the page makes a quiz in workers with no request be
   assert.deepEqual(await page.evaluate(() => document.getElementById('notes').textContent), '');
   // The browser loads no worker from a file, so the page starts its own.
   assert.ok(await page.evaluate(() => window.lumoraWorkers.running) > 0, 'the slides were made on the page itself');
-  // The player cannot be reached from a file: Try it says so and closes.
+  // Try it plays the quiz as its one-file page, from what the maker page carries.
   await page.click('#try');
-  await page.waitForFunction(() => document.getElementById('notes').textContent.includes('served by a web server'));
-  assert.equal(await page.$eval('#overlay', (e) => e.hidden), true);
+  const frame = await (await page.waitForSelector('#overlay:not([hidden]) #player')).contentFrame();
+  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
+  await frame.waitForFunction(() => window.lumoraFrames.length > 0, { timeout: 30000 });
+  await page.click('#overlay-close');
+  // Share as one page writes the page lumora-slides page makes of the same files.
+  await page.click('#share');
+  const shared = (await downloaded(1))['Twenty_pictures.html'];
+  const tools = fs.mkdtempSync(path.join(scratch, 'page-'));
+  fs.copyFileSync(manifestQuiz.path, path.join(tools, 'Twenty_pictures.LUM'));
+  fs.copyFileSync(manifestQuiz.path + '.INF', path.join(tools, 'Twenty_pictures.LUM.INF'));
+  const made = tool('page', path.join(tools, 'Twenty_pictures.LUM'), '-o', path.join(tools, 'page.html'), '--player', webBuild);
+  assert.equal(made.status, 0, made.stderr);
+  assert.ok(shared.equals(fs.readFileSync(path.join(tools, 'page.html'))), 'the page differs from lumora-slides page');
   assert.deepEqual(blocked, []);
   assert.deepEqual(problems, []);
-  await context.close();
+  await close();
 });
 
 test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, every part labelled', { timeout: 120000 }, async () => {
@@ -729,7 +739,7 @@ test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, ever
   await setField(await page.$('#cards .name'), 'Old wooden pier at golden hour');
   await page.click('#cards .card details summary');
   await page.evaluate(axeSource);
-  for (const [width, height] of [[1280, 800], [1024, 768], [390, 844]]) {
+  for (const [width, height] of [[1280, 800], [1024, 768], [390, 844], [844, 390], [375, 667], [667, 375]]) {
     await page.setViewport({ width, height });
     const seen = await page.evaluate(async () => {
       const small = [...document.querySelectorAll('button, select, input[type=text], summary, a')]
@@ -752,4 +762,132 @@ test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, ever
   }
   assert.deepEqual(problems, []);
   await close();
+});
+
+// Phones upright and on their side, each with what its on-screen keyboard
+// leaves of the screen's height while a name is typed.
+const phones = [
+  { width: 375, height: 667, typing: 380 },
+  { width: 667, height: 375, typing: 180 },
+  { width: 390, height: 844, typing: 500 },
+  { width: 844, height: 390, typing: 190 },
+];
+
+// Where a card stands: its picture and name field against the box and the
+// screen, the page's own scroll, and whether the bar is shown.
+async function cardInView(page, index) {
+  return page.evaluate((i) => {
+    const inside = (r, box) => r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5 && r.left >= box.left - 0.5 &&
+                               r.right <= box.right + 0.5;
+    const view = { top: 0, left: 0, bottom: window.visualViewport?.height ?? innerHeight, right: innerWidth };
+    const drop = document.getElementById('drop');
+    const card = document.querySelectorAll('#cards .card')[i];
+    const box = drop.getBoundingClientRect();
+    const parts = [card.querySelector('canvas'), card.querySelector('.name')].map((e) => e.getBoundingClientRect());
+    return {
+      cardFits: card.getBoundingClientRect().height <= drop.clientHeight,
+      inView: parts.every((r) => inside(r, box) && inside(r, view) && r.height > 0),
+      picture: Math.round(parts[0].width),
+      pageScrolls: scrollY !== 0 || document.documentElement.scrollHeight > innerHeight,
+      bar: document.getElementById('top').getClientRects().length > 0,
+    };
+  }, index);
+}
+
+test('on a phone a whole card is in view, and the card being named stays in view with the keyboard open', { timeout: 120000 }, async () => {
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  for (const phone of phones) {
+    const size = `${phone.width}x${phone.height}`;
+    await page.setViewport({ width: phone.width, height: phone.height });
+    // Every card fits the box whole; the first is in view as the page opens.
+    await page.$eval('#drop', (drop) => { drop.scrollTop = 0; });
+    for (const i of [0, 19]) assert.ok((await cardInView(page, i)).cardFits, `${size}: card ${i + 1} is taller than the box`);
+    const opened = await cardInView(page, 0);
+    assert.ok(opened.inView && opened.bar && !opened.pageScrolls, `${size}: ${JSON.stringify(opened)}`);
+    assert.ok(opened.picture >= 160, `${size}: the picture is ${opened.picture} px wide`);
+    if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `phone-${size}.png`) });
+
+    // The keyboard opens for the name of a card far down the list.
+    await page.$eval('#drop', (drop) => { drop.scrollTop = drop.scrollHeight; });
+    await page.focus('#cards .card:nth-child(7) .name');
+    await page.setViewport({ width: phone.width, height: phone.typing });
+    await page.waitForSelector('#app.keyboard');
+    const typing = await cardInView(page, 6);
+    assert.ok(typing.inView && !typing.bar && !typing.pageScrolls, `${size} typing: ${JSON.stringify(typing)}`);
+    if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `phone-${size}-keyboard.png`) });
+
+    // It closes: the bar is back.
+    await page.setViewport({ width: phone.width, height: phone.height });
+    await page.$eval('#cards .card:nth-child(7) .name', (input) => input.blur());
+    await page.waitForSelector('#app:not(.keyboard)');
+  }
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('after one visit the served page reloads with the network cut, and Try it and Share as one page work', { timeout: 120000 }, async () => {
+  // A server of its own, stopped to cut the network.
+  const own = await startServer(webBuild, { headers: { 'Content-Security-Policy': StrictPolicy } });
+  const { page, problems, downloaded, close } = await openMaker(own.url + 'make.html');
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 });
+  own.stop();
+  for (;;) {
+    try { await fetch(own.url); } catch { break; }
+    await new Promise((wake) => setImmediate(wake));
+  }
+  await page.reload();
+  await makerStarted(page);
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await page.click('#try');
+  const frame = await (await page.waitForSelector('#player')).contentFrame();
+  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
+  await frame.waitForFunction(() => window.lumoraFrames.length > 0, { timeout: 30000 });
+  await page.click('#overlay-close');
+  await page.click('#share');
+  const shared = (await downloaded(1))['Twenty_pictures.html'];
+  assert.ok(shared && shared.length > 0, 'no one-file page was saved');
+  assert.match(await page.$eval('#notes', (e) => e.textContent), /^Saved Twenty_pictures\.html/);
+  // The worker kept the pages' own files and nothing else.
+  const keptFiles = await page.evaluate(async () =>
+    (await (await caches.open('lumora-pages')).keys()).map((request) => new URL(request.url).pathname.slice(1)).sort());
+  // (The web build's folder holds the pages' files alone; the worker's own is the browser's to keep,
+  // and what the page carries for a file:// address a served page never loads.)
+  assert.deepEqual(keptFiles, fs.readdirSync(webBuild).filter((file) => !['offline.js', 'make-player.js'].includes(file)).sort());
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('when Share as one page cannot have the player\'s files, it says whether the network, the server or the file is to blame', { timeout: 120000 }, async (t) => {
+  const cases = [
+    { name: 'the network', left: ['offline.js'], served: true, cut: true,
+      says: "Share as one page needs the player's files: index.html could not be fetched: the network or the web server did not answer" },
+    { name: 'the server', left: ['page.css', 'offline.js'], served: true, cut: false,
+      says: "Share as one page needs the player's files: the web server has no page.css beside this page (404" },
+    { name: 'the file', left: ['make-player.js'], served: false, cut: false,
+      says: "Share as one page needs the player's files: make-player.js is missing beside this page's file" },
+  ];
+  for (const c of cases) await t.test(c.name, async () => {
+    const dir = fs.mkdtempSync(path.join(scratch, 'without-'));
+    for (const file of fs.readdirSync(webBuild))
+      if (!c.left.includes(file)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
+    const own = c.served ? await startServer(dir, { headers: { 'Content-Security-Policy': StrictPolicy } }) : null;
+    const { page, close } = await openMaker(own ? own.url + 'make.html' : 'file://' + encodeURI(dir) + '/make.html');
+    await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+    await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+    if (c.cut) {
+      own.stop();
+      for (;;) {
+        try { await fetch(own.url); } catch { break; }
+        await new Promise((wake) => setImmediate(wake));
+      }
+    }
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('notes').textContent.startsWith('Share as one page needs'));
+    assert.ok((await page.$eval('#notes', (e) => e.textContent)).startsWith(c.says), await page.$eval('#notes', (e) => e.textContent));
+    await close();
+    if (own) own.stop();
+  });
 });

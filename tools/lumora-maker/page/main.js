@@ -4,8 +4,10 @@
 // every change.
 import { addFiles, render, restoreCards, setTitle, showBusy, startMakingSlides } from './cards.js';
 import { startMaker } from './maker-module.js';
+import { keepForOffline } from './offline.js';
 import { offerSaving } from './saving.js';
 import { openStore } from './store.js';
+import { fitToViewport } from './viewport.js';
 
 const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
@@ -67,9 +69,11 @@ async function start() {
   startMakingSlides();
   offerSaving();
   takePictures();
+  fitToViewport();
   await openStore(showBusy);
   await restoreCards();
   render();
+  keepForOffline();
   $('app').removeAttribute('aria-busy'); // started: the page takes pictures
 }
 
