@@ -356,11 +356,15 @@ EMSCRIPTEN_KEEPALIVE void lumora_picture_band(int firstRow, int rows) {
 using Decoder = bool (*)(const std::vector<uint8_t>&, Picture&, std::string&, const PictureLimits&);
 Decoder decoderFor([[maybe_unused]] const std::vector<uint8_t>& bytes) {
 #ifdef LUMORA_MAKER_DECODERS
-    if (isJpeg(bytes)) return loadJpeg;
-    if (isPng(bytes)) return loadPng;
-    if (isWebp(bytes)) return loadWebp;
-#endif
+    switch (pictureKindOf(bytes)) {
+    case PictureKind::Jpeg: return loadJpeg;
+    case PictureKind::Png: return loadPng;
+    case PictureKind::Webp: return loadWebp;
+    default: return nullptr;
+    }
+#else
     return nullptr;
+#endif
 }
 
 std::vector<uint8_t> file; // the picture file the module decodes
