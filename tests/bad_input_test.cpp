@@ -63,6 +63,15 @@ Prepare cutTo(const std::string& file, size_t bytes, const std::string& argument
     };
 }
 
+Prepare grownBy(const std::string& file, size_t bytes) {
+    return [=](const std::string& dir) {
+        std::vector<uint8_t> data = readFileBytes(dir + "/" + file);
+        data.resize(data.size() + bytes);
+        writeFile(dir + "/" + file, data);
+        return std::string("QUIZ.LUM");
+    };
+}
+
 Prepare without(const std::string& file) {
     return [file](const std::string& dir) {
         fs::remove(dir + "/" + file);
@@ -133,7 +142,8 @@ const BadInput Cases[] = {
     {"SMALL.FNT missing", without("SMALL.FNT"), Ends::NoFont},
     {"SMALL.FNT a directory", asDirectory("SMALL.FNT"), Ends::NoFont},
     {"SMALL.FNT short", cutTo("SMALL.FNT", 100), Ends::Plays},
-    {"info file short", cutTo("QUIZ.LUM.INF", 100), Ends::Plays},
+    {"info file short", cutTo("QUIZ.LUM.INF", 100), Ends::Plays, Info::NotSeen, "the info file is not 3360 bytes long"},
+    {"info file long", grownBy("QUIZ.LUM.INF", 1), Ends::Plays, Info::NotSeen, "the info file is not 3360 bytes long"},
     {"info file a directory", asDirectory("QUIZ.LUM.INF"), Ends::Plays, Info::Sorry},
     {"unterminated fields of bytes 128 to 255", unterminatedHighBytes, Ends::Plays},
     {"only the magic", cutTo("QUIZ.LUM", 5), Ends::Plays, Info::Shown, "holds 0 complete slides of 20"},

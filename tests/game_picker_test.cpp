@@ -10,6 +10,7 @@
 #include "input/mouse.h"
 #include "platform/platform.h"
 #include "screens/control_mode.h"
+#include "screens/mouse_picker.h"
 #include "screens/picker.h"
 #include "screens/pointer.h"
 #include "support/arrow.h"
@@ -99,6 +100,20 @@ TEST_F(Picker, Button21SplitsOnlyUnderMouseControl) {
         xorPointer(static_cast<int16_t>(ax), static_cast<int16_t>(ay));
         drawButtonBevel(3, 6, c.code, 8, 14);
         expectBevel(c.edges, 8, 14, ax, ay, c.mode == MouseControl ? "mouse" : "keyboard");
+    }
+}
+
+// The page taps a board button at the middle it is given: there the mouse
+// picker finds that very button, inside the driver's limits, for every answer,
+// Info and Start.
+TEST(BoardChoices, EachButtonsMiddleHitsThatButton) {
+    for (int16_t code = 1; code <= SelectStart; ++code) {
+        BoardPoint middle = mouseMiddleOf(code);
+        EXPECT_EQ(mouseHit(middle.x, middle.y).code, code) << "button " << code;
+        // A tap on the screen pixel there: the driver's position of its column.
+        EXPECT_EQ(mouseHit(static_cast<int16_t>(middle.x / 2 * 2), middle.y).code, code) << "button " << code;
+        EXPECT_TRUE(middle.x >= 14 && middle.x <= 606 && middle.y >= 123 && middle.y <= 189)
+            << "button " << code << " at " << middle.x << "," << middle.y;
     }
 }
 

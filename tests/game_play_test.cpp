@@ -672,6 +672,36 @@ TEST(MouseTurns, AClickWithAQuickMoveAnswersWhereTheArrowWent) {
     expectScoreScreen(snapOf(dir, "score.png"), 20);
 }
 
+// Asked for each picture once, two games in a row each show all 20 slides,
+// each exactly once, in their own orders, and the second does not open with
+// the first one's last slide. The answers do not matter: always button 1.
+TEST(EachPictureOnce, EveryGameShowsEachSlideExactlyOnce) {
+    std::string dir = quizDirectory("each_picture_once");
+    Session s{4000, false};
+    s.line(0, "key F1");
+    int64_t show = s.choose(MenuReady, 22);
+    std::vector<std::vector<int>> games(2);
+    for (int game = 0; game < 2; ++game) {
+        for (int turn = 0; turn < 20; ++turn) {
+            s.line(show + 1, "snap g" + std::to_string(game) + "t" + std::to_string(turn) + ".png");
+            show = s.choose(show + 2, 1) + 31; // past the longer result pause
+        }
+        show = s.choose(show, 22) + 1; // Start, on the score screen
+    }
+    s.to(s.at + 5);
+    RunResult run = runReplay(s.script, {"--each-picture-once", "QUIZ.LUM"}, dir, {"--clock", std::to_string(s.clock)});
+    ASSERT_EQ(run.status, 3) << run.err;
+    for (int game = 0; game < 2; ++game) {
+        for (int turn = 0; turn < 20; ++turn)
+            games[game].push_back(slideInWindow(snapOf(dir, "g" + std::to_string(game) + "t" + std::to_string(turn) + ".png")));
+        std::vector<int> sorted = games[game];
+        std::sort(sorted.begin(), sorted.end());
+        for (int slide = 0; slide < 20; ++slide) EXPECT_EQ(sorted[slide], slide) << "game " << game;
+    }
+    EXPECT_NE(games[0], games[1]);
+    EXPECT_NE(games[1].front(), games[0].back());
+}
+
 TEST(InfoPanel, WithoutAnInfoFileF1ShowsTheNotice) {
     std::string dir = quizDirectory("no_info", {}, false);
     Session s{300, false};

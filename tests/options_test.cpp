@@ -20,12 +20,15 @@ struct OptionCase {
 };
 
 const OptionCase Cases[] = {
-    {"lumora", {"--help"}, 0, "Usage: lumora SLIDEFILE\n[^]*ESC +at any choice: leave\n[^]*SMALL\\.FNT [^]*"
+    {"lumora", {"--help"}, 0, "Usage: lumora \\[--each-picture-once\\] SLIDEFILE\n[^]*ESC +at any choice: leave\n[^]*SMALL\\.FNT [^]*"
                               "The data folder: /[^\n]*\n"}, // the build's: its own folder (install_tree checks share/lumora)
     {"lumora", {"--version"}, 0, "lumora [0-9]+\\.[0-9]+\n"},
     {"lumora", {"--help", "QUIZ.LUM"}, 1, nullptr},
     {"lumora", {"--version", "--help"}, 1, nullptr},
     {"lumora", {}, 1, nullptr},
+    {"lumora", {"--each-picture-once"}, 1, nullptr},
+    {"lumora", {"--each-picture-once", "QUIZ.LUM", "MORE.LUM"}, 1, nullptr},
+    {"lumora", {"QUIZ.LUM", "--each-picture-once"}, 1, nullptr},
     {"lumora-replay", {"--help"}, 0, "usage: lumora-replay [^]*snap FILE[^]*Exit status[^]*"},
     {"lumora-replay", {"--no-mouse", "--version"}, 0, "lumora-replay [0-9]+\\.[0-9]+\n"},
     {"lumora-replay", {}, 4, ""},

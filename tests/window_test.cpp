@@ -3,6 +3,7 @@
 // states, and closing it quits as ESC does. Skipped where no X tools exist.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #define LUMORA_HAVE_XLIB 1
 #endif
 
+#include "platform/colour.h"
 #include "support/console_texts.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
@@ -89,12 +91,16 @@ protected:
 
     bool managed() const { return GetParam(); }
 
-    // With the standard descriptors in `closed` left closed.
-    void startGame(const std::vector<int>& closed = {}) {
+    // With the standard descriptors in `closed` left closed, and `arguments`
+    // before the quiz on the command line.
+    void startGame(const std::vector<int>& closed = {}, const std::vector<std::string>& arguments = {}) {
         std::string leaks = "suppressions=" + dir + "/leaks.supp";
         const char* options = std::getenv("LSAN_OPTIONS");
         ::setenv("LSAN_OPTIONS", options ? (std::string(options) + ":" + leaks).c_str() : leaks.c_str(), 1);
-        game = spawnProgram({buildPath("lumora"), "QUIZ.LUM"}, dir, x.name, dir + "/lumora.out", closed);
+        std::vector<std::string> command = {buildPath("lumora")};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        command.push_back("QUIZ.LUM");
+        game = spawnProgram(command, dir, x.name, dir + "/lumora.out", closed);
         if (options != nullptr) {
             ::setenv("LSAN_OPTIONS", options, 1);
         } else {
@@ -129,8 +135,8 @@ protected:
 
     // Starts the game and takes it, with `modeKey`, from the control-mode
     // screen to a menu that looks like `menu`.
-    void openMenu(const std::string& modeKey, const Snap& menu) {
-        ASSERT_NO_FATAL_FAILURE(startGame());
+    void openMenu(const std::string& modeKey, const Snap& menu, const std::vector<std::string>& arguments = {}) {
+        ASSERT_NO_FATAL_FAILURE(startGame({}, arguments));
         ASSERT_EQ(settlesOn(replaySnap("wait 60\n", "control.png"), Sparkles), 0);
         xdotool(x, moveTo(ArrowX, ArrowY));
         ASSERT_NO_FATAL_FAILURE(press(modeKey));
@@ -273,6 +279,49 @@ TEST_P(Window, EveryClickCountsWhereItLands) {
     played.add("mouse 108 123\nbutton down", 5);
     ASSERT_EQ(settlesOn(replaySnap(played.script, "answer-down.png", clock)), 0);
     xdotool(x, "mouseup 1");
+}
+
+// The test quiz's slide the window shows in its slide window, or -1: a few of
+// its pixels, each the colour of that slide's palette entry there.
+int slideInShot(const Shot& shot) {
+    Picture picture = pictureIn(shot.width, shot.height);
+    auto colourAt = [&](int x, int y) {
+        int sx = picture.left + (2 * x + 1) * picture.width / 640, sy = picture.top + (2 * y + 1) * picture.height / 400;
+        return &shot.rgb[(static_cast<size_t>(sy) * shot.width + sx) * 3];
+    };
+    for (int s = 0; s < 20; ++s) {
+        bool all = true;
+        for (auto [x, y] : {std::pair{0, 0}, std::pair{37, 11}, std::pair{159, 99}}) {
+            uint8_t entry[3];
+            fixturePaletteEntry(s, fixturePixel(s, x, y), entry);
+            const uint8_t* got = colourAt(10 + x, 9 + y);
+            for (int c = 0; c < 3; ++c) all = all && got[c] == platform::widenComponent(entry[c]);
+        }
+        if (all) return s;
+    }
+    return -1;
+}
+
+// Asked for each picture once, a game in the window shows each of the 20
+// slides once: RETURN answers each turn as soon as its slide shows.
+TEST_P(Window, EachPictureOnceShowsEverySlideOnceInAGame) {
+    ASSERT_NO_FATAL_FAILURE(openMenu("F1", replaySnap(ToMenu, "menu.png"), {"--each-picture-once"}));
+    ASSERT_NO_FATAL_FAILURE(press("Right Return")); // Start
+    std::vector<int> shown;
+    for (int turn = 0; turn < 20; ++turn) {
+        int slide = -1;
+        ASSERT_TRUE(waitUntil([&] {
+            Shot shot;
+            if (!screenshot(x, window, &shot)) return false;
+            slide = slideInShot(shot);
+            return slide >= 0 && (shown.empty() || slide != shown.back());
+        }, Hang, 20ms)) << "turn " << turn << " never showed a new slide";
+        shown.push_back(slide);
+        ASSERT_NO_FATAL_FAILURE(press(turn == 0 ? "Left Return" : "Return")); // from Start to button 20 first
+    }
+    std::vector<int> sorted = shown;
+    std::sort(sorted.begin(), sorted.end());
+    for (int s = 0; s < 20; ++s) EXPECT_EQ(sorted[s], s);
 }
 
 // Full screen shows the whole picture, with a window manager and without one.

@@ -5,4 +5,8 @@
 
 #include <cstdint>
 
+// The generator reseeded from the calendar second, as every turn does: two
+// turns in the same second start the same sequence.
+void seedTurnDraw(uint32_t calendarSeconds);
+
 int16_t drawTurnSlide(uint32_t calendarSeconds, int16_t previous);

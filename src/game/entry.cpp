@@ -11,6 +11,7 @@
 #include "game/buffers.h"
 #include "game/game_loop.h"
 #include "game/quit.h"
+#include "game/slide_choice.h"
 #include "gfx/video.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -38,9 +39,10 @@ namespace {
 }
 
 const char* const HelpText =
-    "Usage: lumora SLIDEFILE\n"
+    "Usage: lumora [--each-picture-once] SLIDEFILE\n"
     "       lumora --help | --version\n"
     "Plays the picture quiz in SLIDEFILE; lumora SAMPLE.LUM plays the bundled one.\n"
+    "  --each-picture-once  every game shows each of the 20 slides once\n"
     "\n"
     "Keys:\n"
     "  F1, F2          on the first screen: play with the keyboard, or the mouse\n"
@@ -55,6 +57,8 @@ const char* const HelpText =
     "  SLIDEFILE       as given, else from the data folder's quizzes/\n"
     "  SLIDEFILE.INF   optional, beside the slide file found\n"
     "The data folder: ";
+
+constexpr const char* EachPictureOnceOption = "--each-picture-once";
 
 // `lumora --help` and `lumora --version` answer and end; any other command
 // line is the quiz's own.
@@ -83,7 +87,13 @@ void quitOnClose() { quit(UserQuit); }
 
 [[noreturn]] void runLumora(int argc, char** argv) {
     setQuitHandler(leaveProgram);
-    if (argc == 2) answerInformationOption(argv[1]);
+    if (argc >= 2 && std::strcmp(argv[1], EachPictureOnceOption) == 0) {
+        setEachPictureOnce(true);
+        --argc;
+        ++argv;
+    } else if (argc == 2) {
+        answerInformationOption(argv[1]);
+    }
     platform::setVideoMode(platform::TextMode);
     if (argc != 2) showUsage();
     mouseReset(mouseState);

@@ -25,6 +25,7 @@ constexpr const char* ClosingNotice[] = {
     "See you again soon.",
 };
 
+constexpr const char* ClosingQuestion = "Well ! how did you score ?";
 constexpr int ScrollLines = 36;
 constexpr int FarewellAfterLine = 11;
 
@@ -33,7 +34,9 @@ constexpr int FarewellAfterLine = 11;
 void showExitText() {
     platform::consoleWrite("                            Lumora\n");
     platform::consoleWrite("                          ------------------\n\n");
-    platform::consoleWrite("Well ! how did you score ?\n\n");
+    platform::consoleWrite(ClosingQuestion);
+    platform::consoleWrite("\n\n");
+    platform::say(ClosingQuestion);
     int line = 0;
     for (const char* text : ClosingNotice) {
         ++line;

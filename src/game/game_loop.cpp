@@ -30,13 +30,18 @@ namespace {
 
 constexpr int16_t TurnsPerGame = 20;
 
+constexpr const char* TurnLabel = "Slide No.  ";
+
 void showTurnNumber() {
     setTextStyle(1, 1, 8);
     setTextColours(Black, LightGrey);
-    drawKernedText(192, 12, "Slide No.  ");
+    drawKernedText(192, 12, TurnLabel);
     char number[8];
     std::snprintf(number, sizeof number, "%d", turnIndex + 1);
     drawString(260, 12, number);
+    char spoken[24];
+    std::snprintf(spoken, sizeof spoken, "Slide No. %d", turnIndex + 1);
+    platform::say(spoken);
 }
 
 // The judged turn, for a host that lists the game's answers beside the screen.
@@ -57,10 +62,12 @@ void playTurn() {
     inGame = 1;
     showTurnNumber();
     showRandomSlide();
+    offerChoices(Offer::Answers);
     do {
         pick();
         dispatchSelection();
     } while (selectionCode > TurnsPerGame);
+    withdrawChoices();
     fillBox(PanelWhite, SidePanelLeft, 21, UpperPanelRight, UpperPanelBottom); // any info text
     bool right = sameAnswerName(chosenName, correctName);
     if (right) showCorrectAnswer();

@@ -7,6 +7,7 @@
 #include "gfx/graphics_state.h"
 #include "gfx/line_clip.h"
 #include "gfx/text_style.h"
+#include "platform/platform.h"
 #include "screens/colours.h"
 #include "screens/kit.h"
 #include "screens/layout.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr const char* Ratings[] = {"POOR", "FAIR", "GOOD", "VERY GOOD", "EXCELLENT"};
 constexpr int16_t RatingCount = sizeof Ratings / sizeof Ratings[0];
+constexpr const char* ScoredLine = "You scored";
 
 } // namespace
 
@@ -35,7 +37,7 @@ void showScore() {
     drawCentredText(SidePanelCentre, 32, ratingFor(score));
     setTextStyle(1, 0, 8);
     setTextColours(Black, Black);
-    drawKernedText(202, 56, "You scored");
+    drawKernedText(202, 56, ScoredLine);
     drawKernedText(26, 72, VersionLine);
     setTextColours(Blue, Black);
     char number[8];
@@ -44,10 +46,15 @@ void showScore() {
     setColour(Blue);
     drawLine(231, 84, 250, 84);
     drawCentredText(SidePanelCentre, 86, "20");
+    char spoken[48];
+    std::snprintf(spoken, sizeof spoken, "%s %s %d / 20", ratingFor(score), ScoredLine, score);
+    platform::say(spoken);
 }
 
 // Only Start counts here: answers and Info leave the screen as it is.
 void waitForStart() {
+    offerChoices(Offer::Start);
     while (pick() < SelectStart) {
     }
+    withdrawChoices();
 }

@@ -3,3 +3,7 @@
 #pragma once
 
 void showRandomSlide();
+
+// With `once` set, a game's 20 turns show each slide once, in an order
+// shuffled at its first turn (off unless the player asks for it).
+void setEachPictureOnce(bool once);

@@ -111,4 +111,10 @@ void flushConsole();
 // turn's pointers hold only during the call. Returns at once.
 void showJudgedTurn(const platform::JudgedTurn& turn);
 
+// What the screen says now, or the board's choices (platform::announce): a
+// host that speaks for the screen (the page, to a screen reader and with its
+// own buttons for the board) passes it on; the others do nothing. Its
+// pointers hold only during the call. Returns at once.
+void announce(const platform::Announcement& announcement);
+
 } // namespace backend

@@ -125,6 +125,27 @@ struct JudgedTurn {
 };
 void reportJudgedTurn(const JudgedTurn& turn);
 
+// What the screen says now, for a host that speaks for the screen and shows
+// the board's choices as buttons of its own (the page does; the window and
+// the replay do not). Texts are zero-terminated, in the program's code page;
+// the pointers hold only during the call.
+struct BoardChoice {
+    const char* name; // as the board shows it
+    int16_t x, y;     // the screen pixel at the button's middle
+};
+enum class AnnouncementKind : int16_t {
+    Words,   // `text`: what the screen says, in its own words
+    Choices, // the buttons the board waits on now; none once it waits no more
+};
+struct Announcement {
+    AnnouncementKind kind;
+    const char* text;
+    const BoardChoice* choices;
+    int16_t choiceCount;
+};
+void announce(const Announcement& announcement);
+void say(const char* text); // the words alone
+
 // Called (once) at a safe point when the user closes the window.
 void setCloseHandler(void (*handler)());
 

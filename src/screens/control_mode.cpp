@@ -3,6 +3,8 @@
 // program is driven from then on.
 #include "screens/control_mode.h"
 
+#include <string>
+
 #include "data/font_file.h"
 #include "gfx/graphics_state.h"
 #include "gfx/line_clip.h"
@@ -33,6 +35,10 @@ constexpr int16_t SparkleColour = PanelWhite;
 
 constexpr const char* FirstNoticeLine = "The picture identification quiz";
 constexpr const char* SecondNoticeLine = "Good luck !";
+constexpr const char* Question = "Please select control mode";
+constexpr const char* KeyboardChoice = "... KEYBOARD control";
+constexpr const char* MouseChoice = "... MOUSE control";
+constexpr const char* MouseWarning = "WARNING! mouse driver not installed";
 
 void drawPanel() {
     setColour(PanelColour);
@@ -45,15 +51,15 @@ void drawPanel() {
 void drawPanelTexts() {
     setTextColours(HeadingColour, Black);
     selectSmallFont(0);
-    drawSmallText(90, 80, "Please select control mode");
+    drawSmallText(90, 80, Question);
     setColour(HeadingColour);
     drawLine(96, 88, 220, 88);
     setTextColours(NoticeColour, Black);
     drawSmallText(82, 60, FirstNoticeLine);
     drawSmallText(125, 70, SecondNoticeLine);
     setTextColours(ChoiceColour, Black);
-    drawSmallText(118, 96, "... KEYBOARD control");
-    drawSmallText(118, 106, "... MOUSE control");
+    drawSmallText(118, 96, KeyboardChoice);
+    drawSmallText(118, 106, MouseChoice);
     setTextStyle(1, 0, 8);
     drawString(100, 96, "F1");
     drawString(100, 106, "F2");
@@ -82,7 +88,8 @@ void xorStar(int16_t cx, int16_t cy, int16_t r, int16_t colour) {
 void showMouseWarning() {
     setTextColours(Red, Black);
     setTextStyle(1, 0, 8);
-    drawKernedText(32, 160, "WARNING! mouse driver not installed");
+    drawKernedText(32, 160, MouseWarning);
+    platform::say(MouseWarning);
 }
 
 // True once the key has chosen a control mode.
@@ -121,6 +128,9 @@ void selectControlMode() {
     waitTicks(6);
     rampColoursUp();
     drawSparkle(79, 29, SparkleColour);
+    const std::string spoken = std::string(FirstNoticeLine) + ". " + SecondNoticeLine + " " + Question + ": F1 " +
+                               KeyboardChoice + ", F2 " + MouseChoice + ".";
+    platform::say(spoken.c_str());
 
     // Keys typed earlier, even during loading, are still in the buffer here.
     bool done = false;

@@ -8,11 +8,12 @@
 #include "screens/mouse_picker.h"
 #include "screens/picker.h"
 #include "screens/side_panels.h"
+#include "screens/title_screen.h"
 
 namespace {
 
-constexpr int16_t ChooseControls = 19;
-constexpr int16_t ChooseInstructions = 20;
+constexpr int16_t ChooseControls = ControlsButton;
+constexpr int16_t ChooseInstructions = InstructionsButton;
 
 } // namespace
 
@@ -27,7 +28,9 @@ void runMainMenu() {
             drawTitlePanel();
             if (controlMode == MouseControl) readMousePointer();
         } else {
+            offerChoices(Offer::Menu);
             selectionCode = controlMode == MouseControl ? pickWithMouse() : pickWithKeyboard();
+            withdrawChoices();
         }
         switch (selectionCode) {
         case ChooseControls:

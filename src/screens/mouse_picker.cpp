@@ -49,6 +49,16 @@ BoardHit mouseHit(int16_t x, int16_t y) {
     return hit;
 }
 
+BoardPoint mouseMiddleOf(int16_t code) {
+    int16_t button = code == SelectStart ? ButtonCount : code;
+    int16_t col = static_cast<int16_t>((button - 1) % BoardColumns), row = static_cast<int16_t>((button - 1) / BoardColumns);
+    int16_t left = static_cast<int16_t>(10 + 206 * col), right = static_cast<int16_t>(left + 205);
+    if (code == SelectInfo) right = StartX;
+    if (code == SelectStart) left = StartX + 1;
+    right = right < MaxX ? right : MaxX;
+    return {static_cast<int16_t>((left + right) / 2), static_cast<int16_t>(BoardTop + ButtonHeight * row + ButtonHeight / 2)};
+}
+
 void initMouseArea() {
     platform::mouseDriverSetPosition(314, 143);
     mouseSetRange(MinX, MaxX, MinY, MaxY);

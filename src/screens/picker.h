@@ -30,3 +30,10 @@ constexpr PointerAnchor FirstKeyPointer = {157, 189};   // button 20
 constexpr PointerAnchor FirstMousePointer = {157, 143}; // button 8
 
 int16_t pick(); // the picker of the current control mode
+
+// The buttons a pick may take, handed to a host that shows the board's
+// choices as buttons of its own: a turn's answers and Info, the menu's
+// buttons, or Start alone; withdrawn once the choice is made.
+enum class Offer { Answers, Menu, Start };
+void offerChoices(Offer offer);
+void withdrawChoices();

@@ -139,6 +139,11 @@ export function pageHooks() {
       };
     }
   };
+  // Each time the answer pad comes or goes, even when it comes back at once.
+  window.lumoraPadChanges = 0;
+  new MutationObserver((records) => {
+    for (const record of records) if (record.target.id === 'pad') ++window.lumoraPadChanges;
+  }).observe(document, { subtree: true, attributes: true, attributeFilter: ['hidden'] });
   const realNow = Date.now;
   let second = null;
   Date.now = () => (second === null ? realNow() : second * 1000 + 500);
@@ -393,8 +398,25 @@ export async function expectPicture(page, expected, label, from, { stable = true
   return page.evaluate((h, start) => window.lumoraFrames.indexOf(h, start) + 1, hash, from);
 }
 
+// Taps the answer pad's button of that name once the pad shows it; unless
+// the choice leaves the board waiting (Info in a turn), waits until the game
+// has taken it and the pad has gone (if only for a moment), so that no tap
+// lands twice.
+export async function tapPad(page, name, { stays = false } = {}) {
+  const handle = await page.waitForFunction((want) => {
+    const pad = document.getElementById('pad');
+    return !pad.hidden && [...pad.querySelectorAll('button')].find((button) => button.textContent === want);
+  }, { polling: 20, timeout: 30000 }, name);
+  const before = await page.evaluate(() => window.lumoraPadChanges);
+  await handle.asElement().tap();
+  if (!stays) {
+    await page.waitForFunction((count) => window.lumoraPadChanges > count, { polling: 20, timeout: 30000 }, before);
+  }
+}
+
 // Carries out a plan's steps in the page: keys typed (or tapped on the page's
-// own keys), board buttons clicked (or tapped), each snap waited for.
+// own keys), board buttons clicked (or tapped, on the canvas or the answer
+// pad), each snap waited for.
 export async function playSteps(page, plan, snaps, { touch = false, onSnap = async () => {} } = {}) {
   let from = 0;
   for (const step of plan.steps) {
@@ -407,6 +429,8 @@ export async function playSteps(page, plan, snaps, { touch = false, onSnap = asy
       const { x, y } = await canvasPoint(page, step.x, step.y);
       if (touch) await page.touchscreen.tap(x, y);
       else await page.mouse.click(x, y);
+    } else if (step.kind === 'pad') {
+      await tapPad(page, step.name, { stays: step.stays });
     } else if (step.kind === 'console') {
       await page.waitForFunction((text) => document.getElementById('console').textContent.endsWith(text),
                                  { polling: 50, timeout: 30000 }, step.text);

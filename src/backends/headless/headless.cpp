@@ -221,5 +221,6 @@ bool consoleKeyWaiting() {
 
 void flushConsole() {}
 void showJudgedTurn(const platform::JudgedTurn&) {} // a replay lists nothing beside its snaps
+void announce(const platform::Announcement&) {}    // nor speaks for the screen
 
 } // namespace backend

@@ -24,6 +24,7 @@ void videoModeChanged(int16_t mode) {
 
 // The window shows the game's screens alone.
 void showJudgedTurn(const platform::JudgedTurn&) {}
+void announce(const platform::Announcement&) {}
 
 void shutdown() {
     sdlwindow::restoreTerminal();

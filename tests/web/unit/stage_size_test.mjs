@@ -23,6 +23,19 @@ test('the stage is the largest 4:3 box the keys leave, in whole device pixels pe
   }
 });
 
+test('beside the answer pad the stage leaves 20 rem, so that three columns of names fit', () => {
+  // 844x390 phone: 13 rem beside leaves 636 (a 477 tall box fits only 520); 20 rem leaves 524, still 520 wide.
+  // 667x375: 13 rem leaves 459; 20 rem leaves 347, and one device pixel a column (320) is within 85 % of it.
+  const cases = [
+    { label: 'phone on its side', area: { width: 844, height: 390 }, plain: 520, padded: 520 },
+    { label: 'small phone on its side', area: { width: 667, height: 375 }, plain: 459, padded: 320 },
+  ];
+  for (const { label, area, plain, padded } of cases) {
+    assert.equal(stageSize(area, 16, 1, 320)?.width, plain, label);
+    assert.equal(stageSize(area, 16, 1, 320, true)?.width, padded, `${label}, padded`);
+  }
+});
+
 test('no stage where the keys leave no room', () => {
   assert.equal(stageSize({ width: 200, height: 100 }, 16, 1, 320), null); // landscape, narrower than the keys' column
   assert.equal(stageSize({ width: 0, height: 0 }, 16, 1, 320), null);

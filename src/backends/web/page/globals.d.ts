@@ -21,6 +21,10 @@ interface LumoraModule {
   lumoraVideoMode(graphics: boolean): void;
   /** The program judged a turn. */
   lumoraJudgedTurn(turn: import('./review.js').JudgedTurn): void;
+  /** What the screen now says, for a screen reader. */
+  lumoraAnnounce(text: string): void;
+  /** The board's choices while a pick waits for one; none once it does not. */
+  lumoraChoices(choices: import('./pad.js').BoardChoice[]): void;
   /** Set to end the program at its next wait. */
   lumoraStop?: boolean;
   /** Ends the program's present wait, while it waits. */

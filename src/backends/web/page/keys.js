@@ -13,11 +13,18 @@ const escapeAsk = element('escape-ask', HTMLSpanElement);
 /** @type {string | null} the control chosen on the first screen: F1 keyboard, F2 mouse */
 let controlChosen = null;
 let escapeTimer = 0;
+let escapeHeld = false; // confirmed, waiting for the game to take a key
+let boardWaiting = false; // a pick waits for a choice: the game takes keys
 
 /** Keyboard control (F1) is played by touch with the cursor keys and RETURN. @param {string | null} key */
 export function chooseControl(key) {
   controlChosen = key;
   cursorKeys.hidden = key !== 'F1';
+}
+
+/** The control chosen on the first screen (F1 keyboard, F2 mouse), or null before. */
+export function controlMode() {
+  return controlChosen;
 }
 
 /** @param {string} code @param {string} key */
@@ -30,14 +37,37 @@ function typeKey(code, key) {
 function disarmEscape() {
   clearTimeout(escapeTimer);
   escapeTimer = 0;
+  escapeHeld = false;
   escapeAsk.textContent = '';
 }
 
-// ESC quits the game: a tap asks first, a second tap within 3 s sends it.
+// The game takes keys again once its board waits for a choice: a held ESC goes then.
+function sendHeldEscape() {
+  if (!escapeHeld) return;
+  disarmEscape();
+  setTimeout(() => typeKey('Escape', 'Escape'), 0); // once the pick has begun
+}
+
+/** Whether the board waits for a choice, as the program tells. @param {boolean} waiting */
+export function choicesWait(waiting) {
+  boardWaiting = waiting;
+  if (waiting) sendHeldEscape();
+}
+
+// ESC quits the game: a tap asks first, a second tap within 3 s sends it,
+// held through a result's pause until the next choice.
 function escapeTapped() {
-  if (escapeTimer || !inGraphics()) {
+  if (escapeHeld) return;
+  if (!inGraphics()) {
     disarmEscape();
     typeKey('Escape', 'Escape');
+    return;
+  }
+  if (escapeTimer) {
+    clearTimeout(escapeTimer);
+    escapeTimer = 0;
+    escapeHeld = true;
+    if (boardWaiting) sendHeldEscape();
     return;
   }
   escapeAsk.textContent = 'Tap ESC again to quit';

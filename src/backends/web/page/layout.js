@@ -10,9 +10,11 @@ const canvas = element('screen', HTMLCanvasElement);
 
 let columnShare = 0; // a monospace character's width per pixel of font size
 
-function fitStage() {
+/** Sizes the stage to the page as it now stands. */
+export function fitStage() {
   const rem = parseFloat(getComputedStyle(document.documentElement).fontSize) || 16;
-  const size = stageSize(app.getBoundingClientRect(), rem, window.devicePixelRatio || 1, canvas.width);
+  const size = stageSize(app.getBoundingClientRect(), rem, window.devicePixelRatio || 1, canvas.width,
+                         app.classList.contains('padded'));
   if (!size) return;
   const { width, height, landscape } = size;
   stage.style.width = width + 'px';

@@ -3,6 +3,7 @@
 import { element } from './elements.js';
 import { embedded, fromBase64, offerAgain, openQuiz, refuse } from './program.js';
 import { MaxFileBytes, mebibytes, quizAddress, quizFiles } from './quiz-address.js';
+import { showMessage } from './messages.js';
 import { say } from './text-screen.js';
 
 const stage = element('stage', HTMLDivElement);
@@ -19,7 +20,11 @@ const picker = element('open-file', HTMLInputElement);
 async function fetchBytes(url, shown, required) {
   /** @param {string} why */
   const failed = (why) => {
-    if (required) say(`lumora: cannot load ${shown}: ${why}`);
+    if (required) {
+      const message = `lumora: cannot load ${shown}: ${why}`;
+      say(message);
+      showMessage(message);
+    }
     return null;
   };
   let response;
@@ -110,6 +115,7 @@ async function openFiles(files) {
 /** Files picked with Open a quiz or dropped anywhere on the page open as the quiz. */
 export function takeFiles() {
   opener.addEventListener('click', () => picker.click());
+  picker.addEventListener('cancel', () => stage.focus());
   picker.addEventListener('change', () => {
     const files = Array.from(picker.files || []);
     picker.value = '';

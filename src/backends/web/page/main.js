@@ -1,12 +1,16 @@
 // The page around the program: loads a quiz, runs the program on it in a
 // fresh instance each time, shows its console as a text screen in the
-// picture's place, offers the keys a touch screen lacks and lists the
-// answers of the game being played.
+// picture's place, offers the keys a touch screen lacks and the board's
+// buttons as a pad for thumbs, tells a screen reader what the screen says,
+// shows the program's messages in readable type and lists the answers of the
+// game being played.
+import { offerEachPictureOnce } from './each-picture-once.js';
 import { element } from './elements.js';
 import { offerKeys } from './keys.js';
 import { keepStageFitted } from './layout.js';
 import { openFirstQuiz, takeFiles } from './loading.js';
 import { compileProgram, playKept } from './program.js';
+import { offerReview } from './review.js';
 
 const app = element('app', HTMLElement);
 const stage = element('stage', HTMLDivElement);
@@ -35,6 +39,7 @@ if (document.fullscreenEnabled && app.requestFullscreen) {
   });
   document.addEventListener('fullscreenchange', () => {
     fullscreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
+    stage.focus();
   });
 } else {
   fullscreen.hidden = true;
@@ -42,6 +47,8 @@ if (document.fullscreenEnabled && app.requestFullscreen) {
 
 offerKeys();
 takeFiles();
+offerReview();
+offerEachPictureOnce(playKept);
 keepStageFitted();
 stage.focus();
 compileProgram().catch(() => {}); // meanwhile the quiz loads; a failure is told when it plays

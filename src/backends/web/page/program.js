@@ -1,11 +1,17 @@
 // Running the program: its WebAssembly compiled once, a fresh instance for
-// every quiz played, the text screen, the answers and the keys told as it runs.
+// every quiz played, the text screen, the answers, the board's choices, what
+// the screen says and the program's messages told as it runs.
 /* global createLumora -- lumora.js, loaded before the page's script */
+import { announce } from './announcer.js';
+import { keepBest, showBestFor } from './best-score.js';
+import { onceArguments } from './each-picture-once.js';
 import { element } from './elements.js';
 import { chooseControl } from './keys.js';
+import { clearMessages, showLastText, showMessage, showWarnings, writeWarning } from './messages.js';
+import { hideChoices, showChoices } from './pad.js';
 import { safeName } from './quiz-address.js';
 import { addAnswer, clearAnswers } from './review.js';
-import { clearConsole, say, showGraphics, write } from './text-screen.js';
+import { clearConsole, inGraphics, say, showGraphics, write } from './text-screen.js';
 
 /**
  * @typedef {object} Quiz
@@ -57,6 +63,15 @@ export function offerAgain() {
   again.hidden = !kept;
 }
 
+// Entering its graphics the program's warnings stand in the message line;
+// leaving them, the board's choices go.
+/** @param {boolean} graphics */
+function showMode(graphics) {
+  if (graphics && !inGraphics()) showWarnings();
+  showGraphics(graphics);
+  if (!graphics) hideChoices();
+}
+
 async function stopProgram() {
   if (!running) return;
   const { module, ended } = running;
@@ -76,9 +91,11 @@ async function play() {
     await stopProgram();
     again.hidden = true;
     clearConsole('Loading...');
-    showGraphics(false);
+    clearMessages();
+    showMode(false);
     clearAnswers();
     chooseControl(null);
+    showBestFor(quiz.slide);
     document.title = 'Lumora';
     const program = await compileProgram();
     const name = safeName(quiz.name);
@@ -90,14 +107,15 @@ async function play() {
     const finish = () => {
       if (running && running.ended === ended) running = null;
       canvas.style.cursor = '';
-      showGraphics(false);
+      showMode(false);
+      showLastText();
       offerAgain();
       endRun();
     };
     /** @type {LumoraModule} */
     const options = {
       canvas,
-      arguments: ['quiz/' + name],
+      arguments: [...onceArguments(), 'quiz/' + name],
       instantiateWasm(imports, done) {
         WebAssembly.instantiate(program, imports).then((instance) => done(instance, program));
         return {};
@@ -109,17 +127,22 @@ async function play() {
         if (current.info) module.FS.writeFile('/quiz/' + name + '.INF', current.info);
       }],
       stdout: write,
-      stderr: write,
+      stderr: writeWarning,
       onExit: finish,
       onAbort: (what) => { say('lumora: ' + what); finish(); },
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       // The program's graphics began: the quiz loaded.
       lumoraVideoMode: (graphics) => {
-        showGraphics(graphics);
+        showMode(graphics);
         if (graphics) kept = current;
       },
-      lumoraJudgedTurn: addAnswer,
+      lumoraJudgedTurn: (turn) => {
+        addAnswer(turn);
+        if (turn.number === 20) keepBest(current.slide, turn.score);
+      },
+      lumoraAnnounce: announce,
+      lumoraChoices: showChoices,
     };
     const made = createLumora(options);
     const run = { module: options, ended };
@@ -155,6 +178,7 @@ export async function refuse(message) {
   await stopProgram();
   clearConsole();
   say(message);
-  showGraphics(false);
+  showMessage(message);
+  showMode(false);
   offerAgain();
 }

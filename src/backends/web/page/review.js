@@ -1,8 +1,13 @@
-// The answers of the game being played, one judged turn after another.
+// The answers of the game being played, one judged turn after another, in
+// their box beside the picture or opened over the whole page.
 import { element } from './elements.js';
 
 const answerList = element('answer-list', HTMLOListElement);
 const answersNone = element('answers-none', HTMLParagraphElement);
+const answersBox = element('answers', HTMLElement);
+const reviewOpener = element('review', HTMLButtonElement);
+const reviewBack = element('review-back', HTMLButtonElement);
+const stage = element('stage', HTMLDivElement);
 
 /**
  * A turn as the program judged it.
@@ -20,6 +25,8 @@ const answersNone = element('answers-none', HTMLParagraphElement);
 export function clearAnswers() {
   answerList.replaceChildren();
   answersNone.hidden = false;
+  reviewOpener.hidden = true;
+  answersBox.classList.remove('open');
 }
 
 /**
@@ -35,7 +42,7 @@ export function addAnswer(turn) {
   picture.width = turn.width;
   picture.height = turn.height;
   picture.setAttribute('role', 'img');
-  picture.setAttribute('aria-label', 'Slide of turn ' + turn.number);
+  picture.setAttribute('aria-label', turn.rightName);
   picture.getContext('2d')?.putImageData(new ImageData(turn.pixels, turn.width, turn.height), 0, 0);
   const text = document.createElement('div');
   const title = document.createElement('div');
@@ -50,4 +57,28 @@ export function addAnswer(turn) {
   text.append(title, chosen, score);
   item.append(picture, text);
   answerList.append(item);
+  reviewOpener.hidden = false;
+}
+
+// Where its box beside the picture is too small, Your answers opens the
+// review over the whole page; Back to the game (or ESC) closes it.
+function openReview() {
+  answersBox.classList.add('open');
+  reviewBack.focus();
+}
+
+function closeReview() {
+  answersBox.classList.remove('open');
+  stage.focus();
+}
+
+export function offerReview() {
+  reviewOpener.addEventListener('click', openReview);
+  reviewBack.addEventListener('click', closeReview);
+  answersBox.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && answersBox.classList.contains('open')) {
+      event.preventDefault();
+      closeReview();
+    }
+  });
 }

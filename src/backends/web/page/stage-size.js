@@ -5,6 +5,7 @@ const EvenPixelsShare = 0.85; // whole device pixels per screen pixel while the 
 // In landscape the keys and buttons keep a column of at least SideRem beside
 // the stage; in portrait they take at least the lower 40 % below it.
 const SideRem = 13;
+const PadSideRem = 20; // three columns of names a thumb can read, beside the stage during a game
 const PortraitShare = 0.6;
 
 /**
@@ -13,11 +14,12 @@ const PortraitShare = 0.6;
  * @param {number} rem CSS pixels per rem
  * @param {number} ratio device pixels per CSS pixel
  * @param {number} columns the screen's width in its own pixels
+ * @param {boolean} [padded] the answer pad stands beside the stage in landscape
  * @returns {{ width: number, height: number, landscape: boolean } | null}
  */
-export function stageSize(area, rem, ratio, columns) {
+export function stageSize(area, rem, ratio, columns, padded = false) {
   const landscape = area.width > area.height;
-  const room = landscape ? { width: area.width - SideRem * rem, height: area.height }
+  const room = landscape ? { width: area.width - (padded ? PadSideRem : SideRem) * rem, height: area.height }
                          : { width: area.width, height: area.height * PortraitShare };
   let width = Math.min(room.width, (room.height * 4) / 3);
   const perColumn = Math.floor((width * ratio) / columns);

@@ -51,6 +51,11 @@ export function say(line) {
   changed();
 }
 
+/** What the program wrote since it last left its graphics (or since it began). */
+export function textSinceGraphics() {
+  return consoleText.slice(clearedUpTo);
+}
+
 /** True once the program's graphics show in place of the text screen. */
 export function inGraphics() {
   return stage.classList.contains('graphics');
