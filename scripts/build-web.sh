@@ -31,8 +31,15 @@ cmake --build build -j"$(nproc)" --target fontgen lumora-slides
 
 # emcc runs on node and needs Debian's acorn, also under a node of another origin.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
+# LUMORA_MAKER_DECODERS=1: the maker page decodes with the tool's decoders,
+# their libraries built once into the build tree.
+decoders=(-DLUMORA_MAKER_DECODERS=OFF)
+if [ "${LUMORA_MAKER_DECODERS:-0}" = 1 ]; then
+  scripts/build-web-libraries.sh build-emscripten/libraries
+  decoders=(-DLUMORA_MAKER_DECODERS=ON -DLUMORA_WEB_LIBRARIES="$PWD/build-emscripten/libraries")
+fi
 emcmake cmake -S . -B build-emscripten -DLUMORA_WEB=ON -DLUMORA_WINDOW=OFF -DLUMORA_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=Release -DLUMORA_HOST_BUILD="$PWD/build" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DLUMORA_HOST_BUILD="$PWD/build" "${decoders[@]}" >/dev/null
 cmake --build build-emscripten -j"$(nproc)"
 
 # build-web/ holds the page's files alone (the list the build writes), so

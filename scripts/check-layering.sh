@@ -12,7 +12,9 @@
 # PNG writer, the colour widening, the screens' text metrics, layout and
 # colours, the list of ending signals, and the game's text drawing on the
 # machine's screen. The maker's module (tools/lumora-maker/) uses of
-# lumora-slides only picture/ and pipeline/, which the maker page compiles.
+# lumora-slides only what the maker page compiles: picture/, pipeline/ and,
+# of decoders/, the EXIF reader and (built with the page's own decoders)
+# those of JPEG, PNG and WebP.
 #
 # The link: every symbol a layer's libraries (BUILD/TREE/FOLDER/*.a) leave
 # undefined is defined in that layer, in a layer below it, or in a system
@@ -39,7 +41,7 @@ src_layers=(shared platform machine 'backends/*' gfx data input screens game pro
 # shellcheck disable=SC2034
 tools_lumora_slides_layers=(picture decoders pipeline commands)
 trees=(src tools/lumora-slides)
-maker_uses='^(picture|pipeline)/'
+maker_uses='^(picture|pipeline)/|^decoders/(exif|tiff_directory|colour_profile|jpeg_picture|png_picture|webp_picture)\.h$'
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
 
 layers_name() { # tree -> the name of its list of layers
@@ -134,7 +136,7 @@ if [[ -d $root/tools ]]; then
     done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi
 
-# The maker's module compiles only picture/ and pipeline/ of lumora-slides.
+# The maker's module compiles only picture/, pipeline/ and a few decoders of lumora-slides.
 slides=$root/tools/lumora-slides
 if [[ -d $root/tools/lumora-maker ]]; then
     while IFS= read -r -d '' file; do
@@ -142,7 +144,7 @@ if [[ -d $root/tools/lumora-maker ]]; then
         while IFS=: read -r line header; do
             [[ -e $slides/$header ]] || continue
             [[ $header =~ $maker_uses ]] ||
-                report "$rel:$line: includes $header: the maker's module uses only picture/ and pipeline/, which the page compiles"
+                report "$rel:$line: includes $header: the maker's module uses only picture/, pipeline/ and the EXIF, JPEG, PNG and WebP decoders, which the page compiles"
         done < <(includes "$file")
     done < <(find "$root/tools/lumora-maker" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi

@@ -159,7 +159,7 @@ TEST(SlidesHostile, FifosAndDevicesAreRefusedAtOnce) {
         {{"make", "fifo-shapes.txt", "-o", "Q.LUM"}, "\"f.shapes\": it is a FIFO, not a picture file\n"},
         {{"export", "F.LUM", "out"}, "lumora-slides: F.LUM: it is a FIFO, not a file\n"},
         {{"export", "I.LUM", "out2"}, "\"I.LUM.INF\": it is a FIFO, not an info file\n"},
-        {{"page", "F.LUM", "-o", "p.html"}, "lumora-slides: F.LUM: it is a FIFO, not a file\n"},
+        {{"page", "F.LUM", "-o", "p.html"}, "lumora-slides: \"F.LUM\": it is a FIFO, not a file\n"},
         {{"sheet", "F.LUM", "-o", "s.png"}, "lumora-slides: \"F.LUM\": it is a FIFO, not a file\n"},
         {{"sheet", "I.LUM", "-o", "s.png"}, "lumora-slides: \"I.LUM.INF\": it is a FIFO, not an info file\n"},
         {{"sheet", "/dev/null", "-o", "s.png"}, "lumora-slides: \"/dev/null\": it is a device, not a file\n"},

@@ -70,7 +70,7 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"19 slides", [](Lines& l) { l.resize(l.size() - 3); }, 58, "19 slides; a quiz has exactly 20"},
         {"21 slides", [](Lines& l) { l.push_back("slide extra.png"); }, 62, "a 21st slide; a quiz has exactly 20"},
         {"seven info lines", [](Lines& l) { l.insert(l.begin() + 4, 6, "info More"); }, 10, "a 7th info line; a slide has at most 6"},
-        {"info line too long", at(slideLine(7) + 2, "info " + std::string(28, 'i')), slideLine(7) + 2, "is too long: \"" + std::string(27, 'i') + "\" fits (28 bytes long, at most 27; 55 pixels wide, 136 fit in the side panel)"},
+        {"info line too long", at(slideLine(7) + 2, "info " + std::string(28, 'i')), slideLine(7) + 2, "is too long: \"" + std::string(27, 'i') + "\" fits (28 bytes long, at most 27)"},
         {"info line with a control byte", at(slideLine(8) + 2, "info Bell\x07"), slideLine(8) + 2, "byte 0x07 at position 5"},
         {"a cedilla for the comma below", at(slideLine(9) + 1, "name Bra\xC8\x99ov \xC5\xA2" "ar\xC4\x83"), slideLine(9) + 1, "name \"Bra\xC8\x99ov \xC5\xA2" "ar\xC4\x83\": \"\xC5\xA2\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Bra\xC8\x99ov \xC8\x9A" "ar\xC4\x83\""},
         {"name with an emoji", at(slideLine(9) + 1, "name Zo\xC3\xAB \xF0\x9F\x90\xB6"), slideLine(9) + 1, "name \"Zo\xC3\xAB \xF0\x9F\x90\xB6\": \"\xF0\x9F\x90\xB6\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Zo\xC3\xAB\""},
@@ -83,13 +83,13 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"path ends with a space", at(slideLine(11), "slide p11.png "), slideLine(11), "slide \"p11.png \": the path ends with a space"},
         {"fit before a slide", insert(2, "fit crop"), 2, "fit before the first slide"},
         {"name too wide for a button", at(slideLine(13) + 1, "name Old wooden pier at golden hour"), slideLine(13) + 1,
-         "name \"Old wooden pier at golden hour\" is too wide for a button: \"Old wooden pier at\" fits (141 pixels wide, 97 fit; 30 bytes long, at most 31)"},
-        {"name a pixel too wide", at(slideLine(13) + 1, "name " + std::string(18, 'a') + "lllll"), slideLine(13) + 1, "is too wide for a button: \"aaaaaaaaaaaaaaaaaallll\" fits (99 pixels wide, 97 fit; 23 bytes long, at most 31)"},
+         "name \"Old wooden pier at golden hour\" is too wide for a button: \"Old wooden pier at\" fits (141 pixels wide, 97 fit)"},
+        {"name a pixel too wide", at(slideLine(13) + 1, "name " + std::string(18, 'a') + "lllll"), slideLine(13) + 1, "is too wide for a button: \"aaaaaaaaaaaaaaaaaallll\" fits (99 pixels wide, 97 fit)"},
         {"narrow name centred too far left", at(slideLine(13) + 1, "name " + std::string(29, 'l')), slideLine(13) + 1,
          "does not fit: where the screen puts it (x 170 to 226) it runs past the left of the result panel (x 173 to 308): \"" + std::string(27, 'l') + "\" fits (57 pixels wide; 29 bytes long, at most 31)"},
         {"info line too wide", at(slideLine(14) + 2, "info " + std::string(27, 'W')), slideLine(14) + 2,
-         "info line \"WWWWWWWWWWWWWWWWWWWWWWWWWWW\" is too wide for the side panel: \"WWWWWWWWWWWWWWWWWWW\" fits (161 pixels wide, 136 fit; 27 bytes long, at most 27)"},
-        {"title too wide for the menu", at(1, "title " + std::string(21, 'T')), 1, "is too wide for the title box of the menu and the score screen: \"" + std::string(20, 'T') + "\" fits (168 pixels wide, 162 fit; 21 bytes long, at most 29)"},
+         "info line \"WWWWWWWWWWWWWWWWWWWWWWWWWWW\" is too wide for the side panel: \"WWWWWWWWWWWWWWWWWWW\" fits (161 pixels wide, 136 fit)"},
+        {"title too wide for the menu", at(1, "title " + std::string(21, 'T')), 1, "is too wide for the title box of the menu and the score screen: \"" + std::string(20, 'T') + "\" fits (168 pixels wide, 162 fit)"},
         {"title too wide for the title screen", at(1, "title " + std::string(28, 'T')), 1,
          "does not fit: where the screen puts it (x 48 to 271) it runs past the right of the title screen's box (x 45 to 270): \"" + std::string(20, 'T') + "\" fits (224 pixels wide; 28 bytes long, at most 29)"},
         {"unknown fit", insert(slideLine(12) + 1, "fit zoom"), slideLine(12) + 1, "fit \"zoom\": expected pad, crop, stretch or raw"},
@@ -169,6 +169,7 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     Lines lines = goodLines();
     lines[5] = "name Name 1";          // line 6, slide 2
     lines[10] = "slide SUB/P4.png";     // line 11
+    lines[13] = "slide p5.pgn";         // line 14: two letters swapped
     lines[29] = "name Zo\xC3\xAB \xF0\x9F\x90\xB6";  // line 30, slide 10
     lines[34] = "slide p12.png ";       // line 35
     writeManifest(dir, joined(lines));
@@ -176,15 +177,16 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
               "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
-              "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file; did you mean P3.png?\n"
-              "lumora-slides: manifest.txt:11: \"SUB/P4.png\": no such picture file; did you mean sub/p4.png?\n"
+              "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file; did you mean \"P3.png\"?\n"
+              "lumora-slides: manifest.txt:11: \"SUB/P4.png\": no such picture file; did you mean \"sub/p4.png\"?\n"
+              "lumora-slides: manifest.txt:14: \"p5.pgn\": no such picture file; did you mean \"p5.png\"?\n"
               "lumora-slides: manifest.txt:20: \"p7.png\": not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or AVIF)\n"
               "lumora-slides: manifest.txt:30: name \"Zo\xC3\xAB \xF0\x9F\x90\xB6\": \"\xF0\x9F\x90\xB6\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Zo\xC3\xAB\"\n"
               "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
 
     // Mended, the same manifest makes the quiz; with a byte-order mark too.
-    lines[5] = "name Name 2", lines[29] = "name Zurich", lines[34] = "slide p12.png", lines[10] = "slide sub/p4.png";
+    lines[5] = "name Name 2", lines[29] = "name Zurich", lines[34] = "slide p12.png", lines[10] = "slide sub/p4.png", lines[13] = "slide p5.png";
     writeFile(dir + "/p3.png", bmp);
     writeFile(dir + "/p7.png", bmp);
     writeManifest(dir, "\xEF\xBB\xBF" + joined(lines));
@@ -270,8 +272,8 @@ TEST(SlidesManifest, SomeSlidesWithoutInfoTextAreAWarningAndStrictMakesItAnError
     lines[slideLine(9) + 1] = "info"; // an empty line is no text
     lines.erase(lines.begin() + slideLine(4) + 1);
     writeManifest(dir, joined(lines));
-    const std::string warning = "slides 4 and 9 have no info text while the other 18 have some: F1 on them shows an "
-                                "empty panel (give every slide info lines, or none)";
+    const std::string warning = "give slides 4 and 9 info lines like the other 18, or no slide any: the Info button "
+                                "or F1 on them shows an empty panel";
     auto slides = [&](const std::vector<std::string>& arguments) { return runProgram(buildPath("lumora-slides"), arguments, dir); };
 
     RunResult strict = slides({"make", "manifest.txt", "-o", "QUIZ.LUM", "--strict"});

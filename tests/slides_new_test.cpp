@@ -42,7 +42,7 @@ TEST(SlidesNew, NamesComeFromTheFileNamesInNameOrder) {
               "name Kite 2\n"
               "\nslide My_Holiday-2024/Old_wooden_pier_at_golden_hour.gif\n"
               "# make refuses the next line: name \"Old wooden pier at golden hour\" is too wide for a button: \"Old "
-              "wooden pier at\" fits (141 pixels wide, 97 fit; 30 bytes long, at most 31)\n"
+              "wooden pier at\" fits (141 pixels wide, 97 fit)\n"
               "name Old wooden pier at golden hour\n"
               "\nslide My_Holiday-2024/Z\xC3\xBCrich_lake--view.bmp\nname Z\xC3\xBCrich lake view\n");
 }
@@ -69,6 +69,35 @@ TEST(SlidesNew, TwentyPicturesAreReadyForMake) {
     RunResult made = tool({"make", "quiz/manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(made.status, 0) << made.err;
     EXPECT_EQ(tool({"check", "QUIZ.LUM"}, dir).out, "QUIZ.LUM: sound\n");
+}
+
+TEST(SlidesNew, PicturesInSubfoldersComeInAFileManagersOrder) {
+    // 20 pictures in two folders of a term's photos, one picture beside them,
+    // a hidden folder and a link back up the tree, which are left out.
+    std::string dir = scratchDirectory("SlidesNewFolders");
+    std::vector<std::string> birds, trees;
+    for (int i = 1; i <= 10; ++i) birds.push_back("bird_" + std::to_string(i) + ".bmp");
+    for (int i = 1; i <= 9; ++i) trees.push_back("tree_" + std::to_string(i) + ".bmp");
+    picturesIn(dir + "/term/week 10", trees);
+    picturesIn(dir + "/term/week 2", birds);
+    picturesIn(dir + "/term", {"Pond.bmp"});
+    picturesIn(dir + "/term/.thumbnails", {"bird_1.bmp"});
+    fs::create_directory_symlink("..", dir + "/term/week 2/up");
+    RunResult run = tool({"new", "term", "-o", "manifest.txt"}, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "lumora-slides: left out the folder \"term/week 2/up\": it is a link to a folder; copy its "
+                       "pictures in\n");
+    EXPECT_EQ(run.out, "lumora-slides: wrote \"manifest.txt\" with 20 pictures from \"term\"; ready for lumora-slides "
+                       "make manifest.txt -o QUIZ.LUM\n");
+    std::string text = textOf(dir + "/manifest.txt");
+    EXPECT_NE(text.find("title term\n\nslide term/week 2/bird_1.bmp\nname bird 1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("slide term/week 2/bird_10.bmp\nname bird 10\n\nslide term/week 10/tree_1.bmp\nname tree 1\n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("slide term/week 10/tree_9.bmp\nname tree 9\n\nslide term/Pond.bmp\nname Pond\n"),
+              std::string::npos) << text;
+    EXPECT_EQ(text.find(".thumbnails"), std::string::npos) << text;
+    RunResult made = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
+    EXPECT_EQ(made.status, 0) << made.err;
 }
 
 TEST(SlidesNew, AFolderWithoutPicturesIsRefused) {

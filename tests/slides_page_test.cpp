@@ -60,10 +60,10 @@ TEST(SlidesPage, RefusesWhatItCannotPlay) {
         std::string message; // a part of standard error
     };
     const std::vector<Fault> faults = {
-        {{"page", "MISSING.LUM", "-o", "out.html", "--player", "player"}, 1, "MISSING.LUM: no such file"},
-        {{"page", "letter.txt", "-o", "out.html", "--player", "player"}, 1, "letter.txt: not a slide file"},
-        {{"page", "QUIZ.LUM", "-o", "out.html", "--player", "bare"}, 1, "bare/index.html: cannot read the web player"},
-        {{"page", "QUIZ.LUM", "-o", "out.html", "--player", "plain"}, 1, "plain/index.html: not a Lumora player"},
+        {{"page", "MISSING.LUM", "-o", "out.html", "--player", "player"}, 1, "\"MISSING.LUM\": no such file"},
+        {{"page", "letter.txt", "-o", "out.html", "--player", "player"}, 1, "\"letter.txt\": not a slide file"},
+        {{"page", "QUIZ.LUM", "-o", "out.html", "--player", "bare"}, 1, "\"bare/index.html\": cannot read the web player"},
+        {{"page", "QUIZ.LUM", "-o", "out.html", "--player", "plain"}, 1, "\"plain/index.html\": not a Lumora player"},
         {{"page", "QUIZ.LUM", "-o", "no/such/dir/out.html", "--player", "player"}, 1, "cannot write"},
         {{"page", "QUIZ.LUM"}, 2, "usage:"},
         {{"page", "-o", "out.html"}, 2, "usage:"},
@@ -106,11 +106,13 @@ TEST(SlidesPage, FindsThePlayerAsTheGameFindsItsData) {
         RunResult run = runProgram(root + "/" + c.program + "/lumora-slides", arguments, here);
         if (c.played.empty()) {
             EXPECT_EQ(run.status, 1) << c.name;
-            EXPECT_EQ(run.err, "lumora-slides: " + root + "/usr/share/lumora/web/index.html: cannot read the web player; "
+            EXPECT_EQ(run.err, "lumora-slides: \"" + root + "/usr/share/lumora/web/index.html\": cannot read the web player; "
                                "--player DIR names the folder that holds it (in the source tree, scripts/build-web.sh "
                                "builds it into build-web/)\n") << c.name;
         } else {
             ASSERT_EQ(run.status, 0) << c.name << ": " << run.err;
+            EXPECT_EQ(run.out, "lumora-slides: wrote \"quiz.html\": one page that plays \"QUIZ.LUM\" in any browser, "
+                               "even from a mail\n") << c.name;
             EXPECT_NE(textOf(here + "/quiz.html").find("var page = '" + c.played + "';"), std::string::npos) << c.name;
         }
     }

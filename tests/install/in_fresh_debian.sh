@@ -68,6 +68,13 @@ in_root sh -c 'cd /work && apt-get install -y -qq ./build/lumora_*.deb' >>"$scra
   || { tail -20 "$scratch/apt.log" >&2; fail "apt-get install failed"; }
 in_root sh -c 'dpkg -L lumora' >"$scratch/package-files"
 [ -x "$root/usr/bin/lumora" ] || fail "no /usr/bin/lumora after the install"
+maker_entry=$root/usr/share/applications/lumora-maker.desktop
+[ -f "$maker_entry" ] || fail "no menu entry for the quiz maker"
+desktop-file-validate "$maker_entry" || fail "the quiz maker's menu entry is not valid"
+grep -qx 'Name=Lumora quiz maker' "$maker_entry" || fail "the quiz maker's menu entry is not named Lumora quiz maker"
+maker_page=$(sed -n 's/^Exec=xdg-open //p' "$maker_entry")
+[ -f "$root$maker_page" ] || fail "the quiz maker's menu entry opens '$maker_page', which is not installed"
+in_root sh -c 'command -v xdg-open' >/dev/null || fail "xdg-open, which the quiz maker's entry runs, is not installed"
 
 say "playing the sample quiz from /tmp on a virtual display"
 Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp -noreset >"$scratch/display" 2>"$scratch/xvfb.log" &

@@ -90,9 +90,9 @@ put "$t/tools/lumora-slides/decoders/png_picture.cpp" pipeline/fit.h
 expect slides_reach_up 1 "tools/lumora-slides/decoders/png_picture.cpp:1: includes pipeline/fit.h: pipeline/ is above decoders/"
 
 t=$work/slides_maker_decoder
-put "$t/tools/lumora-slides/decoders/png_picture.h"
-put "$t/tools/lumora-maker/maker_api.cpp" decoders/png_picture.h
-expect slides_maker_decoder 1 "tools/lumora-maker/maker_api.cpp:1: includes decoders/png_picture.h: the maker's module uses only"
+put "$t/tools/lumora-slides/decoders/gif_picture.h"
+put "$t/tools/lumora-maker/maker_api.cpp" decoders/gif_picture.h
+expect slides_maker_decoder 1 "tools/lumora-maker/maker_api.cpp:1: includes decoders/gif_picture.h: the maker's module uses only"
 
 t=$work/slides_loose_file
 put "$t/tools/lumora-slides/stray.cpp"

@@ -10,8 +10,8 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, expectPicture, makerSettled, makerStarted, nativeBuild, openPage, pageHooks, replay, scratchDir, serveWithBrowser,
-  slidePsnr, webBuild,
+  Plan, expectPicture, makerSettled, makerStarted, nativeBuild, openPage, replay, scratchDir, serveWithBrowser,
+  slidePsnr, startServer, StrictPolicy, webBuild,
 } from './support.mjs';
 
 const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
@@ -123,9 +123,9 @@ after(async () => {
 // ---- Driving the page --------------------------------------------------------------
 
 // A fresh page of the maker with its own storage and its own download folder.
-async function openMaker(url = server.url + 'make.html') {
+async function openMaker(url = server.url + 'make.html', { beforeGoing = async () => {} } = {}) {
   const context = await browser.createBrowserContext();
-  const opened = await openPage(context, url);
+  const opened = await openPage(context, url, { go: false });
   const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
   const session = await browser.target().createCDPSession();
   const done = new Map();
@@ -138,6 +138,8 @@ async function openMaker(url = server.url + 'make.html') {
   });
   await session.send('Browser.setDownloadBehavior',
                      { behavior: 'allow', downloadPath: downloads, eventsEnabled: true, browserContextId: context.id });
+  await beforeGoing(opened.page);
+  await opened.page.goto(url);
   await makerStarted(opened.page);
   // The files downloaded, once `count` of them have landed.
   opened.downloaded = async (count) => {
@@ -155,7 +157,8 @@ async function openMaker(url = server.url + 'make.html') {
 
 // Drops the files on the page as a file manager would.
 async function drop(page, list) {
-  const files = list.map((p) => ({ name: p.file, type: /\.jpg$/.test(p.file) ? 'image/jpeg' : 'image/png',
+  const type = (file) => ({ jpg: 'image/jpeg', webp: 'image/webp' })[file.split('.').pop()] || 'image/png';
+  const files = list.map((p) => ({ name: p.file, type: type(p.file),
                                    data: fs.readFileSync(p.path).toString('base64') }));
   await page.evaluate((given) => {
     const transfer = new DataTransfer();
@@ -222,36 +225,100 @@ test('20 dropped PNGs save as the slide file and info file lumora-slides makes o
   await close();
 });
 
-test('JPEG photographs become the slides lumora-slides makes of them, but for the decoders (at least 40 dB)', { timeout: 120000 }, async () => {
-  const dir = fs.mkdtempSync(path.join(scratch, 'jpeg-'));
-  const { page, problems, close, downloaded } = await openMaker();
-  // Photo-like pictures of many colours, saved as JPEGs by the browser.
-  const jpegs = await page.evaluate(async () => {
-    const made = [];
-    for (const [i, [w, h]] of [[640, 480], [480, 640], [1200, 500]].entries()) {
+// An EXIF block saying which way up the camera stored a picture.
+const exifBlock = (orientation) => Buffer.from([0x4D, 0x4D, 0, 42, 0, 0, 0, 8, 0, 1, 0x01, 0x12, 0, 3, 0, 0, 0, 1, 0,
+                                                orientation, 0, 0, 0, 0, 0, 0]);
+
+// A PNG with its eXIf chunk after the header.
+function pngWithOrientation(bytes, orientation) {
+  const tiff = exifBlock(orientation);
+  const chunk = Buffer.alloc(12 + tiff.length);
+  chunk.writeUInt32BE(tiff.length, 0);
+  chunk.write('eXIf', 4, 'latin1');
+  tiff.copy(chunk, 8);
+  chunk.writeUInt32BE(crc32(chunk.subarray(4, 8 + tiff.length)), 8 + tiff.length);
+  return Buffer.concat([bytes.subarray(0, 33), chunk, bytes.subarray(33)]);
+}
+
+// A JPEG with an EXIF block.
+function withOrientation(jpeg, orientation) {
+  const body = Buffer.concat([Buffer.from('Exif\0\0', 'latin1'), exifBlock(orientation)]);
+  const head = Buffer.from([0xFF, 0xE1, 0, 0]);
+  head.writeUInt16BE(body.length + 2, 2);
+  return Buffer.concat([jpeg.subarray(0, 2), head, body, jpeg.subarray(2)]);
+}
+
+// Photographs made by the browser and ImageMagick, for the table of cases
+// below: JPEGs (one in each of the eight EXIF orientations, and two PNGs
+// turned by their eXIf chunk), a Display P3
+// JPEG (the browser embeds its profile), a WebP, a PNG with gAMA and cHRM
+// chunks and a CMYK JPEG.
+async function photographs(page, dir) {
+  const made = await page.evaluate(async () => {
+    const draw = (w, h, i, space) => {
       const canvas = new OffscreenCanvas(w, h);
-      const context = canvas.getContext('2d');
+      const context = canvas.getContext('2d', { colorSpace: space });
       const across = context.createLinearGradient(0, 0, w, h);
       across.addColorStop(0, `hsl(${90 * i}, 80%, 40%)`);
       across.addColorStop(1, `hsl(${90 * i + 150}, 70%, 70%)`);
       context.fillStyle = across;
       context.fillRect(0, 0, w, h);
       for (let k = 0; k < 40; ++k) {
-        context.fillStyle = `hsla(${k * 37 % 360}, 70%, 50%, 0.5)`;
+        context.fillStyle = space === 'display-p3' ? `color(display-p3 ${k % 2} ${(k >> 1) % 2} 0.2 / 0.6)`
+                                                   : `hsla(${k * 37 % 360}, 70%, 50%, 0.5)`;
         context.beginPath();
         context.arc((k * 97) % w, (k * 61) % h, 20 + k % 30, 0, 2 * Math.PI);
         context.fill();
       }
-      const blob = await canvas.convertToBlob({ type: 'image/jpeg', quality: 0.9 });
-      made.push(btoa(String.fromCharCode(...new Uint8Array(await blob.arrayBuffer()))));
-    }
-    return made;
+      context.fillStyle = '#fff';
+      context.fillRect(0, 0, w / 4, h / 8); // a mark at the top left, to tell which way up
+      return canvas;
+    };
+    const encode = async (canvas, type) => {
+      const blob = await canvas.convertToBlob({ type, quality: 0.9 });
+      return btoa(String.fromCharCode(...new Uint8Array(await blob.arrayBuffer())));
+    };
+    const photos = [];
+    for (const [i, [w, h]] of [[640, 480], [480, 640], [1200, 500], [360, 240]].entries())
+      photos.push(await encode(draw(w, h, i, 'srgb'), 'image/jpeg'));
+    return { photos, p3: await encode(draw(400, 300, 5, 'display-p3'), 'image/jpeg'),
+             webp: await encode(draw(300, 400, 6, 'srgb'), 'image/webp') };
   });
-  const list = pictures.slice(0, 17).concat(jpegs.map((data, i) => {
-    const file = `Picture_${18 + i}.jpg`; // after the 17 PNGs in file-name order
-    fs.writeFileSync(path.join(dir, file), Buffer.from(data, 'base64'));
-    return { file, path: path.join(dir, file), name: `Picture ${18 + i}`, fit: ['pad', 'crop', 'stretch'][i],
-             info: ['A photograph'] };
+  const [turned, ...photos] = made.photos.map((data) => Buffer.from(data, 'base64')).reverse();
+  const p3 = Buffer.from(made.p3, 'base64');
+  assert.ok(p3.includes('ICC_PROFILE'), 'the browser saved its Display P3 JPEG without its profile');
+  fs.writeFileSync(path.join(dir, 'plain.png'), pictureOf(0));
+  const magick = (...args) => {
+    const run = spawnSync('convert', args, { encoding: 'utf8' });
+    assert.equal(run.status, 0, `ImageMagick's convert is needed: ${run.stderr}`);
+  };
+  magick(path.join(dir, 'plain.png'), '-depth', '8', path.join(dir, 'gamma.png'));
+  magick(path.join(dir, 'plain.png'), '-colorspace', 'CMYK', path.join(dir, 'cmyk.jpg'));
+  const gamma = fs.readFileSync(path.join(dir, 'gamma.png'));
+  assert.ok(gamma.includes('gAMA') && gamma.includes('cHRM'), 'ImageMagick wrote its PNG without gAMA and cHRM');
+  return {
+    photos: photos.map((bytes, i) => ({ what: `photo ${i + 1}`, kind: '.jpg', bytes })),
+    turned: [1, 2, 3, 4, 5, 6, 7, 8].map((orientation) => ({
+      what: `orientation ${orientation}`, kind: '.jpg', bytes: withOrientation(turned, orientation) })).concat(
+      [3, 6].map((orientation) => ({
+        what: `PNG orientation ${orientation}`, kind: '.png', bytes: pngWithOrientation(pictureOf(2), orientation) }))),
+    coloured: [
+      { what: 'Display P3', kind: '.jpg', bytes: p3 },
+      { what: 'gAMA and cHRM', kind: '.png', bytes: gamma },
+      { what: 'CMYK', kind: '.jpg', bytes: fs.readFileSync(path.join(dir, 'cmyk.jpg')) },
+      { what: 'WebP', kind: '.webp', bytes: Buffer.from(made.webp, 'base64') },
+    ],
+  };
+}
+
+// The cases dropped after the first PNGs of the fixture, saved, and made by
+// the tool: each case's PSNR between the two (Infinity: the same slide).
+async function savedBesideTool(page, dir, downloaded, cases) {
+  const list = pictures.slice(0, 20 - cases.length).concat(cases.map((c, i) => {
+    const file = `Picture_${21 - cases.length + i}${c.kind}`; // after the PNGs in file-name order
+    fs.writeFileSync(path.join(dir, file), c.bytes);
+    return { file, path: path.join(dir, file), name: `Picture ${21 - cases.length + i}`,
+             fit: ['pad', 'crop', 'stretch'][i % 3], info: ['A photograph'] };
   }));
   await drop(page, list);
   await setField(await page.$('#title'), 'Photographs');
@@ -259,15 +326,80 @@ test('JPEG photographs become the slides lumora-slides makes of them, but for th
   await makerSettled(page);
   await page.click('#save');
   const files = await downloaded(2);
-  const made = makeWithTool(list, 'Photographs', path.join(dir, 'tool'));
+  const tool = makeWithTool(list, 'Photographs', path.join(dir, 'tool'));
   const saved = files['Photographs.LUM'];
-  assert.equal(saved.length, made.slides.length);
-  const psnr = list.map((_, i) => slidePsnr(saved, made.slides, i));
-  assert.deepEqual(psnr.slice(0, 17), Array(17).fill(Infinity), 'a PNG slide differs from make\'s');
-  const jpeg = psnr.slice(17), finite = jpeg.filter(Number.isFinite);
-  const mean = finite.length ? finite.reduce((sum, v) => sum + v, 0) / finite.length : Infinity;
-  assert.ok(mean >= 40, `the JPEG slides are ${jpeg.map((v) => v.toFixed(1)).join(', ')} dB from make's`);
-  assert.ok(files['Photographs.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
+  assert.equal(saved.length, tool.slides.length);
+  assert.deepEqual(list.slice(0, 20 - cases.length).map((_, i) => slidePsnr(saved, tool.slides, i)),
+                   Array(20 - cases.length).fill(Infinity), 'a PNG slide differs from make\'s');
+  assert.ok(files['Photographs.LUM.INF'].equals(tool.info), 'the info file differs from make\'s');
+  return { saved, tool, psnr: cases.map((c, i) => [c.what, slidePsnr(saved, tool.slides, 20 - cases.length + i)]) };
+}
+
+test('JPEG and PNG photographs in every EXIF orientation become the slides lumora-slides makes of them, but for the decoders (at least 40 dB each)', { timeout: 180000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'photos-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  const made = await photographs(page, dir);
+  const { psnr } = await savedBesideTool(page, dir, downloaded, [...made.photos, ...made.turned]);
+  const far = psnr.filter(([, db]) => db < 40).map(([what, db]) => `${what} (${db.toFixed(1)} dB)`);
+  assert.deepEqual(far, [], 'slides far from make\'s');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('with the tool\'s decoders, photographs of every orientation, colour profile and kind save as lumora-slides makes them, byte for byte', {
+  timeout: 180000,
+  skip: process.env.LUMORA_MAKER_DECODERS !== '1' && 'the module is built without them (LUMORA_MAKER_DECODERS=1 scripts/build-web.sh)',
+}, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'photos-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  const made = await photographs(page, dir);
+  const { saved, tool, psnr } = await savedBesideTool(page, dir, downloaded,
+                                                      [...made.photos.slice(0, 1), ...made.turned, ...made.coloured]);
+  const differing = psnr.filter(([, db]) => Number.isFinite(db)).map(([what, db]) => `${what} (${db.toFixed(1)} dB)`);
+  assert.deepEqual(differing, [], 'slides differ from make\'s');
+  assert.ok(saved.equals(tool.slides), 'the slide file differs from make\'s');
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+// The memory of every process of the test's browser, in bytes (each
+// process's share of what several map, so that none is counted twice).
+function browserMemory() {
+  const parents = new Map(), resident = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((name) => /^\d+$/.test(name))) {
+    try {
+      const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+      parents.set(pid, /^PPid:\s+(\d+)/m.exec(status)[1]);
+      const rollup = fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8');
+      resident.set(pid, Number((/^Pss:\s+(\d+)/m.exec(rollup) || [0, 0])[1]) * 1024);
+    } catch { /* gone meanwhile */ }
+  }
+  const root = String(browser.process().pid);
+  const ours = (pid) => { for (let at = pid; at && at !== '0'; at = parents.get(at)) if (at === root) return true; return false; };
+  return [...resident].filter(([pid]) => ours(pid)).reduce((sum, [, bytes]) => sum + bytes, 0);
+}
+
+test('sixteen pictures of 49 megapixels are all made into slides with the browser under 2 GB', { timeout: 300000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'large-'));
+  // 7000 by 7000 pixels, a few colours: a small file, a large picture.
+  const large = png(7000, 7000, (x, y) => [x >> 5 & 255, y >> 5 & 255, (x ^ y) >> 7 & 255]);
+  const files = Array.from({ length: 16 }, (_, i) => path.join(dir, `Large_${String(i + 1).padStart(2, '0')}.png`));
+  for (const file of files) fs.writeFileSync(file, large);
+  const { page, problems, close } = await openMaker();
+  const before = browserMemory();
+  let most = before;
+  const sampler = setInterval(() => { most = Math.max(most, browserMemory()); }, 100);
+  try {
+    await (await page.$('#choose-files')).uploadFile(...files);
+    await makerSettled(page);
+  } finally {
+    clearInterval(sampler);
+  }
+  const cards = await cardTexts(page);
+  assert.equal(cards.length, 16);
+  assert.deepEqual(cards.map((c) => c.state), files.map((_, i) => `Slide ${i + 1}`));
+  assert.ok(most < 2 * 1024 ** 3, `the browser's processes held ${(most / 1024 ** 3).toFixed(2)} GB at most ` +
+                                  `(${(before / 1024 ** 3).toFixed(2)} GB before)`);
   assert.deepEqual(problems, []);
   await close();
 });
@@ -403,8 +535,9 @@ test('a quiz opened from its files comes back as 20 cards and saves again byte f
   assert.equal(await page.$eval('#title', (e) => e.value), 'Twenty pictures');
   const cards = await cardTexts(page);
   assert.deepEqual(cards.map((c) => c.name), pictures.map((p) => p.name));
-  assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'raw');
+  assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'as saved');
   await makerSettled(page);
+  assert.equal((await cardTexts(page))[0].state, 'Slide 1 as saved: Replace to fit anew');
   await savesAsMade(page, downloaded, manifestQuiz);
 
   // "Share as one page" writes what lumora-slides page writes for those files.
@@ -431,8 +564,8 @@ test('slides without info lines beside slides with some get the tool\'s warning,
   };
   await clearInfo(4);
   await clearInfo(9);
-  const said = 'warning: slides 4 and 9 have no info text while the other 18 have some: ' +
-               'F1 on them shows an empty panel (give every slide info lines, or none)';
+  const said = 'warning: give slides 4 and 9 info lines like the other 18, or no slide any: ' +
+               'the Info button or F1 on them shows an empty panel';
   assert.equal(await warning(), said);
 
   // Saved all the same, and the tool's check of the saved files warns alike.
@@ -774,27 +907,23 @@ test('"Try it" plays the quiz in the real player, to the main menu as the replay
   await close();
 });
 
-test('from a file:// address the page makes a quiz in workers with no request beyond its own files', { timeout: 120000 }, async () => {
+test('from a file:// address the page makes a quiz in workers, tries it and shares it, with no request beyond its own files', { timeout: 120000 }, async () => {
   const dir = path.join(scratch, 'copy');
   fs.mkdirSync(dir);
   for (const file of fs.readdirSync(webBuild)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
   const own = 'file://' + encodeURI(dir) + '/';
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.evaluateOnNewDocument(pageHooks);
-  const problems = [], blocked = [];
-  page.on('pageerror', (error) => problems.push(error.message));
-  await page.setRequestInterception(true);
-  page.on('request', (request) => {
-    if (request.url().startsWith(own) || request.url().startsWith('data:') || request.url().startsWith('blob:'))
-      request.continue();
-    else {
-      blocked.push(request.url());
-      request.abort();
-    }
-  });
-  await page.goto(own + 'make.html');
-  await makerStarted(page);
+  const blocked = [];
+  const { page, problems, downloaded, close } = await openMaker(own + 'make.html', { beforeGoing: async (opening) => {
+    await opening.setRequestInterception(true);
+    opening.on('request', (request) => {
+      if (request.url().startsWith(own) || request.url().startsWith('data:') || request.url().startsWith('blob:'))
+        request.continue();
+      else {
+        blocked.push(request.url());
+        request.abort();
+      }
+    });
+  } });
   await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
   await setField(await page.$('#title'), 'Twenty pictures');
   await describe(page, pictures);
@@ -803,13 +932,24 @@ test('from a file:// address the page makes a quiz in workers with no request be
   assert.deepEqual(await page.evaluate(() => document.getElementById('notes').textContent), '');
   // The browser loads no worker from a file, so the page starts its own.
   assert.ok(await page.evaluate(() => window.lumoraWorkers.running) > 0, 'the slides were made on the page itself');
-  // The player cannot be reached from a file: Try it says so and closes.
+  // Try it plays the quiz as its one-file page, from what the maker page carries.
   await page.click('#try');
-  await page.waitForFunction(() => document.getElementById('notes').textContent.includes('served by a web server'));
-  assert.equal(await page.$eval('#overlay', (e) => e.hidden), true);
+  const frame = await (await page.waitForSelector('#overlay:not([hidden]) #player')).contentFrame();
+  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
+  await frame.waitForFunction(() => window.lumoraFrames.length > 0, { timeout: 30000 });
+  await page.click('#overlay-close');
+  // Share as one page writes the page lumora-slides page makes of the same files.
+  await page.click('#share');
+  const shared = (await downloaded(1))['Twenty_pictures.html'];
+  const tools = fs.mkdtempSync(path.join(scratch, 'page-'));
+  fs.copyFileSync(manifestQuiz.path, path.join(tools, 'Twenty_pictures.LUM'));
+  fs.copyFileSync(manifestQuiz.path + '.INF', path.join(tools, 'Twenty_pictures.LUM.INF'));
+  const made = tool('page', path.join(tools, 'Twenty_pictures.LUM'), '-o', path.join(tools, 'page.html'), '--player', webBuild);
+  assert.equal(made.status, 0, made.stderr);
+  assert.ok(shared.equals(fs.readFileSync(path.join(tools, 'page.html'))), 'the page differs from lumora-slides page');
   assert.deepEqual(blocked, []);
   assert.deepEqual(problems, []);
-  await context.close();
+  await close();
 });
 
 test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, every part labelled', { timeout: 120000 }, async () => {
@@ -819,7 +959,7 @@ test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, ever
   await setField(await page.$('#cards .name'), 'Old wooden pier at golden hour');
   await page.click('#cards .card details summary');
   await page.evaluate(axeSource);
-  for (const [width, height] of [[1280, 800], [1024, 768], [390, 844]]) {
+  for (const [width, height] of [[1280, 800], [1024, 768], [390, 844], [844, 390], [375, 667], [667, 375]]) {
     await page.setViewport({ width, height });
     const seen = await page.evaluate(async () => {
       const small = [...document.querySelectorAll('button, select, input[type=text], summary, a')]
@@ -842,4 +982,132 @@ test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, ever
   }
   assert.deepEqual(problems, []);
   await close();
+});
+
+// Phones upright and on their side, each with what its on-screen keyboard
+// leaves of the screen's height while a name is typed.
+const phones = [
+  { width: 375, height: 667, typing: 380 },
+  { width: 667, height: 375, typing: 180 },
+  { width: 390, height: 844, typing: 500 },
+  { width: 844, height: 390, typing: 190 },
+];
+
+// Where a card stands: its picture and name field against the box and the
+// screen, the page's own scroll, and whether the bar is shown.
+async function cardInView(page, index) {
+  return page.evaluate((i) => {
+    const inside = (r, box) => r.top >= box.top - 0.5 && r.bottom <= box.bottom + 0.5 && r.left >= box.left - 0.5 &&
+                               r.right <= box.right + 0.5;
+    const view = { top: 0, left: 0, bottom: window.visualViewport?.height ?? innerHeight, right: innerWidth };
+    const drop = document.getElementById('drop');
+    const card = document.querySelectorAll('#cards .card')[i];
+    const box = drop.getBoundingClientRect();
+    const parts = [card.querySelector('canvas'), card.querySelector('.name')].map((e) => e.getBoundingClientRect());
+    return {
+      cardFits: card.getBoundingClientRect().height <= drop.clientHeight,
+      inView: parts.every((r) => inside(r, box) && inside(r, view) && r.height > 0),
+      picture: Math.round(parts[0].width),
+      pageScrolls: scrollY !== 0 || document.documentElement.scrollHeight > innerHeight,
+      bar: document.getElementById('top').getClientRects().length > 0,
+    };
+  }, index);
+}
+
+test('on a phone a whole card is in view, and the card being named stays in view with the keyboard open', { timeout: 120000 }, async () => {
+  const { page, problems, close } = await openMaker();
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  for (const phone of phones) {
+    const size = `${phone.width}x${phone.height}`;
+    await page.setViewport({ width: phone.width, height: phone.height });
+    // Every card fits the box whole; the first is in view as the page opens.
+    await page.$eval('#drop', (drop) => { drop.scrollTop = 0; });
+    for (const i of [0, 19]) assert.ok((await cardInView(page, i)).cardFits, `${size}: card ${i + 1} is taller than the box`);
+    const opened = await cardInView(page, 0);
+    assert.ok(opened.inView && opened.bar && !opened.pageScrolls, `${size}: ${JSON.stringify(opened)}`);
+    assert.ok(opened.picture >= 160, `${size}: the picture is ${opened.picture} px wide`);
+    if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `phone-${size}.png`) });
+
+    // The keyboard opens for the name of a card far down the list.
+    await page.$eval('#drop', (drop) => { drop.scrollTop = drop.scrollHeight; });
+    await page.focus('#cards .card:nth-child(7) .name');
+    await page.setViewport({ width: phone.width, height: phone.typing });
+    await page.waitForSelector('#app.keyboard');
+    const typing = await cardInView(page, 6);
+    assert.ok(typing.inView && !typing.bar && !typing.pageScrolls, `${size} typing: ${JSON.stringify(typing)}`);
+    if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `phone-${size}-keyboard.png`) });
+
+    // It closes: the bar is back.
+    await page.setViewport({ width: phone.width, height: phone.height });
+    await page.$eval('#cards .card:nth-child(7) .name', (input) => input.blur());
+    await page.waitForSelector('#app:not(.keyboard)');
+  }
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('after one visit the served page reloads with the network cut, and Try it and Share as one page work', { timeout: 120000 }, async () => {
+  // A server of its own, stopped to cut the network.
+  const own = await startServer(webBuild, { headers: { 'Content-Security-Policy': StrictPolicy } });
+  const { page, problems, downloaded, close } = await openMaker(own.url + 'make.html');
+  await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 });
+  own.stop();
+  for (;;) {
+    try { await fetch(own.url); } catch { break; }
+    await new Promise((wake) => setImmediate(wake));
+  }
+  await page.reload();
+  await makerStarted(page);
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await page.click('#try');
+  const frame = await (await page.waitForSelector('#player')).contentFrame();
+  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
+  await frame.waitForFunction(() => window.lumoraFrames.length > 0, { timeout: 30000 });
+  await page.click('#overlay-close');
+  await page.click('#share');
+  const shared = (await downloaded(1))['Twenty_pictures.html'];
+  assert.ok(shared && shared.length > 0, 'no one-file page was saved');
+  assert.match(await page.$eval('#notes', (e) => e.textContent), /^Saved Twenty_pictures\.html/);
+  // The worker kept the pages' own files and nothing else.
+  const keptFiles = await page.evaluate(async () =>
+    (await (await caches.open('lumora-pages')).keys()).map((request) => new URL(request.url).pathname.slice(1)).sort());
+  // (The web build's folder holds the pages' files alone; the worker's own is the browser's to keep,
+  // and what the page carries for a file:// address a served page never loads.)
+  assert.deepEqual(keptFiles, fs.readdirSync(webBuild).filter((file) => !['offline.js', 'make-player.js'].includes(file)).sort());
+  assert.deepEqual(problems, []);
+  await close();
+});
+
+test('when Share as one page cannot have the player\'s files, it says whether the network, the server or the file is to blame', { timeout: 120000 }, async (t) => {
+  const cases = [
+    { name: 'the network', left: ['offline.js'], served: true, cut: true,
+      says: "Share as one page needs the player's files: index.html could not be fetched: the network or the web server did not answer" },
+    { name: 'the server', left: ['page.css', 'offline.js'], served: true, cut: false,
+      says: "Share as one page needs the player's files: the web server has no page.css beside this page (404" },
+    { name: 'the file', left: ['make-player.js'], served: false, cut: false,
+      says: "Share as one page needs the player's files: make-player.js is missing beside this page's file" },
+  ];
+  for (const c of cases) await t.test(c.name, async () => {
+    const dir = fs.mkdtempSync(path.join(scratch, 'without-'));
+    for (const file of fs.readdirSync(webBuild))
+      if (!c.left.includes(file)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
+    const own = c.served ? await startServer(dir, { headers: { 'Content-Security-Policy': StrictPolicy } }) : null;
+    const { page, close } = await openMaker(own ? own.url + 'make.html' : 'file://' + encodeURI(dir) + '/make.html');
+    await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+    await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+    if (c.cut) {
+      own.stop();
+      for (;;) {
+        try { await fetch(own.url); } catch { break; }
+        await new Promise((wake) => setImmediate(wake));
+      }
+    }
+    await page.click('#share');
+    await page.waitForFunction(() => document.getElementById('notes').textContent.startsWith('Share as one page needs'));
+    assert.ok((await page.$eval('#notes', (e) => e.textContent)).startsWith(c.says), await page.$eval('#notes', (e) => e.textContent));
+    await close();
+    if (own) own.stop();
+  });
 });

@@ -215,6 +215,30 @@ test('a quiz opened with the file picker replaces the one playing', async () => 
   await page.close();
 });
 
+test('a quiz picked while the sample is still on its way stays: the sample landing later does not replace it', async () => {
+  const quizFiles = onceMoreFiles();
+  const page = await browser.newPage();
+  const problems = [];
+  page.on('pageerror', (error) => problems.push(error.message));
+  // The sample's answer is held until the picked quiz has opened.
+  const held = [];
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    if (/\/SAMPLE\.LUM(\.INF)?$/.test(request.url())) held.push(request);
+    else request.continue();
+  });
+  await page.goto(server.url + 'index.html');
+  await page.waitForFunction(() => document.getElementById('open-file') !== null);
+  while (held.length < 2) await new Promise((wake) => setTimeout(wake, 20));
+  await (await page.$('#open-file')).uploadFile(quizFiles['Once More.LUM'], quizFiles['Once More.LUM.INF']);
+  await page.waitForFunction(() => document.title === 'Lumora - Flags Once More', { timeout: 30000 });
+  await Promise.all(held.map((request) => request.continue()));
+  await page.waitForNetworkIdle({ idleTime: 200 });
+  assert.equal(await page.evaluate(() => document.title), 'Lumora - Flags Once More');
+  assert.deepEqual(problems, []);
+  await page.close();
+});
+
 test('a broken slide file gives the program\'s own message and the page stays usable', async (t) => {
   const sample = fs.readFileSync(sampleFiles['SAMPLE.LUM']);
   const cases = [

@@ -16,7 +16,14 @@
 #include <emscripten/emscripten.h>
 
 #include "data/quiz_format.h"
+#include "decoders/exif.h"
+#ifdef LUMORA_MAKER_DECODERS
+#include "decoders/jpeg_picture.h"
+#include "decoders/png_picture.h"
+#include "decoders/webp_picture.h"
+#endif
 #include "picture/jpeg_markers.h"
+#include "pipeline/fit.h"
 #include "picture/on_black.h"
 #include "picture/picture.h"
 #include "picture/picture_kinds.h"
@@ -185,6 +192,21 @@ bool sizeFromHeader(const uint8_t* b, size_t n, uint32_t& width, uint32_t& heigh
     }
 }
 
+// Which way up a JPEG's camera stored it, from the EXIF block among the
+// markers before its frame: 1 to 8 (1 when it does not say), or 0 for a
+// file that is no JPEG.
+int jpegOrientation(const uint8_t* b, size_t n) {
+    if (n < 3 || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF) return 0;
+    size_t at = 2;
+    JpegSegment segment;
+    while (nextJpegSegment(b, n, at, segment) && segment.whole) {
+        if (isJpegFrame(segment.marker)) return 1; // the pixels start: no EXIF block before them
+        if (segment.marker == 0xE1 && segment.size >= 6 && std::memcmp(segment.data, "Exif\0\0", 6) == 0)
+            return exifOrientation(segment.data, segment.size);
+    }
+    return 1;
+}
+
 // A PNG's pixel shape as its pHYs chunk (before the pixels) gives it, with
 // the size from its header; false when the bytes hold no such chunk.
 bool pngPixelShape(const uint8_t* b, size_t n, uint32_t& width, uint32_t& height, uint32_t& across, uint32_t& down) {
@@ -244,6 +266,9 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_picture_problem(double bytes, int width,
                     " megapixels); pictures of up to 50 megapixels are taken: save a smaller copy");
     return give("");
 }
+
+// The most pixels a picture may have.
+EMSCRIPTEN_KEEPALIVE double lumora_pixel_limit() { return MakerPicturePixels; }
 
 // The picture's size from the first bytes of its file, or "" with
 // `size` [0, 0] when they do not say; then as lumora_picture_problem.
@@ -342,6 +367,95 @@ EMSCRIPTEN_KEEPALIVE void lumora_picture_band(int firstRow, int rows) {
     size_t width = static_cast<size_t>(picture.width);
     size_t count = std::min({static_cast<size_t>(rows), static_cast<size_t>(picture.height - firstRow), band.size() / 4 / width});
     pixelsOnBlack(band.data(), 4, count * width, picture.rgb.data() + static_cast<size_t>(firstRow) * width * 3);
+}
+
+// The kinds of picture the module decodes itself, with the tool's decoders,
+// so that orientation, colour profiles and JPEG's decoding are the tool's;
+// the browser decodes the others (all of them, in a module built without).
+using Decoder = bool (*)(const std::vector<uint8_t>&, Picture&, std::string&, const PictureLimits&);
+Decoder decoderFor([[maybe_unused]] const std::vector<uint8_t>& bytes) {
+#ifdef LUMORA_MAKER_DECODERS
+    switch (pictureKindOf(bytes)) {
+    case PictureKind::Jpeg: return loadJpeg;
+    case PictureKind::Png: return loadPng;
+    case PictureKind::Webp: return loadWebp;
+    default: return nullptr;
+    }
+#else
+    return nullptr;
+#endif
+}
+
+std::vector<uint8_t> file; // the picture file the module decodes
+
+// 1 when the module decodes a picture whose file starts with these bytes
+// (lumora_file_start and lumora_decode_file), 0 when the browser does.
+EMSCRIPTEN_KEEPALIVE int lumora_module_decodes(const uint8_t* bytes, int count) {
+    return decoderFor(std::vector<uint8_t>(bytes, bytes + std::max(count, 0))) ? 1 : 0;
+}
+
+// The place for a picture file of `bytes` bytes, whose header says it is
+// `width` by `height` pixels, or null when there is not the memory to
+// decode it (lumora_make_slide then says so).
+EMSCRIPTEN_KEEPALIVE uint8_t* lumora_file_start(double bytes, int width, int height) {
+    picture = Picture{};
+    std::vector<uint8_t>().swap(band);
+    std::vector<uint8_t>().swap(file);
+    pictureProblem = lumora_picture_problem(bytes, width, height);
+    if (!pictureProblem.empty()) return nullptr;
+    // A decoder holds the file, its samples (four a pixel for CMYK) and the
+    // upright picture at once; running out of memory in a vector would end
+    // the module: ask first.
+    size_t size = static_cast<size_t>(bytes);
+    size_t pixels = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1));
+    void* room = std::malloc(size + pixels * 10);
+    if (!room) {
+        pictureProblem = "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
+        return nullptr;
+    }
+    std::free(room);
+    file.resize(size);
+    return file.data();
+}
+
+// Decodes the file given to lumora_file_start into the picture to make a
+// slide of: "" when done, else why not, in the tool's words.
+EMSCRIPTEN_KEEPALIVE const char* lumora_decode_file() {
+    if (!pictureProblem.empty()) return give(pictureProblem);
+    Decoder decode = decoderFor(file);
+    std::string error = "not a picture the module decodes";
+    bool decoded = decode && decode(file, picture, error, PictureLimits{});
+    std::vector<uint8_t>().swap(file);
+    if (!decoded) {
+        picture = Picture{};
+        return give(error);
+    }
+    return give("");
+}
+
+// The decoded picture's size, upright.
+EMSCRIPTEN_KEEPALIVE int lumora_picture_width() { return picture.width; }
+EMSCRIPTEN_KEEPALIVE int lumora_picture_height() { return picture.height; }
+
+// 1 when the first bytes of a picture's file say it is stored turned or
+// mirrored (an EXIF orientation but 1: a JPEG's, a PNG's eXIf chunk, or a
+// WebP that carries EXIF at all, as its block may come after the pixels).
+// The browser turns such a picture, but a video frame of it holds the
+// pixels as stored: the page reads it through a canvas.
+EMSCRIPTEN_KEEPALIVE int lumora_header_turned(const uint8_t* bytes, int count) {
+    size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    if (jpegOrientation(bytes, n) > 1) return 1;
+    if (n >= 21 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBPVP8X", 8) == 0)
+        return bytes[20] & 0x08 ? 1 : 0;
+    if (n < 8 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0) return 0;
+    for (size_t at = 8; at + 8 <= n;) {
+        size_t length = bigEndian(bytes + at, 4);
+        const uint8_t* type = bytes + at + 4;
+        if (length > n - at - 8 || std::memcmp(type, "IDAT", 4) == 0) return 0;
+        if (std::memcmp(type, "eXIf", 4) == 0) return exifOrientation(bytes + at + 8, length) > 1 ? 1 : 0;
+        at += 12 + length;
+    }
+    return 0;
 }
 
 // Fits the started picture and makes its slide: a 768-byte palette and 160

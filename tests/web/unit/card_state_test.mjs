@@ -18,11 +18,13 @@ test('a card offers raw only for a picture of the slide\'s size, and nothing but
   for (const { label, card, offered } of cases) assert.deepEqual(offeredFits(4, raw, card, slide), offered, label);
 });
 
-test('the line under a card: its problem first, then whether it is left out, made, being made or waiting', () => {
+test('the line under a card: its problem first, then whether it is left out, made (as saved), being made or waiting', () => {
   const cases = [
     [{ problem: 'too small', slide: true, working: false }, 20, true, 'too small'],
     [{ problem: '', slide: true, working: false }, 20, true, 'Slide 21: left out'],
     [{ problem: '', slide: true, working: false }, 0, false, 'Slide 1'],
+    [{ problem: '', slide: true, working: false, asSaved: true }, 2, false, 'Slide 3 as saved: Replace to fit anew'],
+    [{ problem: '', slide: true, working: false, asSaved: true }, 20, true, 'Slide 21: left out'],
     [{ problem: '', slide: null, working: true }, 4, false, 'Making the slide...'],
     [{ problem: '', slide: null, working: false }, 4, false, 'Waiting...'],
   ];

@@ -16,14 +16,16 @@ export function offeredFits(fitCount, rawFit, card, slide) {
 }
 
 /**
- * The line under a card's slide.
- * @param {{ problem: string, slide: unknown, working: boolean }} card
+ * The line under a card's slide. A slide of an opened quiz is kept as saved,
+ * with no picture here to fit again, and says so.
+ * @param {{ problem: string, slide: unknown, working: boolean, asSaved?: boolean }} card
  * @param {number} index from 0
  * @param {boolean} leftOut past the quiz's slides
  */
 export function stateText(card, index, leftOut) {
   if (card.problem) return card.problem;
   if (leftOut) return `Slide ${index + 1}: left out`;
+  if (card.slide && card.asSaved) return `Slide ${index + 1} as saved: Replace to fit anew`;
   if (card.slide) return `Slide ${index + 1}`;
   return card.working ? 'Making the slide...' : 'Waiting...';
 }

@@ -170,7 +170,12 @@ function renderCard(card, item, i, count) {
   fit.value = String(card.fit);
   const offered = offeredFits(shape.fits.length, shape.rawFit, { pictured: !!card.source, width: card.width, height: card.height },
                               { width: shape.slideWidth, height: shape.slideHeight });
-  for (const option of fit.options) option.disabled = !offered[Number(option.value)];
+  for (const option of fit.options) {
+    option.disabled = !offered[Number(option.value)];
+    // Raw, for a slide with no picture here, is the slide as it was saved.
+    const named = shape.fits[Number(option.value)];
+    option.text = !card.source && Number(option.value) === shape.rawFit ? 'as saved' : named;
+  }
   fit.disabled = !card.source;
   /** @type {HTMLButtonElement} */ (within(item, '.crop')).disabled = !card.source || !card.width || !!card.problem;
   const look = within(item, '.look');
@@ -186,7 +191,8 @@ function renderCard(card, item, i, count) {
   const progress = /** @type {HTMLProgressElement} */ (within(item, 'progress')), state = within(item, '.state');
   progress.hidden = pictured || !!card.problem;
   if (card.working) progress.removeAttribute('value'); else progress.value = 0;
-  state.textContent = stateText({ problem: card.problem, slide: pictured, working: card.working }, i, leftOut);
+  state.textContent = stateText({ problem: card.problem, slide: pictured, working: card.working, asSaved: !card.source },
+                                i, leftOut);
   state.classList.toggle('wrong', !!card.problem || leftOut);
   within(item, '.grab').setAttribute('aria-label', `Move slide ${i + 1}: drag it, or Space to pick it up`);
   /** @type {HTMLButtonElement} */ (within(item, '.up')).disabled = i === 0;

@@ -5,8 +5,10 @@
 import { addFiles, render, restoreCards, setTitle, showBusy, startMakingSlides } from './cards.js';
 import { startMaker } from './maker-module.js';
 import { offerPrinting } from './printing.js';
+import { keepForOffline } from './offline.js';
 import { offerSaving } from './saving.js';
 import { openStore } from './store.js';
+import { fitToViewport } from './viewport.js';
 
 const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
@@ -69,9 +71,11 @@ async function start() {
   offerSaving();
   offerPrinting();
   takePictures();
+  fitToViewport();
   await openStore(showBusy);
   await restoreCards();
   render();
+  keepForOffline();
   $('app').removeAttribute('aria-busy'); // started: the page takes pictures
 }
 

@@ -3,6 +3,7 @@
 import { clearCards, hasCards, openedCards } from './cards.js';
 import { bytesAt, number, quizShape, text, withBytes } from './maker-module.js';
 import { note } from './notes.js';
+import { fromFile, playerFiles } from './player-files.js';
 import { title } from './quiz.js';
 
 const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
@@ -43,30 +44,32 @@ function save() {
   note([`Saved ${files.name}` + (files.info ? ` and ${files.infoName}` : ' (no info lines, so no info file)')]);
 }
 
-// "Share as one page": the player's own files fetched from beside this
-// page and written into one file with the quiz, as lumora-slides page does.
-async function share() {
-  const files = quizFiles();
-  if (!files) return;
+/**
+ * The one-file page that plays the quiz, made as lumora-slides page makes
+ * it of the player's own files; null, with the reason noted, when it cannot be.
+ * @param {string} purpose the button's words, for the note
+ * @returns {Promise<{ name: string, bytes: Uint8Array<ArrayBuffer> } | null>}
+ */
+async function onePage(purpose) {
   const names = Array.from({ length: number('lumora_player_file_count') }, (_, i) => text('lumora_player_file_name', i));
-  let parts;
-  try {
-    parts = await Promise.all(names.map(async (part) => {
-      const response = await fetch(part);
-      if (!response.ok) throw new Error(`${part}: ${response.status} ${response.statusText}`);
-      return new Uint8Array(await response.arrayBuffer());
-    }));
-  } catch (error) {
-    note([`The one-file page needs the player's files beside this page, from a web server (${error instanceof Error ? error.message : error}); ` +
-          'save the quiz and use lumora-slides page instead']);
-    return;
+  const parts = await playerFiles(names);
+  if (parts instanceof Error) {
+    note([`${purpose} needs the player's files: ${parts.message} (or save the quiz and use lumora-slides page)`]);
+    return null;
   }
   parts.forEach((bytes, i) => withBytes(bytes, (at) => number('lumora_set_player_file', i, at, bytes.length)));
   const problem = text('lumora_make_page');
-  if (problem) { note([problem]); return; }
-  const name = text('lumora_page_file_name');
-  download(bytesAt(number('lumora_page_data'), number('lumora_page_size')), name, 'text/html');
-  note([`Saved ${name}: one page that plays the quiz anywhere, even from a mail`]);
+  if (problem) { note([problem]); return null; }
+  return { name: text('lumora_page_file_name'), bytes: bytesAt(number('lumora_page_data'), number('lumora_page_size')) };
+}
+
+// "Share as one page": the quiz and the player in one file.
+async function share() {
+  if (!quizFiles()) return;
+  const page = await onePage('Share as one page');
+  if (!page) return;
+  download(page.bytes, page.name, 'text/html');
+  note([`Saved ${page.name}: one page that plays the quiz anywhere, even from a mail`]);
 }
 
 // "Try it": the real player in an overlay, handed the quiz as if opened there.
@@ -74,6 +77,7 @@ const overlay = $('overlay'), player = /** @type {HTMLIFrameElement} */ ($('play
 function tryIt() {
   const files = quizFiles();
   if (!files) return;
+  if (fromFile()) { tryOnePage(); return; }
   overlay.hidden = false;
   $('app').inert = true; // the page behind takes no focus or clicks while the quiz is tried
   player.onload = () => {
@@ -81,9 +85,7 @@ function tryIt() {
     const input = doc && /** @type {HTMLInputElement | null} */ (doc.getElementById('open-file'));
     if (!doc || !input) {
       closeOverlay();
-      note([doc ? 'Try it needs the player page (index.html) beside this one' :
-        'Try it needs this page served by a web server: opened from a file, the browser keeps the player ' +
-        'apart from it (save the quiz and play it in the game, or open the page from a web server)']);
+      note(['Try it needs the player page (index.html) beside this one on the web server']);
       return;
     }
     const makeLink = doc.getElementById('make-link'); // the maker is this page, behind the player
@@ -97,10 +99,21 @@ function tryIt() {
   };
   player.src = 'index.html';
 }
+// Opened from a file the browser keeps the player's page apart from this
+// one, so the quiz is tried as its one-file page, which carries it.
+async function tryOnePage() {
+  const page = await onePage('Try it');
+  if (!page) return;
+  overlay.hidden = false;
+  $('app').inert = true;
+  player.onload = null;
+  player.src = URL.createObjectURL(new Blob([page.bytes], { type: 'text/html' }));
+}
 function closeOverlay() {
   overlay.hidden = true;
   $('app').inert = false;
   player.onload = null;
+  if (player.src.startsWith('blob:')) URL.revokeObjectURL(player.src);
   player.src = 'about:blank';
   $('try').focus();
 }

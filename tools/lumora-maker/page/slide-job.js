@@ -1,8 +1,10 @@
 // Fitting and quantising a picture: the slow part, run in a worker so that
 // the page never freezes, one slide at a time (or on the page itself where
-// no worker starts). The browser decodes the picture upright and in sRGB;
+// no worker starts). The browser decodes the picture upright and in sRGB (a
+// module built with the tool's decoders decodes JPEG, PNG and WebP itself);
 // transparent parts lie on black; the module fits and quantises it.
 import { intoBytes, memory, number, quizShape, text, withBytes } from './maker-module.js';
+import { decodeInModule } from './module-decode.js';
 
 /**
  * @typedef {object} SlideJob
@@ -34,19 +36,25 @@ const tooMany = (width, height) => text('lumora_picture_problem', 0, width, heig
 
 /**
  * What the file's first bytes say, before anything is decoded: the
- * picture's size, checked, whether its pixels have a slide's shape, and
- * whether it can be transparent; and the first of them, should the browser
- * not decode it.
+ * picture's size, checked, whether its pixels have a slide's shape, whether
+ * it can be transparent and whether the module decodes it; and the first of
+ * them, should the browser not decode it.
  * @param {Blob} blob
  */
 async function fromHeader(blob) {
   const head = new Uint8Array(await blob.slice(0, 1 << 19).arrayBuffer());
-  return withBytes(head, (at) => withBytes(new Uint8Array(8), (size) => ({
-    problem: text('lumora_header_problem', at, head.length, size),
-    slidePixels: number('lumora_slide_pixel_shape', at, head.length),
-    opaque: number('lumora_header_opaque', at, head.length),
-    head: head.subarray(0, 4096),
-  })));
+  return withBytes(head, (at) => withBytes(new Uint8Array(8), (size) => {
+    const problem = text('lumora_header_problem', at, head.length, size);
+    const [width, height] = new Int32Array(memory().buffer.slice(size, size + 8));
+    return {
+      problem, width, height,
+      slidePixels: number('lumora_slide_pixel_shape', at, head.length),
+      opaque: number('lumora_header_opaque', at, head.length),
+      inModule: number('lumora_module_decodes', at, head.length) === 1,
+      turned: number('lumora_header_turned', at, head.length) === 1,
+      head: head.subarray(0, 4096),
+    };
+  }));
 }
 
 /**
@@ -62,16 +70,18 @@ function unreadable(head, error) {
  * megabyte) at a time, so that the whole picture is never held twice: copied
  * from a video frame of it straight into the module's memory where the
  * browser can, else read back from a canvas (there laid on black already).
- * @param {ImageBitmap} bitmap
+ * A video frame of a turned photograph holds its pixels as the camera
+ * stored them, not turned: the canvas, which draws it turned, reads those.
+ * @param {ImageBitmap} bitmap @param {boolean} turned
  */
-async function readPicture(bitmap) {
+async function readPicture(bitmap, turned) {
   const width = bitmap.width, height = bitmap.height;
   const bandRows = Math.max(1, Math.floor((1 << 18) / width));
   const band = number('lumora_picture_start', width, height, bandRows);
   if (!band) return; // for want of memory: the module says so when asked for the slide
   /** @param {number} y @param {number} rows */
   const take = (y, rows) => number('lumora_picture_band', y, rows);
-  if (typeof VideoFrame === 'function') {
+  if (typeof VideoFrame === 'function' && !turned) {
     let frame;
     try {
       frame = new VideoFrame(bitmap, { timestamp: 0 });
@@ -103,6 +113,28 @@ async function readPicture(bitmap) {
 }
 
 /**
+ * The picture decoded by the browser into the module's picture: its size,
+ * upright, or why there is none.
+ * @param {Blob} blob
+ * @param {{ opaque: number, turned: boolean, head: Uint8Array<ArrayBuffer> }} header
+ * @returns {Promise<{ width: number, height: number } | { problem: string }>}
+ */
+async function decodeInBrowser(blob, header) {
+  let bitmap;
+  try {
+    // Colours apart from alpha, as the module lays them on black.
+    bitmap = await createImageBitmap(blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default',
+                                            premultiplyAlpha: header.opaque ? 'default' : 'none' });
+  } catch (error) {
+    return { problem: unreadable(header.head, error) };
+  }
+  const width = bitmap.width, height = bitmap.height;
+  if (!tooMany(width, height)) await readPicture(bitmap, header.turned);
+  bitmap.close();
+  return { width, height };
+}
+
+/**
  * The slide of a picture, or why there is none.
  * @param {SlideJob} job
  * @returns {Promise<SlideResult>}
@@ -114,22 +146,12 @@ export async function makeSlide(job) {
   if (header.problem) return { problem: header.problem, refused: true };
   // A slide exported as it is goes in raw, unless the maker chose its fit.
   const fit = header.slidePixels && !job.fitChosen ? quizShape().rawFit : job.fit;
-  let bitmap;
-  try {
-    // Colours apart from alpha, as the module lays them on black.
-    bitmap = await createImageBitmap(job.blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default',
-                                                premultiplyAlpha: header.opaque ? 'default' : 'none' });
-  } catch (error) {
-    return { problem: unreadable(header.head, error), refused: true };
-  }
-  const width = bitmap.width, height = bitmap.height;
+  const decoded = header.inModule ? await decodeInModule(job.blob, header.width, header.height)
+                                   : await decodeInBrowser(job.blob, header);
+  if ('problem' in decoded) return { problem: decoded.problem, refused: true };
+  const { width, height } = decoded;
   const problem = tooMany(width, height) || text('lumora_fit_problem', width, height, fit);
-  if (problem) {
-    bitmap.close();
-    return { problem, width, height, fit, refused: !!tooMany(width, height) };
-  }
-  await readPicture(bitmap);
-  bitmap.close();
+  if (problem) return { problem, width, height, fit, refused: !!tooMany(width, height) };
   let why = '';
   // Not started for want of memory: the module says so.
   const slide = intoBytes(quizShape().slideBytes, (output) => {

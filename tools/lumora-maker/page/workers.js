@@ -4,6 +4,7 @@
 /* global createMaker -- lumora-maker.js, loaded before the page's script */
 import workerProgram from 'worker-program';
 import { workerCount } from './card-state.js';
+import { picturePixels } from './picture-size.js';
 import { makeSlide } from './slide-job.js';
 
 /** @typedef {import('./slide-job.js').SlideJob} SlideJob */
@@ -18,18 +19,28 @@ import { makeSlide } from './slide-job.js';
  * @property {boolean} fitChosen
  * @property {import('./slide-job.js').Part} part
  * @property {boolean} working a worker is making its slide
+ * @property {number} [pixels] its picture's, read from the header of `sized`
+ * @property {Blob} [sized] the picture whose pixels those are
+ * @property {Blob} [sizing] the picture whose header is being read
  */
 /**
  * @typedef {object} Slot
  * @property {Worker | null} worker null: the page makes this slot's slides itself
  * @property {Pictured | null} card the one it is making a slide of
  * @property {boolean} used it has made a slide since it started
+ * @property {number} held the pixels of its last picture, whose memory it keeps
  */
 
 const WorkerCount = workerCount(navigator.hardwareConcurrency, 'deviceMemory' in navigator ? Number(navigator.deviceMemory) : undefined);
 // A worker keeps the memory of its last photograph, so a few seconds after
 // the last slide is made each is replaced by a fresh one.
 const RestAfter = 5000;
+// The decoded pixels all the workers may hold at once: a picture being made
+// costs about 10 bytes a pixel (the browser's bitmap, the module's copy and
+// its band), so that whatever is dropped the page stays well under 2 GB in
+// all its processes. A picture is held back until it fits; one alone always
+// goes.
+const PixelBudget = 120e6;
 
 /** @type {Slot[]} */
 const slots = [];
@@ -66,7 +77,7 @@ function startWorker(slot) {
   slot.worker.onerror = (event) => { // this worker cannot run: its card goes to another, or to the page
     event.preventDefault();
     slots.splice(slots.indexOf(slot), 1);
-    if (!slots.length) slots.push({ worker: null, card: null, used: false });
+    if (!slots.length) slots.push({ worker: null, card: null, used: false, held: 0 });
     if (slot.card) waiting.unshift(slot.card);
     pump();
   };
@@ -75,12 +86,48 @@ function startWorker(slot) {
 
 /** Idle workers that have made a slide are replaced by fresh ones. */
 function rest() {
-  for (const slot of slots) {
-    if (!slot.worker || slot.card || !slot.used) continue; // a fresh worker holds nothing yet
-    slot.worker.terminate();
-    slot.used = false;
-    if (!startWorker(slot)) slot.worker = null; // the page makes this slot's slides itself
+  for (const slot of slots) if (!slot.card) restSlot(slot);
+}
+
+/** An idle worker that has made a slide is replaced by a fresh one. @param {Slot} slot */
+function restSlot(slot) {
+  if (!slot.worker || !slot.used) return; // a fresh worker holds nothing yet
+  slot.worker.terminate();
+  slot.used = false;
+  slot.held = 0;
+  if (!startWorker(slot)) slot.worker = null; // the page makes this slot's slides itself
+}
+
+/** The pixels the workers hold now, but `slot`'s. @param {Slot} slot */
+const heldBesides = (slot) => slots.reduce((sum, other) => sum + (other === slot ? 0 : other.held), 0);
+
+/**
+ * Whether the next waiting card may go to `slot` now: its picture's size is
+ * known and it fits in what the workers hold, once idle ones let theirs go.
+ * @param {Slot} slot @param {Pictured} card
+ */
+function fits(slot, card) {
+  if (card.pixels === undefined || card.sized !== card.source) {
+    if (card.source) sizeOf(card, card.source);
+    return false;
   }
+  const pixels = card.pixels;
+  if (heldBesides(slot) + pixels <= PixelBudget) return true;
+  for (const idle of slots) if (idle !== slot && !idle.card) restSlot(idle);
+  return heldBesides(slot) + pixels <= PixelBudget || !slots.some((other) => other.card);
+}
+
+/** Reads the card's picture's size, then hands out cards again. @param {Pictured} card @param {Blob} source */
+function sizeOf(card, source) {
+  if (card.sizing === source) return;
+  card.sizing = source;
+  picturePixels(source).catch(() => 0).then((pixels) => {
+    card.sizing = undefined;
+    if (card.source !== source) return;
+    card.pixels = pixels;
+    card.sized = source;
+    pump();
+  });
 }
 
 /**
@@ -98,10 +145,12 @@ function pump() {
   for (const slot of slots) {
     if (slot.card) continue;
     let card;
-    while ((card = waiting.shift()) && (!stillWanted(card) || !card.source));
-    if (!card || !card.source) break;
+    while ((card = waiting[0]) && (!stillWanted(card) || !card.source)) waiting.shift();
+    if (!card || !card.source || !fits(slot, card)) break;
+    waiting.shift();
     slot.card = card;
     slot.used = true;
+    slot.held = card.pixels || 0;
     card.working = true;
     /** @type {SlideJob} */
     const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit, fitChosen: card.fitChosen, part: card.part };
@@ -126,11 +175,11 @@ export function startWorkers(hooks) {
   changed = hooks.changed;
   for (let i = 0; i < WorkerCount; ++i) {
     /** @type {Slot} */
-    const slot = { worker: null, card: null, used: false };
+    const slot = { worker: null, card: null, used: false, held: 0 };
     if (!startWorker(slot)) break;
     slots.push(slot);
   }
-  if (!slots.length) slots.push({ worker: null, card: null, used: false });
+  if (!slots.length) slots.push({ worker: null, card: null, used: false, held: 0 });
 }
 
 /**

@@ -197,9 +197,48 @@ bool sameIgnoringCase(const std::string& a, const std::string& b) {
            });
 }
 
+// How many letters, ignoring case, must be added, dropped or changed to turn
+// one name into the other.
+size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<size_t> row(b.size() + 1);
+    for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        size_t diagonal = row[0];
+        row[0] = i;
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t above = row[j];
+            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (same ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+// The one name in `folder` nearest to `part`: the same but for letter case,
+// else the only one a slip of at most two letters away (and less than half
+// the name); "" when there is none or several are as near.
+std::string nearestName(const std::filesystem::path& folder, const std::string& part) {
+    const size_t reach = std::min<size_t>(2, (part.size() - 1) / 2);
+    std::string best;
+    size_t bestDistance = reach + 1;
+    bool tied = false;
+    std::error_code code;
+    for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, code), end; !code && it != end;
+         it.increment(code)) {
+        std::string name = it->path().filename().string();
+        if (sameIgnoringCase(name, part)) return name;
+        size_t distance = editDistance(name, part);
+        if (distance < bestDistance) best = name, bestDistance = distance, tied = false;
+        else if (distance == bestDistance) tied = true;
+    }
+    return tied ? "" : best;
+}
+
 // The path as the manifest would write it, each missing part replaced by the
-// one in its folder that differs only in letter case; "" when there is none.
-std::string pathByCase(const Manifest& manifest, const std::string& written) {
+// nearest name in its folder; "" when some part has none.
+std::string nearestPath(const Manifest& manifest, const std::string& written) {
     namespace fs = std::filesystem;
     fs::path relative(written), found = relative.is_absolute() ? relative.root_path() : fs::path();
     fs::path base = relative.is_absolute() || manifest.folder.empty() ? fs::path() : fs::path(manifest.folder);
@@ -208,13 +247,9 @@ std::string pathByCase(const Manifest& manifest, const std::string& written) {
         std::error_code code;
         fs::path next = found / part;
         if (!fs::exists(base / next, code)) {
-            fs::path folder = base / found;
-            bool matched = false;
-            for (fs::directory_iterator it(folder.empty() ? "." : folder, code), end; !code && it != end && !matched;
-                 it.increment(code))
-                if (sameIgnoringCase(it->path().filename().string(), part.string()))
-                    next = found / it->path().filename(), matched = changed = true;
-            if (!matched) return "";
+            std::string near = part.empty() ? "" : nearestName(base / found, part.string());
+            if (near.empty()) return "";
+            next = found / near, changed = true;
         }
         found = next;
     }
@@ -225,8 +260,8 @@ std::string pathByCase(const Manifest& manifest, const std::string& written) {
 
 std::string pictureMistake(const Manifest& manifest, const ManifestSlide& slide, const std::string& error) {
     std::string why = inQuotes(slide.picture) + ": " + error;
-    std::string byCase = error == "no such picture file" ? pathByCase(manifest, slide.picture) : "";
-    return byCase.empty() ? why : why + "; did you mean " + byCase + "?";
+    std::string near = error == "no such picture file" ? nearestPath(manifest, slide.picture) : "";
+    return near.empty() ? why : why + "; did you mean " + inQuotes(near) + "?";
 }
 
 std::vector<std::string> manifestWarnings(const Manifest& manifest) {

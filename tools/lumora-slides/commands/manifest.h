@@ -67,11 +67,12 @@ std::vector<std::string> shownMistakes(const Manifest& manifest);
 // The same on standard error.
 void printMistakes(const Manifest& manifest);
 // A picture that cannot be read: its quoted path and why; a path that exists
-// but for letter case gets "did you mean photos/kite.jpg?".
+// but for letter case or a slip of a letter or two gets
+// `did you mean "photos/kite.jpg"?`.
 std::string pictureMistake(const Manifest& manifest, const ManifestSlide& slide, const std::string& error);
 
 // What a sound manifest still does that players would notice: some slides
-// with info text and others without (F1 shows them an empty panel).
+// with info text and others without (Info or F1 shows them an empty panel).
 std::vector<std::string> manifestWarnings(const Manifest& manifest);
 
 std::string picturePath(const Manifest& manifest, const ManifestSlide& slide);

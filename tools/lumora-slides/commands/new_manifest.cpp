@@ -1,5 +1,5 @@
-// new: a manifest to edit from a folder of pictures, one slide each in name
-// order, each named after its file. Every text is checked as make checks it,
+// new: a manifest to edit from a folder of pictures and the folders in it,
+// one slide each in a file manager's order, each named after its file. Every text is checked as make checks it,
 // and a line make would refuse gets a comment above it that says why.
 #include <algorithm>
 #include <cctype>
@@ -47,6 +47,52 @@ std::string shellWord(const std::string& path) {
     return out + "'";
 }
 
+// The pictures of `folder` and of the folders in it, in a file manager's
+// order: its folders first, then its files, each in name order. A file or
+// folder left out is named on standard error with why; false when `folder`
+// cannot be read (`code` says why).
+bool collectPictures(const fs::path& folder, std::vector<fs::path>& pictures, std::error_code& code) {
+    std::vector<fs::path> folders, files;
+    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
+        std::string file = it->path().filename().string();
+        std::error_code kind;
+        if (file.empty() || file[0] == '.') continue;
+        if (file.find_first_of("\r\n") != std::string::npos) {
+            std::fprintf(stderr, "lumora-slides: left out a file whose name holds a line break: rename it\n");
+        } else if (std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+            // It would carry a terminal command into the manifest, and on into every message naming it.
+            std::fprintf(stderr, "lumora-slides: left out %s: its name holds a control character; rename it\n",
+                         inQuotes(it->path().string()).c_str());
+        } else if (it->is_directory(kind)) {
+            if (it->is_symlink(kind))
+                // A link may lead back up the tree, or out of it.
+                std::fprintf(stderr, "lumora-slides: left out the folder %s: it is a link to a folder; copy its pictures in\n",
+                             inQuotes(it->path().string()).c_str());
+            else
+                folders.push_back(it->path());
+        } else if (!it->is_regular_file(kind)) {
+            continue;
+        } else if (hasPictureFileName(file)) {
+            files.push_back(it->path());
+        } else if (hasRefusedFileName(file)) {
+            std::fprintf(stderr, "lumora-slides: left out %s: lumora-slides cannot read it; save it as JPEG or PNG\n",
+                         inQuotes(it->path().string()).c_str());
+        }
+    }
+    if (code) return false;
+    auto byName = [](const fs::path& a, const fs::path& b) { return inNameOrder(a.filename().string(), b.filename().string()); };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    for (const fs::path& inner : folders) {
+        std::error_code innerCode;
+        if (!collectPictures(inner, pictures, innerCode))
+            std::fprintf(stderr, "lumora-slides: left out the folder %s: %s\n", inQuotes(inner.string()).c_str(),
+                         innerCode.message().c_str());
+    }
+    pictures.insert(pictures.end(), files.begin(), files.end());
+    return true;
+}
+
 int fail(const std::string& what) {
     std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
     return 1;
@@ -60,28 +106,10 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
         return fail("cannot read the folder " + inQuotes(folder) + ": " +
                     (fs::exists(folder, code) ? "it is not a folder" : "no such folder"));
     std::vector<fs::path> pictures;
-    for (fs::directory_iterator it(folder, code), end; !code && it != end; it.increment(code)) {
-        std::string file = it->path().filename().string();
-        if (file.empty() || file[0] == '.' || !it->is_regular_file(code)) continue;
-        if (file.find_first_of("\r\n") != std::string::npos) {
-            std::fprintf(stderr, "lumora-slides: left out a file whose name holds a line break: rename it\n");
-        } else if (std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-            // It would carry a terminal command into the manifest, and on into every message naming it.
-            std::fprintf(stderr, "lumora-slides: left out %s: its name holds a control character; rename it\n",
-                         inQuotes(it->path().string()).c_str());
-        } else if (hasPictureFileName(file)) {
-            pictures.push_back(it->path());
-        } else if (hasRefusedFileName(file)) {
-            std::fprintf(stderr, "lumora-slides: left out %s: lumora-slides cannot read it; save it as JPEG or PNG\n",
-                         inQuotes(it->path().string()).c_str());
-        }
-    }
-    if (code) return fail("cannot read the folder " + inQuotes(folder) + ": " + code.message());
+    if (!collectPictures(folder, pictures, code)) return fail("cannot read the folder " + inQuotes(folder) + ": " + code.message());
     if (pictures.empty())
         return fail(inQuotes(folder) + " holds no pictures (" + pictureKindList(".shapes files") + "); "
                     "put the quiz's 20 pictures in it");
-    std::sort(pictures.begin(), pictures.end(),
-              [](const fs::path& a, const fs::path& b) { return inNameOrder(a.filename().string(), b.filename().string()); });
 
     InputFiles inputs;
     for (const fs::path& picture : pictures) inputs.add(picture.string(), "a picture of the folder");

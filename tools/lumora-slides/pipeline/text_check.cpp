@@ -36,7 +36,8 @@ std::string slideList(const std::vector<size_t>& indices) {
 std::string missingInfoWarning(const std::vector<size_t>& without, size_t slides) {
     if (without.empty() || without.size() >= slides) return "";
     size_t with = slides - without.size();
-    return slideList(without) + (without.size() == 1 ? " has" : " have") + " no info text while the other " +
-           std::to_string(with) + (with == 1 ? " has" : " have") + " some: F1 on " +
-           (without.size() == 1 ? "it" : "them") + " shows an empty panel (give every slide info lines, or none)";
+    // What to do first, then why, in the words of the player's screen: its Info button, or F1 on the keyboard.
+    return "give " + slideList(without) + " info lines like the other " + (with == 1 ? "one" : std::to_string(with)) +
+           ", or no slide any: the Info button or F1 on " + (without.size() == 1 ? "it" : "them") +
+           " shows an empty panel";
 }

@@ -27,7 +27,7 @@ std::string takenNameMistake(const std::string& name, size_t other, bool otherCo
 std::string slideList(const std::vector<size_t>& indices);
 
 // The warning for the slides (indices) of a quiz of `slides` that have no
-// info text while others have some (F1 on them shows an empty panel); ""
+// info text while others have some (Info or F1 on them shows an empty panel); ""
 // when none or all of them lack it. The maker page asks it while the quiz
 // still has fewer slides.
 std::string missingInfoWarning(const std::vector<size_t>& without, size_t slides = SlideCount);

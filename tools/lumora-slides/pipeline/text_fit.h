@@ -18,7 +18,7 @@ std::string fitProblem(QuizText kind, const std::string& text);
 // it is shown, else everything needed to shorten it in one sentence to follow
 // the quoted text, with the longest beginning that fits (whole words where
 // it can), e.g. "is too wide for a button: "Old wooden pier at" fits (141
-// pixels wide, 97 fit; 30 bytes long, at most 31)".
+// pixels wide, 97 fit)".
 std::string sizeProblem(QuizText kind, const std::string& text);
 
 // The longest beginning of `text` that fits, whole words where it can.

@@ -64,8 +64,13 @@ async function fetchBytes(url, shown, required) {
   return bytes;
 }
 
+// The quiz asked for last is the one that opens: a file picked while the
+// first quiz is still on its way is not replaced by that quiz when it lands.
+let latestAsked = 0;
+
 /** @param {string} value the ?quiz= parameter, decoded */
 async function openFromAddress(value) {
+  const asked = ++latestAsked;
   const address = quizAddress(value, location.href);
   if ('error' in address) {
     await refuse(address.error);
@@ -73,6 +78,7 @@ async function openFromAddress(value) {
   }
   const [slide, info] = await Promise.all([fetchBytes(address.url, address.name, true),
                                            fetchBytes(address.url + '.INF', address.name + '.INF', false)]);
+  if (asked !== latestAsked) return;
   if (!slide) {
     offerAgain();
     return;
@@ -86,6 +92,7 @@ async function openFromAddress(value) {
  * @param {Iterable<File>} files
  */
 async function openFiles(files) {
+  const asked = ++latestAsked;
   const list = Array.from(files);
   const { slide: slideFile, info: infoFile } = quizFiles(list);
   if (!slideFile) {
@@ -101,6 +108,7 @@ async function openFiles(files) {
   }
   const slide = new Uint8Array(await slideFile.arrayBuffer());
   const info = infoFile ? new Uint8Array(await infoFile.arrayBuffer()) : null;
+  if (asked !== latestAsked) return;
   openQuiz({ name: slideFile.name, slide, info });
 }
 
