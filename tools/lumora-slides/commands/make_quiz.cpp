@@ -21,16 +21,17 @@ namespace {
 // mistake and there is a `file` to fill, they also go into it (there is no
 // use fitting them otherwise). `raw` gets a note for each picture taken as
 // slide pixels.
-void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, QuizBytes* file, std::vector<std::string>& raw) {
+void addSlides(Manifest& manifest, const MakeOptions& options, QuizBytes* file, std::vector<std::string>& raw) {
     size_t count = std::min<size_t>(manifest.slides.size(), SlideCount);
     std::vector<SlideWork> work(count);
     for (size_t i = 0; i < count; ++i) {
         const ManifestSlide& slide = manifest.slides[i];
-        work[i] = {picturePath(manifest, slide), slide.fit.value_or(fit), slide.pictureUsable};
+        work[i] = {picturePath(manifest, slide), slide.fit.value_or(options.fit), slide.dither.value_or(options.dither),
+                   slide.pictureUsable};
     }
     bool fitToo = file && manifest.mistakes.empty();
     std::vector<SlideOutcome> outcomes;
-    makeSlidePictures(work, fitToo, slideWorkers(count, jobs), outcomes);
+    makeSlidePictures(work, fitToo, slideWorkers(count, options.jobs), outcomes);
     for (size_t i = 0; i < count; ++i) {
         const ManifestSlide& slide = manifest.slides[i];
         if (!outcomes[i].error.empty()) addMistake(manifest, slide.line, pictureMistake(manifest, slide, outcomes[i].error));
@@ -125,7 +126,7 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force, places) : ""; !problem.empty())
         return fail(problem);
     if (readable)
-        addSlides(manifest, options.fit, options.jobs, &quiz, raw);
+        addSlides(manifest, options, &quiz, raw);
     if (!manifest.mistakes.empty()) {
         printMistakes(manifest);
         return 1;
@@ -151,7 +152,7 @@ int checkManifest(const std::string& manifestPath, bool strict) {
     readManifest(manifestPath, manifest);
     std::vector<std::string> raw;
     if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
-        addSlides(manifest, FitMode::Pad, 0, nullptr, raw);
+        addSlides(manifest, MakeOptions{}, nullptr, raw);
     for (const std::string& line : shownMistakes(manifest)) std::printf("%s\n", line.c_str());
     std::vector<std::string> warnings = manifest.mistakes.empty() ? manifestWarnings(manifest) : std::vector<std::string>{};
     for (const std::string& warning : warnings) std::printf("%s: warning: %s\n", manifestPath.c_str(), warning.c_str());

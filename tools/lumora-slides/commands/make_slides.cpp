@@ -65,7 +65,7 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
         if (!fitToo) return true;
         fitPicture(picture, work.fit, rgb);
     }
-    makeSlideImage(rgb, outcome.image);
+    makeSlideImage(rgb, outcome.image, work.dither);
     return true;
 }
 

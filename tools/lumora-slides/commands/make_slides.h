@@ -12,6 +12,7 @@
 struct SlideWork {
     std::string path;     // the picture file
     FitMode fit = FitMode::Pad;
+    Dither dither = Dither::Auto;
     bool usable = true;   // false: the path is a mistake already, nothing to read
 };
 

@@ -7,6 +7,8 @@
 //   fit MODE        pad, crop or stretch: how this slide's picture is fitted,
 //                   whatever the command line says; raw: it is 160 by 100
 //                   slide pixels, taken unchanged
+//   dither MODE     auto, on or off: how this slide's photograph spreads the
+//                   error of its 240 colours, whatever the command line says
 // A single space follows the keyword and the rest of the line is the text,
 // as it stands. Blank lines and lines starting with '#' are skipped; a UTF-8
 // byte-order mark before the first line is too.
@@ -16,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/dither.h"
 #include "pipeline/fit.h"
 #include "pipeline/text_check.h"
 #include "pipeline/text_fit.h"
@@ -27,6 +30,7 @@ struct ManifestSlide {
     int line = 0;                // of the "slide" keyword
     bool pictureUsable = true;   // false when the path itself is a mistake
     std::optional<FitMode> fit;  // the slide's own "fit"
+    std::optional<Dither> dither; // the slide's own "dither"
 };
 
 // One mistake: the line it is on (0: the file as a whole) and why.
