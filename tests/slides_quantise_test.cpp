@@ -1,15 +1,20 @@
 // The slide's palette: every one of its 240 entries used, dithering as asked
-// (auto, on, off, per make or per slide).
+// (auto, on, off, per make or per slide), and photographs decoded no larger
+// than their fit needs.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <set>
 
 #include <stb/stb_image_write.h>
 
 #include "data/quiz_format.h"
+#include "decoders/jpeg_picture.h"
+#include "picture/picture.h"
 #include "pipeline/dither.h"
+#include "pipeline/fit.h"
 #include "pipeline/quantise.h"
 #include "pipeline/slide_image.h"
 #include "support/replay.h"
@@ -187,6 +192,64 @@ TEST(SlidesQuantise, DitherOptionAndManifestLine) {
     RunResult wrong = tool({"make", "manifest.txt", "-o", "QUIZ.LUM", "--dither", "maybe"}, dir);
     EXPECT_EQ(wrong.status, 2);
     EXPECT_NE(wrong.err.find("--dither \"maybe\": expected auto, on or off"), std::string::npos) << wrong.err;
+}
+
+// The resampler gets at least twice the slide's pixels across and down the
+// part of the picture it keeps, upright, from the smallest of the DCT's
+// scales that gives them.
+TEST(SlidesShrinkOnLoad, DecodedSizeForEachFitCropAndTurn) {
+    struct Case {
+        int width, height, orientation;
+        FitMode fit;
+        int decodedWidth, decodedHeight;
+    };
+    const Case cases[] = {
+        {8000, 6000, 1, FitMode::Pad, 1000, 750},    // 48 MP: an eighth
+        {4000, 3000, 1, FitMode::Crop, 500, 375},    // 12 MP
+        {1600, 1200, 1, FitMode::Pad, 400, 300},     // an eighth would be 200 across
+        {640, 480, 1, FitMode::Pad, 320, 240},       // exactly twice
+        {639, 479, 1, FitMode::Pad, 320, 240},       // a half, rounded up
+        {300, 200, 1, FitMode::Pad, 300, 200},       // never enlarged
+        {6000, 1500, 1, FitMode::Pad, 750, 188},     // a panorama padded: its width is what counts
+        {6000, 1500, 1, FitMode::Crop, 1500, 375},   // ... cropped: its height
+        {2560, 1920, 1, FitMode::Crop, 320, 240},
+        {2560, 1920, 6, FitMode::Crop, 640, 480},    // turned upright it is 1920 across
+        {2560, 1920, 8, FitMode::Pad, 320, 240},     // padded, its 2560 rows suffice
+        {2560, 1920, 3, FitMode::Crop, 320, 240},    // upside down: the same sides
+        {2560, 1600, 1, FitMode::Stretch, 320, 200}, // stretched: 100 rows, twice
+        {2560, 1600, 1, FitMode::Crop, 640, 400},
+        {4000, 3000, 1, FitMode::Raw, 4000, 3000},   // every pixel
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        jpegDecodedSize(c.width, c.height, c.orientation, shrinkGoal(c.fit), w, h);
+        EXPECT_EQ(w, c.decodedWidth) << c.width << "x" << c.height << " orientation " << c.orientation << " fit " << int(c.fit);
+        EXPECT_EQ(h, c.decodedHeight) << c.width << "x" << c.height << " orientation " << c.orientation << " fit " << int(c.fit);
+    }
+}
+
+TEST(SlidesShrinkOnLoad, APhotographIsDecodedSmallAndStillMakesItsSlide) {
+    constexpr int W = 1280, H = 960;
+    Bytes rgb(size_t{W} * H * 3);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int k = 0; k < 3; ++k)
+                rgb[(size_t(y) * W + size_t(x)) * 3 + size_t(k)] = static_cast<uint8_t>((x / 5 + y / 7) * (k + 1) + k * 60);
+    Bytes jpeg;
+    stbi_write_jpg_to_func(collect, &jpeg, W, H, 3, rgb.data(), 95);
+    Picture whole, shrunk;
+    std::string error;
+    ASSERT_TRUE(decodePicture(jpeg, false, whole, error)) << error;
+    ASSERT_TRUE(decodePicture(jpeg, false, shrunk, error, PictureLimits{}, shrinkGoal(FitMode::Crop))) << error;
+    EXPECT_EQ(whole.width, W);
+    EXPECT_EQ(shrunk.width, 320);
+    EXPECT_EQ(shrunk.height, 240);
+    Bytes fromWhole, fromShrunk;
+    fitPicture(whole, FitMode::Crop, fromWhole);
+    fitPicture(shrunk, FitMode::Crop, fromShrunk);
+    double sum = 0;
+    for (size_t i = 0; i < fromWhole.size(); ++i) sum += std::pow(double(fromWhole[i]) - fromShrunk[i], 2);
+    EXPECT_GT(10 * std::log10(255.0 * 255.0 * double(fromWhole.size()) / sum), 35.0);
 }
 
 } // namespace

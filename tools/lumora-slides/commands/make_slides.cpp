@@ -42,13 +42,13 @@ unsigned usableCores() {
 
 } // namespace
 
-bool loadPicture(const std::string& path, Picture& picture, std::string& error) {
+bool loadPicture(const std::string& path, Picture& picture, std::string& error, const ShrinkGoal& goal) {
     picture = Picture{};
     std::vector<uint8_t> bytes;
     bool shapes = std::filesystem::path(path).extension() == ".shapes";
     size_t limit = static_cast<size_t>(shapes ? MaxShapesFileBytes : MaxPictureFileBytes);
     if (!readWholeFile(path, limit, bytes, error, "picture file")) return false;
-    return decodePicture(bytes, shapes, picture, error);
+    return decodePicture(bytes, shapes, picture, error, PictureLimits{}, goal);
 }
 
 bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome) {
@@ -58,7 +58,7 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
     std::vector<uint8_t> rgb;
     {
         Picture picture;
-        if (!loadPicture(work.path, picture, outcome.error) ||
+        if (!loadPicture(work.path, picture, outcome.error, shrinkGoal(work.fit)) ||
             !(outcome.error = fitModeProblem(picture, work.fit)).empty())
             return false;
         outcome.raw = takenAsSlidePixels(picture, work.fit);

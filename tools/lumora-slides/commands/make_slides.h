@@ -23,8 +23,9 @@ struct SlideOutcome {
 };
 
 // Reads a picture file (a ".shapes" drawing by its name, any other kind by
-// its bytes); on failure `error` says why, without the file name.
-bool loadPicture(const std::string& path, Picture& picture, std::string& error);
+// its bytes), no larger than `goal` needs where its decoder can shrink it;
+// on failure `error` says why, without the file name.
+bool loadPicture(const std::string& path, Picture& picture, std::string& error, const ShrinkGoal& goal = {});
 
 // One slide: reads the picture, checks that its fit mode can take it and,
 // with `fitToo`, fits it to the slide window and makes its slide image. The
