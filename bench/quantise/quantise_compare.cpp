@@ -1,5 +1,6 @@
 // The slide quantiser's side of bench/quantise, on 160 by 100 pictures:
-//   quantise_compare fit PHOTO OUT.png          the photo fitted as make crops it
+//   quantise_compare fit PHOTO OUT.png [shrunk] the photo fitted as make crops it,
+//                                               from every pixel or as make reads it
 //   quantise_compare slide IN.png OUT.png [auto|on|off]   the slide as shown
 //   quantise_compare round6 IN.png OUT.png      colours rounded to 6 bits
 //   quantise_compare measure REF.png RESULT.png prints PSNR, SSIM, colours
@@ -48,10 +49,11 @@ std::vector<uint8_t> slideColours(const SlideImage& slide) {
     return rgb;
 }
 
-int fit(const char* photo, const char* out) {
+// `shrunk`: a JPEG decoded as small as the fit allows, as make reads it.
+int fit(const char* photo, const char* out, bool shrunk) {
     Picture picture;
     std::string error;
-    if (!loadPicture(photo, picture, error)) {
+    if (!loadPicture(photo, picture, error, shrunk ? shrinkGoal(FitMode::Crop) : ShrinkGoal{})) {
         std::fprintf(stderr, "%s: %s\n", photo, error.c_str());
         return 1;
     }
@@ -141,12 +143,13 @@ int timeSlide(const char* in) {
 
 int main(int argc, char** argv) {
     std::string command = argc > 1 ? argv[1] : "";
-    if (argc == 4 && command == "fit") return fit(argv[2], argv[3]);
+    if (argc == 4 && command == "fit") return fit(argv[2], argv[3], false);
+    if (argc == 5 && command == "fit" && std::string(argv[4]) == "shrunk") return fit(argv[2], argv[3], true);
     if ((argc == 4 || argc == 5) && command == "slide") return slide(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
     if (argc == 4 && command == "round6") return round6(argv[2], argv[3]);
     if (argc == 4 && command == "measure") return measure(argv[2], argv[3]);
     if (argc == 3 && command == "time") return timeSlide(argv[2]);
-    std::fprintf(stderr, "usage: quantise_compare fit PHOTO OUT.png | slide IN.png OUT.png [auto|on|off] |\n"
+    std::fprintf(stderr, "usage: quantise_compare fit PHOTO OUT.png [shrunk] | slide IN.png OUT.png [auto|on|off] |\n"
                          "       round6 IN.png OUT.png | measure REFERENCE.png RESULT.png | time IN.png\n");
     return 2;
 }
