@@ -11,6 +11,7 @@
 #include <stb/stb_image_write.h>
 
 #include "data/quiz_format.h"
+#include "decoders/decode_picture.h"
 #include "decoders/jpeg_picture.h"
 #include "picture/picture.h"
 #include "pipeline/dither.h"
