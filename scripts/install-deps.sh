@@ -40,6 +40,7 @@ test=(
 bench=(
   mate-backgrounds                            # the photographs the benchmarks make their pictures from
   pngquant time                               # bench/make's reference quantiser, and peak memory
+  libvips-tools butteraugli                   # the peer pipeline's resizer, and a perceptual measure
 )
 
 # The class game's pages are bundled with npm's esbuild (and the browser

@@ -502,7 +502,7 @@ TEST(SlidesMake, AnyNumberOfWorkersGivesTheSameQuiz) {
     ASSERT_EQ(tool({"make", "manifest.txt", "-o", "ONE.LUM", "--jobs", "1"}, dir).status, 0);
     Bytes one = readFileBytes(dir + "/ONE.LUM");
     expectWellFormed(one);
-    for (const char* jobs : {"2", "7", "20", "64"}) {
+    for (const char* jobs : {"2", "7", "13", "20", "64"}) {
         RunResult made = tool({"make", "manifest.txt", "-o", "MANY.LUM", "--jobs", jobs}, dir);
         ASSERT_EQ(made.status, 0) << made.err;
         EXPECT_EQ(readFileBytes(dir + "/MANY.LUM"), one) << jobs << " workers";
@@ -554,7 +554,7 @@ TEST(SlidesMake, HelpAndVersion) {
     std::string dir = scratchDirectory("SlidesHelp");
     RunResult help = tool({"--help"}, dir), version = tool({"--version"}, dir), wrong = tool({"--helps"}, dir);
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch] [--jobs N] [--strict] [--force]\n"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch] [--dither auto|on|off] [--jobs N] [--strict] [--force]\n"), std::string::npos) << help.out;
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("lumora-slides 1.", 0), 0u) << version.out;

@@ -57,7 +57,7 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"empty title", at(1, "title"), 1, "title is empty"},
         {"second title", insert(2, "title Again"), 2, "a second title (the first is on line 1)"},
         {"title after a slide", [](Lines& l) { l.erase(l.begin()); l.insert(l.begin() + 3, "title Late"); }, 4, "the title comes before the first slide"},
-        {"unknown keyword", insert(3, "nam Name 1"), 3, "unknown keyword \"nam\" (expected title, slide, name, info, fit, turn or crop)"},
+        {"unknown keyword", insert(3, "nam Name 1"), 3, "unknown keyword \"nam\" (expected title, slide, name, info, fit, turn, crop or dither)"},
         {"name before a slide", insert(2, "name Early"), 2, "name before the first slide"},
         {"info before a slide", insert(2, "info Early"), 2, "info before the first slide"},
         {"name too long", at(slideLine(4) + 1, "name " + std::string(32, 'n')), slideLine(4) + 1, "is too long and too wide for a button: \"nnnnnnnnnnnnnnnnnnn\" fits (159 pixels wide, 97 fit; 32 bytes long, at most 31)"},
@@ -104,6 +104,9 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         {"crop of two spaces", insert(slideLine(6) + 1, "crop 10  20 30 40"), slideLine(6) + 1, "crop \"10  20 30 40\": expected"},
         {"crop past any picture", insert(slideLine(6) + 1, "crop 0 0 1234567 10"), slideLine(6) + 1, "crop \"0 0 1234567 10\": expected"},
         {"crop before a slide", insert(2, "crop 0 0 10 10"), 2, "crop before the first slide"},
+        {"unknown dither", insert(slideLine(12) + 1, "dither sometimes"), slideLine(12) + 1, "dither \"sometimes\": expected auto, on or off"},
+        {"second dither", insert(slideLine(12) + 1, "dither on\ndither off"), slideLine(12) + 2, "a second dither for slide 12 (the first is on line 36)"},
+        {"dither before a slide", insert(2, "dither off"), 2, "dither before the first slide"},
     };
     std::string dir = scratchDirectory("SlidesManifestMistakes");
     for (const BadManifest& bad : cases) {
@@ -252,7 +255,7 @@ TEST(SlidesManifest, TheFirstFiftyMistakesThenHowManyMore) {
     for (size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
         err.push_back(run.err.substr(at, end - at));
     ASSERT_EQ(err.size(), 51u) << run.err;
-    EXPECT_EQ(err[0], "lumora-slides: manifest.txt:2: unknown keyword \"nam\" (expected title, slide, name, info, fit, turn or crop)");
+    EXPECT_EQ(err[0], "lumora-slides: manifest.txt:2: unknown keyword \"nam\" (expected title, slide, name, info, fit, turn, crop or dither)");
     EXPECT_EQ(err[49].rfind("lumora-slides: manifest.txt:51: ", 0), 0u) << err[49];
     EXPECT_EQ(err[50], "lumora-slides: manifest.txt: 90 more mistakes after these"); // the 20 missing pictures too
     // check of the manifest shows the same, on standard output.

@@ -1,71 +1,106 @@
 #!/usr/bin/env bash
-# Times the whole `lumora-slides make` of 20 photographs of 48 megapixels
-# (8000 by 6000 JPEGs made from the nature photographs of Debian's
-# mate-backgrounds package), on one worker and on one worker per core, with
-# the peak memory of each; then pngquant on the same 20 pictures for
-# reference. Prints a Markdown table. Run from the repository root:
-#   bash bench/make/run.sh [BUILD_DIR]
+# Times `lumora-slides make` of 20 photographs of 12 and of 48 megapixels
+# (JPEGs made from the nature photographs of Debian's mate-backgrounds
+# package) on 13 jobs, beside the pipelines a user could script instead, one
+# process a photograph, 13 at a time, each single-threaded
+# (OMP_NUM_THREADS=1): vipsthumbnail then pngquant, and ImageMagick (reading
+# the JPEG shrunk, jpeg:size) then pngquant. With BEFORE=path/to/lumora-slides
+# an earlier build is timed in the same run. Prints Markdown tables: seconds
+# (best of RUNS, three unless set) and the peak resident memory of the
+# largest process; then how close the slides' fitted pictures, decoded
+# shrunk, come to those fitted from every pixel. Run from the repository root:
+#   [BEFORE=...] bash bench/make/run.sh [BUILD_DIR]
 set -euo pipefail
 
 build=${1:-build-bench}
 photos=/usr/share/backgrounds/mate/nature
+jobs=13
+export OMP_NUM_THREADS=1
 
 scripts/install-deps.sh bench
 
-cmake -S . -B "$build" -DLUMORA_WINDOW=OFF -DLUMORA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)" --target lumora-slides >/dev/null
+cmake -S . -B "$build" -DLUMORA_BENCH=ON -DLUMORA_WINDOW=OFF -DLUMORA_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j6 --target lumora-slides quantise_compare >/dev/null
 tool=$PWD/$build/lumora-slides
+compare=$PWD/$build/bench/quantise/quantise_compare
 # The pictures are kept in the build folder, so that reruns skip making them.
 work=$PWD/$build/make-photos
 mkdir -p "$work"
 
-# Twenty different 48-megapixel pictures: each photograph enlarged, the later
+# Twenty different pictures of each size: each photograph enlarged, the later
 # ones turned and mirrored so that no two are alike.
 sources=("$photos"/*.jpg)
-{
-  echo "title Big photographs"
-  for i in $(seq 0 19); do
-    source=${sources[$((i % ${#sources[@]}))]}
-    turn=()
-    [ "$i" -ge "${#sources[@]}" ] && turn=(-flop -rotate 180)
-    if [ ! -s "$work/photo$i.png" ]; then
-      convert "$source" "${turn[@]}" -resize '8000x6000^' -gravity center -extent 8000x6000 -quality 92 "$work/photo$i.jpg"
-      convert "$work/photo$i.jpg" -define png:compression-level=1 "$work/photo$i.png" # for pngquant
-    fi
-    echo "slide photo$i.jpg"
-    echo "name Photograph $((i + 1))"
-  done
-} >"$work/manifest.txt"
+for size in 4000x3000 8000x6000; do
+  dir=$work/$size
+  mkdir -p "$dir"
+  {
+    echo "title Big photographs"
+    for i in $(seq 0 19); do
+      source=${sources[$((i % ${#sources[@]}))]}
+      turn=()
+      [ "$i" -ge "${#sources[@]}" ] && turn=(-flop -rotate 180)
+      [ -s "$dir/photo$i.jpg" ] ||
+        convert "$source" "${turn[@]}" -resize "$size^" -gravity center -extent "$size" -quality 92 "$dir/photo$i.jpg"
+      echo "slide photo$i.jpg"
+      echo "name Photograph $((i + 1))"
+    done
+  } >"$dir/manifest.txt"
+done
 
-# Best of RUNS (three unless set): seconds and the peak resident memory in
-# MiB of the largest process.
+# Best of RUNS: seconds, and the peak resident memory in MiB of the largest
+# process (each process writes its own to $work/rss).
 measure() {
   local best=999999 peak=0 start end
   for _ in $(seq "${RUNS:-3}"); do
+    rm -f "$work/rss"
     start=$(date +%s%N)
-    /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
+    "$@" >/dev/null 2>"$work/err" || { cat "$work/err" >&2; exit 1; }
     end=$(date +%s%N)
     (( (end - start) / 1000000 < best )) && best=$(( (end - start) / 1000000 ))
-    (( $(cat "$work/rss") > peak )) && peak=$(cat "$work/rss")
+    local most
+    most=$(sort -n "$work/rss" | tail -n1)
+    (( most > peak )) && peak=$most
   done
   printf '%d.%02d | %d' $((best / 1000)) $((best % 1000 / 10)) $((peak / 1024))
 }
-
-cores=$(nproc)
-echo "| run | seconds | peak MiB |"
-echo "|---|---|---|"
-one=$(cd "$work" && measure "$tool" make manifest.txt -o ONE.LUM --jobs 1)
-echo "| make, one worker | $one |"
-all=$(cd "$work" && measure "$tool" make manifest.txt -o ALL.LUM)
-echo "| make, one worker per core ($cores) | $all |"
-cmp -s "$work/ONE.LUM" "$work/ALL.LUM" || { echo "the two quizzes differ" >&2; exit 1; }
-pngquant_all() { for i in $(seq 0 19); do pngquant --force --output "$work/q$i.png" 240 "$work/photo$i.png"; done; }
-export -f pngquant_all
+timed() { /usr/bin/time -f %M -a -o "$work/rss" "$@"; }
+export -f timed
 export work
-# pngquant takes minutes on these pictures: one run each.
-pq=$(RUNS=1 measure bash -c pngquant_all)
-echo "| pngquant 240, the 20 pictures one after another | $pq |"
-pq_parallel=$(RUNS=1 measure bash -c "seq 0 19 | xargs -P $cores -I{} pngquant --force --output $work/q{}.png 240 $work/photo{}.png")
-echo "| pngquant 240, $cores at a time | $pq_parallel |"
+
+make_quiz() { (cd "$1" && timed "$2" make manifest.txt -o QUIZ.LUM --fit stretch --jobs "$jobs"); }
+vips_pngquant() {
+  seq 0 19 | xargs -P "$jobs" -I{} bash -c "timed vipsthumbnail $1/photo{}.jpg --size '160x100!' -o $1/v{}.png &&
+    timed pngquant --force --output $1/vq{}.png 240 $1/v{}.png"
+}
+magick_pngquant() {
+  seq 0 19 | xargs -P "$jobs" -I{} bash -c "timed convert -define jpeg:size=320x200 $1/photo{}.jpg -thumbnail '160x100!' $1/m{}.png &&
+    timed pngquant --force --output $1/mq{}.png 240 $1/m{}.png"
+}
+
+echo "uptime before: $(uptime)"
 echo
-echo "The quizzes of one worker and of $cores are byte for byte the same."
+echo "| run, $jobs at a time | 12 MP: seconds | peak MiB | 48 MP: seconds | peak MiB |"
+echo "|---|---|---|---|---|"
+row() {
+  local label=$1; shift
+  printf '| %s | %s | %s |\n' "$label" "$("$@" "$work/4000x3000")" "$("$@" "$work/8000x6000")"
+}
+run_make() { measure make_quiz "$1" "$tool"; }
+run_before() { measure make_quiz "$1" "$BEFORE"; }
+run_vips() { measure vips_pngquant "$1"; }
+run_magick() { measure magick_pngquant "$1"; }
+row "make" run_make
+[ -n "${BEFORE:-}" ] && row "make, before" run_before
+row "vipsthumbnail + pngquant" run_vips
+row "ImageMagick (jpeg:size) + pngquant" run_magick
+echo
+echo "uptime after: $(uptime)"
+
+# The fitted pictures from the shrunk decode against those from every pixel.
+echo
+for i in $(seq 0 19); do
+  "$compare" fit "$work/4000x3000/photo$i.jpg" "$work/full$i.png"
+  "$compare" fit "$work/4000x3000/photo$i.jpg" "$work/shrunk$i.png" shrunk
+  "$compare" measure "$work/full$i.png" "$work/shrunk$i.png"
+done | awk '{ s += $1; if (NR == 1 || $1 < worst) worst = $1 } END {
+  printf "Fitted from the shrunk decode against from every pixel (12 MP, crop): PSNR mean %.2f dB, worst %.2f dB\n", s / NR, worst }'

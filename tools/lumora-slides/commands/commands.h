@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "pipeline/dither.h"
 #include "pipeline/fit.h"
 
 struct MakeOptions {
     FitMode fit = FitMode::Pad;
+    Dither dither = Dither::Auto; // for slides without their own "dither" line
     bool strict = false; // a warning is an error: nothing is written
     bool force = false;  // an existing file of another kind, or read-only, may be replaced
     unsigned jobs = 0;   // pictures read at once; 0 for one per core

@@ -14,7 +14,7 @@
 namespace {
 
 const char* const Usage =
-    "usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch] [--jobs N] [--strict] [--force]\n"
+    "usage: lumora-slides make MANIFEST -o OUT [--fit pad|crop|stretch] [--dither auto|on|off] [--jobs N] [--strict] [--force]\n"
     "       lumora-slides check FILE [--strict]\n"
     "       lumora-slides export FILE DIR [--force]\n"
     "       lumora-slides page FILE -o OUT.html [--player DIR] [--force]\n"
@@ -43,6 +43,9 @@ int help() {
         "          named after its file; the title is the folder's name or --title\n"
         "  sheet   draw the 20 slides with their names and info lines on one picture,\n"
         "          as players see them\n\n"
+        "  --dither  how make spreads the error of a photograph's 240 colours: auto\n"
+        "            (the default) only where that brings it closer, on everywhere,\n"
+        "            off nowhere\n"
         "  --jobs N  make reads N pictures at once (default: one per core)\n"
         "  --strict  turns every warning into an error\n"
         "  --force   replaces an existing file that is not of the kind written there,\n"
@@ -103,13 +106,15 @@ bool jobsNamed(const std::string& text, unsigned& jobs) {
 }
 
 int make(int argc, char** argv) {
-    std::string out, fitName, jobs;
+    std::string out, fitName, ditherName, jobs;
     MakeOptions options;
-    CommandLine line{"make", {}, {{"-o", &out}, {"--fit", &fitName}, {"--jobs", &jobs}}, {{"--strict", &options.strict}, {"--force", &options.force}}};
+    CommandLine line{"make", {}, {{"-o", &out}, {"--fit", &fitName}, {"--dither", &ditherName}, {"--jobs", &jobs}}, {{"--strict", &options.strict}, {"--force", &options.force}}};
     if (int status = parse(line, argc, argv, 1)) return status;
     if (out.empty()) return wrong(line, "-o OUT names the quiz to write");
     if (!fitName.empty() && !fitModeNamed(fitName, options.fit))
         return wrong(line, "--fit \"" + fitName + "\": expected pad, crop or stretch");
+    if (!ditherName.empty() && !ditherNamed(ditherName, options.dither))
+        return wrong(line, "--dither \"" + ditherName + "\": expected auto, on or off");
     if (!jobs.empty() && !jobsNamed(jobs, options.jobs))
         return wrong(line, "--jobs \"" + jobs + "\": expected a number of pictures at once, 1 to 1024");
     return makeQuiz(line.positional[0], out, options);

@@ -22,18 +22,19 @@ namespace {
 // use fitting them otherwise). `raw` gets a note for each picture taken as
 // slide pixels, and `poor` a warning, with its line, for each that will look
 // poor.
-void addSlides(Manifest& manifest, FitMode fit, unsigned jobs, QuizBytes* file, std::vector<std::string>& raw,
+void addSlides(Manifest& manifest, const MakeOptions& options, QuizBytes* file, std::vector<std::string>& raw,
                std::vector<std::string>& poor) {
     size_t count = std::min<size_t>(manifest.slides.size(), SlideCount);
     std::vector<SlideWork> work(count);
     for (size_t i = 0; i < count; ++i) {
         const ManifestSlide& slide = manifest.slides[i];
-        work[i] = {picturePath(manifest, slide), slide.fit.value_or(fit), slide.part, inQuotes(slide.picture),
+        work[i] = {picturePath(manifest, slide), slide.fit.value_or(options.fit), slide.dither.value_or(options.dither),
+                   slide.part, inQuotes(slide.picture),
                    slide.pictureUsable};
     }
     bool fitToo = file && manifest.mistakes.empty();
     std::vector<SlideOutcome> outcomes;
-    makeSlidePictures(work, fitToo, slideWorkers(count, jobs), outcomes);
+    makeSlidePictures(work, fitToo, slideWorkers(count, options.jobs), outcomes);
     for (size_t i = 0; i < count; ++i) {
         const ManifestSlide& slide = manifest.slides[i];
         if (!outcomes[i].error.empty()) addMistake(manifest, slide.line, pictureMistake(manifest, slide, outcomes[i].error));
@@ -129,7 +130,7 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force, places) : ""; !problem.empty())
         return fail(problem);
     if (readable)
-        addSlides(manifest, options.fit, options.jobs, &quiz, raw, poor);
+        addSlides(manifest, options, &quiz, raw, poor);
     if (!manifest.mistakes.empty()) {
         printMistakes(manifest);
         return 1;
@@ -157,7 +158,7 @@ int checkManifest(const std::string& manifestPath, bool strict) {
     readManifest(manifestPath, manifest);
     std::vector<std::string> raw, poor;
     if (manifest.mistakes.empty() || manifest.mistakes.front().line != 0)
-        addSlides(manifest, FitMode::Pad, 0, nullptr, raw, poor);
+        addSlides(manifest, MakeOptions{}, nullptr, raw, poor);
     for (const std::string& line : shownMistakes(manifest)) std::printf("%s\n", line.c_str());
     std::vector<std::string> warnings = manifest.mistakes.empty() ? manifestWarnings(manifest) : std::vector<std::string>{};
     for (const std::string& warning : warnings) std::printf("%s: warning: %s\n", manifestPath.c_str(), warning.c_str());

@@ -42,13 +42,13 @@ unsigned usableCores() {
 
 } // namespace
 
-bool loadPicture(const std::string& path, Picture& picture, std::string& error) {
+bool loadPicture(const std::string& path, Picture& picture, std::string& error, const ShrinkGoal& goal) {
     picture = Picture{};
     std::vector<uint8_t> bytes;
     bool shapes = std::filesystem::path(path).extension() == ".shapes";
     size_t limit = static_cast<size_t>(shapes ? MaxShapesFileBytes : MaxPictureFileBytes);
     if (!readWholeFile(path, limit, bytes, error, "picture file")) return false;
-    return decodePicture(bytes, shapes, picture, error);
+    return decodePicture(bytes, shapes, picture, error, PictureLimits{}, goal);
 }
 
 bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome) {
@@ -58,7 +58,10 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
     std::vector<uint8_t> rgb;
     {
         Picture picture;
-        if (!loadPicture(work.path, picture, outcome.error) ||
+        // A crop or a turn of its own names the picture's full-size pixels,
+        // so such a picture is read whole.
+        ShrinkGoal goal = work.part.cropped || work.part.turn != 0 ? ShrinkGoal{} : shrinkGoal(work.fit);
+        if (!loadPicture(work.path, picture, outcome.error, goal) ||
             !(outcome.error = partProblem(picture.width, picture.height, work.part)).empty())
             return false;
         takePart(picture, work.part);
@@ -69,7 +72,7 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
         if (!fitToo) return true;
         fitPicture(picture, work.fit, rgb);
     }
-    makeSlideImage(rgb, outcome.image);
+    makeSlideImage(rgb, outcome.image, work.dither);
     return true;
 }
 

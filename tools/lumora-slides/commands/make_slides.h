@@ -13,6 +13,7 @@
 struct SlideWork {
     std::string path;     // the picture file
     FitMode fit = FitMode::Pad;
+    Dither dither = Dither::Auto;
     PicturePart part;     // turned and cropped before the fit
     std::string quoted;   // the picture as messages name it
     bool usable = true;   // false: the path is a mistake already, nothing to read
@@ -26,8 +27,9 @@ struct SlideOutcome {
 };
 
 // Reads a picture file (a ".shapes" drawing by its name, any other kind by
-// its bytes); on failure `error` says why, without the file name.
-bool loadPicture(const std::string& path, Picture& picture, std::string& error);
+// its bytes), no larger than `goal` needs where its decoder can shrink it;
+// on failure `error` says why, without the file name.
+bool loadPicture(const std::string& path, Picture& picture, std::string& error, const ShrinkGoal& goal = {});
 
 // One slide: reads the picture, takes its part, checks that its fit mode
 // can take it, says whether it will look poor and,

@@ -22,6 +22,7 @@ struct Reader {
     std::vector<int> nameLines; // per slide: its "name" line, or 0
     std::vector<int> fitLines;  // per slide: its "fit" line, or 0
     std::vector<int> turnLines, cropLines;
+    std::vector<int> ditherLines; // per slide: its "dither" line, or 0
 
     void fail(const std::string& why, int at = 0) { addMistake(manifest, at ? at : line, why); }
     // Reports the text's first mistake; true when it has none.
@@ -88,15 +89,16 @@ void Reader::keyword(const std::string& word, const std::string& text) {
     }
     if (word == "slide") {
         if (manifest.slides.size() == SlideCount) fail("a 21st slide; a quiz has exactly 20");
-        manifest.slides.push_back({text, "", {}, line, true, {}, {}});
+        manifest.slides.push_back({text, "", {}, line, true, {}, {}, {}});
         nameLines.push_back(0), fitLines.push_back(0), turnLines.push_back(0), cropLines.push_back(0);
+        ditherLines.push_back(0);
         ManifestSlide& added = manifest.slides.back();
         if (extra || manifest.slides.size() > SlideCount) return;
         if (text.empty()) added.pictureUsable = false, fail("slide needs a picture file");
         else if (text.back() == ' ') added.pictureUsable = false, fail("slide \"" + text + "\": the path ends with a space");
         return;
     }
-    if (word == "name" || word == "info" || word == "fit" || word == "turn" || word == "crop") {
+    if (word == "name" || word == "info" || word == "fit" || word == "turn" || word == "crop" || word == "dither") {
         if (!slide) return fail(word + " before the first slide");
         if (extra) return;
         if (word == "name") return name(*slide, text);
@@ -108,13 +110,24 @@ void Reader::keyword(const std::string& word, const std::string& text) {
             slide->fit = mode;
             return;
         }
+        if (word == "dither") {
+            size_t index = manifest.slides.size() - 1;
+            if (ditherLines[index])
+                return fail("a second dither for slide " + std::to_string(index + 1) + " (the first is on line " +
+                            std::to_string(ditherLines[index]) + ")");
+            ditherLines[index] = line;
+            Dither dither;
+            if (!ditherNamed(text, dither)) return fail("dither \"" + text + "\": expected auto, on or off");
+            slide->dither = dither;
+            return;
+        }
         manifest.hasInfo = true;
         if (slide->info.size() == InfoLines) return fail("a 7th info line; a slide has at most 6");
         bool sound = text.empty() || checkText("info line", text, QuizText::InfoLine);
         slide->info.push_back(sound ? text : "");
         return;
     }
-    fail("unknown keyword \"" + word + "\" (expected title, slide, name, info, fit, turn or crop)");
+    fail("unknown keyword \"" + word + "\" (expected title, slide, name, info, fit, turn, crop or dither)");
 }
 
 void Reader::finish() {
@@ -171,7 +184,7 @@ bool readManifest(const std::string& path, Manifest& manifest) {
         addMistake(manifest, encoding.line, encoding.why);
         return false;
     }
-    Reader reader{manifest, 0, 0, {}, {}, {}, {}};
+    Reader reader{manifest, 0, 0, {}, {}, {}, {}, {}};
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string text;
     while (std::getline(in, text)) {

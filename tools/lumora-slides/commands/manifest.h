@@ -10,6 +10,8 @@
 //   turn DEGREES    90, 180 or 270: the picture is turned clockwise first
 //   crop X Y W H    the part of the (turned) picture kept, in its pixels:
 //                   W by H from X across and Y down
+//   dither MODE     auto, on or off: how this slide's photograph spreads the
+//                   error of its 240 colours, whatever the command line says
 // A single space follows the keyword and the rest of the line is the text,
 // as it stands. Blank lines and lines starting with '#' are skipped; a UTF-8
 // byte-order mark before the first line is too.
@@ -19,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "pipeline/dither.h"
 #include "pipeline/fit.h"
 #include "pipeline/picture_part.h"
 #include "pipeline/text_check.h"
@@ -31,6 +34,7 @@ struct ManifestSlide {
     int line = 0;                // of the "slide" keyword
     bool pictureUsable = true;   // false when the path itself is a mistake
     std::optional<FitMode> fit;  // the slide's own "fit"
+    std::optional<Dither> dither; // the slide's own "dither"
     PicturePart part;            // its "turn" and "crop"
 };
 

@@ -12,12 +12,12 @@
 #include "picture/picture_kinds.h"
 
 bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& picture, std::string& error,
-                   const PictureLimits& limits) {
+                   const PictureLimits& limits, const ShrinkGoal& goal) {
     picture = Picture{};
     if (shapes) return renderShapes(bytes, picture, error, limits);
     switch (pictureKindOf(bytes)) {
     case PictureKind::Png: return loadPng(bytes, picture, error, limits);
-    case PictureKind::Jpeg: return loadJpeg(bytes, picture, error, limits);
+    case PictureKind::Jpeg: return loadJpeg(bytes, picture, error, limits, goal);
     case PictureKind::Gif: return loadGif(bytes, picture, error, limits);
     case PictureKind::Webp: return loadWebp(bytes, picture, error, limits);
     case PictureKind::Tiff: return loadTiff(bytes, picture, error, limits);

@@ -11,5 +11,6 @@
 
 // `shapes` for a ".shapes" drawing, else the kind is told by the bytes. On
 // failure `error` says why, without the file name.
+// A decoder able to shrink while reading decodes no more than `goal` needs.
 bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& picture, std::string& error,
-                   const PictureLimits& limits = {});
+                   const PictureLimits& limits = {}, const ShrinkGoal& goal = {});

@@ -86,7 +86,26 @@ int64_t scanCount(const std::vector<uint8_t>& bytes) {
 
 } // namespace
 
-bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+void jpegDecodedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& decodedWidth,
+                     int& decodedHeight) {
+    decodedWidth = width, decodedHeight = height;
+    if (goal.across <= 0 || goal.down <= 0) return;
+    bool turned = orientation >= 5 && orientation <= 8; // upright, its sides swap
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    for (int i = 0; factors && i < count; ++i) {
+        const tjscalingfactor& f = factors[i];
+        if (f.num > f.denom) continue; // never enlarged
+        int w = TJSCALED(width, f), h = TJSCALED(height, f);
+        int across = turned ? h : w, down = turned ? w : h;
+        bool enough = goal.cover ? across >= goal.across && down >= goal.down
+                                 : across >= goal.across || down >= goal.down;
+        if (enough && int64_t{w} * h < int64_t{decodedWidth} * decodedHeight) decodedWidth = w, decodedHeight = h;
+    }
+}
+
+bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+              const ShrinkGoal& goal) {
     Markers markers = readMarkers(bytes);
     error = kindProblem(markers);
     if (!error.empty()) return false;
@@ -115,8 +134,12 @@ bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     if (error.empty() && scanCount(bytes) > 64 * (1 + static_cast<int64_t>(bytes.size()) / (int64_t{width} * height)))
         error = TakesTooLong;
     bool cmyk = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK;
+    int orientation = exifOrientation(markers.exif.data(), markers.exif.size());
     std::vector<uint8_t> samples;
     if (error.empty()) {
+        // The DCT gives a smaller picture almost for free: far fewer pixels
+        // to hold and to resample.
+        jpegDecodedSize(width, height, orientation, goal, width, height);
         samples.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * (cmyk ? 4 : 3));
         // A warning (extra bytes, say) still gives a picture, but not the end
         // of the data coming early: the rest of the picture would be grey.
@@ -136,6 +159,6 @@ bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
         picture.rgb = std::move(samples);
         applyIccProfile(markers.icc, picture);
     }
-    turnUpright(picture, exifOrientation(markers.exif.data(), markers.exif.size()));
+    turnUpright(picture, orientation);
     return true;
 }

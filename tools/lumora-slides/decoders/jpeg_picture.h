@@ -10,4 +10,12 @@
 
 #include "picture/picture.h"
 
-bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);
+// Decoded at the smallest of libjpeg-turbo's scales (1/8 to 1) that still
+// meets the goal.
+bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+              const ShrinkGoal& goal = {});
+
+// The size a JPEG of `width` by `height` stored pixels is decoded at for the
+// goal, the EXIF `orientation` (1 to 8) saying how it stands upright.
+void jpegDecodedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& decodedWidth,
+                     int& decodedHeight);

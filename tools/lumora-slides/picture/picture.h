@@ -23,6 +23,15 @@ struct PictureLimits {
 };
 constexpr int64_t MaxPictureFileBytes = 256 * 1024 * 1024;
 
+// The least a picture is needed at, so that a decoder able to shrink it
+// while reading (a JPEG's) holds no more pixels than that: upright, at least
+// `across` by `down` pixels when `cover`, else at least the size that fits
+// inside across by down at the picture's own shape. 0 by 0: every pixel.
+struct ShrinkGoal {
+    int across = 0, down = 0;
+    bool cover = false;
+};
+
 // The work a picture's decoding may take, in its decoder's own units (bytes
 // of coded data, chunks started): a multiple of what a sound picture of its
 // size needs, so that a file made to keep a decoder busy for minutes is

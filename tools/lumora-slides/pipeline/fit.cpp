@@ -47,6 +47,19 @@ void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb)
     }
 }
 
+ShrinkGoal shrinkGoal(FitMode mode) {
+    // Square units: the window is seen 120 high; crop keeps the middle, which
+    // must still be twice 160 across (and so at least twice 100 down).
+    const int across = 2 * Width, seenDown = static_cast<int>(2 * Height * SlidePixelAspect);
+    switch (mode) {
+    case FitMode::Pad: return {across, seenDown, false};
+    case FitMode::Crop: return {across, seenDown, true};
+    case FitMode::Stretch: return {across, 2 * Height, true};
+    case FitMode::Raw: break;
+    }
+    return {};
+}
+
 bool takenAsSlidePixels(const Picture& picture, FitMode mode) {
     return mode == FitMode::Raw || picture.slidePixelShape;
 }

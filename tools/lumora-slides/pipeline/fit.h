@@ -31,6 +31,10 @@ void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb)
 // is fitted.
 bool takenAsSlidePixels(const Picture& picture, FitMode mode);
 
+// The least size the resampler needs the picture at for the mode: twice the
+// slide's pixels in each direction of the part it keeps. Raw: every pixel.
+ShrinkGoal shrinkGoal(FitMode mode);
+
 // "" when the mode can take the picture; why not when raw meets a picture
 // that is not 160 by 100.
 std::string fitModeProblem(const Picture& picture, FitMode mode);

@@ -31,7 +31,7 @@ bool encode(const std::vector<uint32_t>& colours, SlideImage& slide) {
 
 } // namespace
 
-void makeSlideImage(const std::vector<uint8_t>& rgb, SlideImage& slide) {
+void makeSlideImage(const std::vector<uint8_t>& rgb, SlideImage& slide, Dither dither) {
     std::vector<uint32_t> colours(SlidePixels);
     for (size_t p = 0; p < colours.size(); ++p) {
         uint8_t c[3];
@@ -40,7 +40,7 @@ void makeSlideImage(const std::vector<uint8_t>& rgb, SlideImage& slide) {
     }
     if (encode(colours, slide)) return;
     Quantised q;
-    quantise(rgb.data(), SlideImageWidth, SlideImageHeight, SlideColours, Bits, q);
+    quantise(rgb.data(), SlideImageWidth, SlideImageHeight, SlideColours, Bits, dither, q);
     for (size_t p = 0; p < colours.size(); ++p) colours[p] = pack(q.palette[q.indices[p]].data());
     encode(colours, slide);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/quiz_format.h"
+#include "pipeline/dither.h"
 
 constexpr int SlidePixels = SlideImageWidth * SlideImageHeight;
 
@@ -17,5 +18,5 @@ struct SlideImage {
 };
 
 // A picture of at most 240 colours (at 6 bits) is kept exactly; any other is
-// quantised to 240 with dithering.
-void makeSlideImage(const std::vector<uint8_t>& rgb, SlideImage& slide);
+// quantised to 240, dithered as `dither` says.
+void makeSlideImage(const std::vector<uint8_t>& rgb, SlideImage& slide, Dither dither = Dither::Auto);
