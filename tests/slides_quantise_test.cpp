@@ -254,3 +254,27 @@ TEST(SlidesShrinkOnLoad, APhotographIsDecodedSmallAndStillMakesItsSlide) {
 }
 
 } // namespace
+
+namespace {
+
+// A slide's own crop names the photograph's full-size pixels: it is read
+// whole, so a crop near its far corner is still inside it.
+TEST(SlidesShrinkOnLoad, ASlidesOwnCropIsInThePhotographsFullSizePixels) {
+    constexpr int W = 1280, H = 960;
+    Bytes rgb(size_t{W} * H * 3);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+            for (int k = 0; k < 3; ++k) rgb[(size_t(y) * W + size_t(x)) * 3 + size_t(k)] = static_cast<uint8_t>(x * (k + 1) / 6 + y / 5);
+    Bytes jpeg;
+    stbi_write_jpg_to_func(collect, &jpeg, W, H, 3, rgb.data(), 90);
+    std::string dir = scratchDirectory("SlidesShrinkCrop");
+    writeFile(dir + "/photo.jpg", jpeg);
+    std::string text = "title Corners\n";
+    for (int i = 1; i <= 20; ++i)
+        text += "slide photo.jpg\nname Corner " + std::to_string(i) + "\n" + (i == 1 ? "crop 1000 700 240 180\n" : "");
+    writeFile(dir + "/manifest.txt", Bytes(text.begin(), text.end()));
+    RunResult made = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
+    EXPECT_EQ(made.status, 0) << made.err;
+}
+
+} // namespace

@@ -205,7 +205,7 @@ int exportQuiz(const std::string& path, const std::string& directory, bool force
     for (size_t i = 0; i < SlideCount; ++i) {
         std::string what = "slide " + std::to_string(i + 1);
         std::string name = ex.text(what + " name", file.data() + recordOffset(i) + SlideNameOffset, NameBytes, QuizText::Name);
-        manifest.slides.push_back({pictureName(i, name), name, {}, 0, true, {}, {}});
+        manifest.slides.push_back({pictureName(i, name), name, {}, 0, true, {}, {}, {}});
         warnOfInterfaceColours(ex, file, i);
     }
     std::vector<PendingFile> pending(SlideCount + 1);
