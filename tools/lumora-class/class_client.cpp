@@ -134,7 +134,9 @@ void GameSocket::readNext() {
         buffer_.consume(buffer_.size());
         if (onArrival) {
             static const std::string pictureKey = ",\"picture\":\"";
-            size_t at = text.rfind(pictureKey);
+            // Searched from the front: the header is short, and a quote inside a JSON
+            // string is escaped, so the first match is the key itself.
+            size_t at = text.find(pictureKey);
             std::string picture;
             if (at != std::string::npos && text.size() >= 2 && text.compare(text.size() - 2, 2, "\"}") == 0) {
                 picture = text.substr(at + pictureKey.size(), text.size() - 2 - at - pictureKey.size());
