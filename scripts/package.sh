@@ -12,7 +12,7 @@ scripts/build-web.sh
 # the stack-clash and control-flow protection that Debian 12's set lacks.
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 protection="-fstack-clash-protection -fcf-protection"
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DLUMORA_TESTS=OFF \
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DLUMORA_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS) $protection" \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) $protection" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" -DLUMORA_WEB_PLAYER="$PWD/build-web" >/dev/null
