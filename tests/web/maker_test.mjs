@@ -10,7 +10,7 @@ import zlib from 'node:zlib';
 import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, expectPicture, makerSettled, makerStarted, nativeBuild, openPage, replay, scratchDir, serveWithBrowser,
+  Plan, expectPicture, launchBrowser, makerSettled, makerStarted, nativeBuild, openPage, replay, scratchDir, serveWithBrowser,
   slidePsnr, startServer, StrictPolicy, webBuild,
 } from './support.mjs';
 
@@ -122,12 +122,13 @@ after(async () => {
 
 // ---- Driving the page --------------------------------------------------------------
 
-// A fresh page of the maker with its own storage and its own download folder.
-async function openMaker(url = server.url + 'make.html', { beforeGoing = async () => {} } = {}) {
-  const context = await browser.createBrowserContext();
+// A fresh page of the maker with its own storage and its own download folder
+// (or, `on` another browser, that browser's own profile and storage).
+async function openMaker(url = server.url + 'make.html', { beforeGoing = async () => {}, on = null } = {}) {
+  const context = on ? on.defaultBrowserContext() : await browser.createBrowserContext();
   const opened = await openPage(context, url, { go: false });
   const downloads = fs.mkdtempSync(path.join(scratch, 'downloads-'));
-  const session = await browser.target().createCDPSession();
+  const session = await (on || browser).target().createCDPSession();
   const done = new Map();
   const waiters = [];
   session.on('Browser.downloadWillBegin', (event) => done.set(event.guid, { name: event.suggestedFilename }));
@@ -150,7 +151,8 @@ async function openMaker(url = server.url + 'make.html', { beforeGoing = async (
   };
   opened.close = async () => {
     await session.detach();
-    await context.close();
+    if (on) await opened.page.close();
+    else await context.close();
   };
   return opened;
 }
@@ -879,6 +881,66 @@ test('a reload half-way finds every card, its texts and its slide', { timeout: 1
   await savesAsMade(page, downloaded, manifestQuiz);
   assert.deepEqual(problems, []);
   await close();
+});
+
+// Turns and crops a card in the editor: `steps` are its buttons' ids and
+// keys for the frame; gives the manifest's lines for what was chosen.
+async function turnAndCrop(page, card, steps) {
+  await (await (await page.$$('#cards .card'))[card].$('.crop')).click();
+  await page.waitForSelector('#part-editor[open]');
+  for (const step of steps) {
+    if (step.startsWith('#')) await page.click(step);
+    else {
+      await page.focus('#part-frame');
+      await page.keyboard.press(step);
+    }
+  }
+  const [turn, crop] = await page.$eval('#part-editor', () => [/^Turned (\d+)/.exec(document.getElementById('part-status').textContent),
+                                                             document.getElementById('part-frame').dataset.crop]);
+  await page.click('#part-done');
+  return (turn ? `turn ${turn[1]}\n` : '') + (crop ? `crop ${crop}\n` : '');
+}
+
+test('a card made from a photo here is turned and cropped after a reload and after the browser restarts, and saves as make does', { timeout: 180000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'restart-'));
+  const profile = fs.mkdtempSync(path.join(scratch, 'profile-'));
+  const expected = pictures.map((p) => ({ ...p }));
+  const states = async (page) => (await cardTexts(page)).map((c) => c.state);
+  const cropsOffered = (page) => page.$$eval('#cards .card .crop', (buttons) => buttons.every((b) => !b.disabled));
+  let chromium = await launchBrowser({ userDataDir: profile });
+  try {
+    let opened = await openMaker(undefined, { on: chromium.browser });
+    await (await opened.page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+    await setField(await opened.page.$('#title'), 'Twenty pictures');
+    await describe(opened.page, pictures);
+    await makerSettled(opened.page);
+
+    await opened.page.reload();
+    await makerStarted(opened.page);
+    await makerSettled(opened.page);
+    assert.deepEqual(await states(opened.page), pictures.map((_, i) => `Slide ${i + 1}`));
+    assert.ok(await cropsOffered(opened.page), 'after a reload a card cannot be cropped');
+    expected[1].part = await turnAndCrop(opened.page, 1, ['#part-right', '#part-smaller', 'ArrowDown', 'ArrowLeft']);
+    await makerSettled(opened.page);
+    assert.deepEqual(opened.problems, []);
+    await opened.close();
+    await chromium.close();
+
+    // The browser closed and started again on the same profile.
+    chromium = await launchBrowser({ userDataDir: profile });
+    opened = await openMaker(undefined, { on: chromium.browser });
+    await makerSettled(opened.page);
+    assert.deepEqual(await states(opened.page), pictures.map((_, i) => `Slide ${i + 1}`));
+    assert.ok(await cropsOffered(opened.page), 'after a restart a card cannot be cropped');
+    expected[5].part = await turnAndCrop(opened.page, 5, ['#part-left', '#part-smaller', '#part-smaller', 'ArrowUp', 'ArrowRight']);
+    await makerSettled(opened.page);
+    await savesAsMade(opened.page, opened.downloaded, makeWithTool(expected, 'Twenty pictures', dir));
+    assert.deepEqual(opened.problems, []);
+    await opened.close();
+  } finally {
+    await chromium.close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  }
 });
 
 test('"Try it" plays the quiz in the real player, to the main menu as the replay shows it', { timeout: 120000 }, async () => {

@@ -84,8 +84,11 @@ function chromiumPath() {
   throw new Error('no chromium found (scripts/build-web.sh installs it)');
 }
 
-export async function launchBrowser() {
-  const userDataDir = scratchDir();
+// A browser of its own profile; a test that restarts the browser gives the
+// profile's folder, and removes it itself.
+export async function launchBrowser({ userDataDir = '' } = {}) {
+  const ownProfile = !userDataDir;
+  if (ownProfile) userDataDir = scratchDir();
   const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                 '--disable-component-update', '--disable-sync', '--disable-dev-shm-usage'];
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
@@ -94,7 +97,7 @@ export async function launchBrowser() {
     browser,
     close: async () => {
       await browser.close();
-      fs.rmSync(userDataDir, { recursive: true, force: true });
+      if (ownProfile) fs.rmSync(userDataDir, { recursive: true, force: true });
     },
   };
 }

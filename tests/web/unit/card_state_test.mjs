@@ -18,15 +18,19 @@ test('a card offers raw only for a picture of the slide\'s size, and nothing but
   for (const { label, card, offered } of cases) assert.deepEqual(offeredFits(4, raw, card, slide), offered, label);
 });
 
-test('the line under a card: its problem first, then whether it is left out, made (as saved), being made or waiting', () => {
+test('the line under a card: its problem first, then whether it is left out, made (with why it has no photo), being made or waiting', () => {
+  const made = { problem: '', slide: true, working: false, fileName: 'BIRDS.LUM' };
   const cases = [
-    [{ problem: 'too small', slide: true, working: false }, 20, true, 'too small'],
-    [{ problem: '', slide: true, working: false }, 20, true, 'Slide 21: left out'],
-    [{ problem: '', slide: true, working: false }, 0, false, 'Slide 1'],
-    [{ problem: '', slide: true, working: false, asSaved: true }, 2, false, 'Slide 3 as saved: Replace to fit anew'],
-    [{ problem: '', slide: true, working: false, asSaved: true }, 20, true, 'Slide 21: left out'],
-    [{ problem: '', slide: null, working: true }, 4, false, 'Making the slide...'],
-    [{ problem: '', slide: null, working: false }, 4, false, 'Waiting...'],
+    [{ ...made, problem: 'too small' }, 20, true, 'too small'],
+    [made, 20, true, 'Slide 21: left out'],
+    [made, 0, false, 'Slide 1'],
+    [{ ...made, without: '' }, 0, false, 'Slide 1'],
+    [{ ...made, without: 'slide only' }, 2, false, 'Slide 3 as saved: Replace to fit or crop anew (BIRDS.LUM holds the slide, not its photo)'],
+    [{ ...made, without: 'no room', fileName: 'owl.jpg' }, 2, false,
+     'Slide 3 as made: Replace to fit or crop anew (this browser had no room to keep its photo)'],
+    [{ ...made, without: 'slide only' }, 20, true, 'Slide 21: left out'],
+    [{ ...made, slide: null, working: true }, 4, false, 'Making the slide...'],
+    [{ ...made, slide: null }, 4, false, 'Waiting...'],
   ];
   for (const [card, index, leftOut, line] of cases) assert.equal(stateText(card, index, leftOut), line);
 });

@@ -7,9 +7,9 @@ import { offeredFits, stateText } from './card-state.js';
 import { editPart } from './part-editor.js';
 import { draggable } from './reorder.js';
 import { intoBytes, number, quizShape, text, withBytes } from './maker-module.js';
-import { addNote, note } from './notes.js';
+import { addNote, note, standingNote } from './notes.js';
 import * as quiz from './quiz.js';
-import { clearStore, forget, keeping, restore, store, storeAll, storeSource, storeTexts } from './store.js';
+import { clearStore, forget, forgetSource, keeping, restore, store, storeAll, storeSource, storeTexts } from './store.js';
 import { forgetQueue, making, queue, startWorkers } from './workers.js';
 
 /**
@@ -22,6 +22,7 @@ import { forgetQueue, making, queue, startWorkers } from './workers.js';
  * @property {number} width the picture's, once decoded
  * @property {number} height
  * @property {string} problem why it makes no slide
+ * @property {import('./store.js').Photo} photo where its picture is kept
  */
 /**
  * @typedef {Picture & {
@@ -191,8 +192,8 @@ function renderCard(card, item, i, count) {
   const progress = /** @type {HTMLProgressElement} */ (within(item, 'progress')), state = within(item, '.state');
   progress.hidden = pictured || !!card.problem;
   if (card.working) progress.removeAttribute('value'); else progress.value = 0;
-  state.textContent = stateText({ problem: card.problem, slide: pictured, working: card.working, asSaved: !card.source },
-                                i, leftOut);
+  state.textContent = stateText({ problem: card.problem, slide: pictured, working: card.working,
+                                  without: card.source ? '' : card.photo, fileName: card.fileName }, i, leftOut);
   state.classList.toggle('wrong', !!card.problem || leftOut);
   within(item, '.grab').setAttribute('aria-label', `Move slide ${i + 1}: drag it, or Space to pick it up`);
   /** @type {HTMLButtonElement} */ (within(item, '.up')).disabled = i === 0;
@@ -201,8 +202,8 @@ function renderCard(card, item, i, count) {
 
 /** What is kept of the quiz beside the slides and the pictures. */
 function textsOf() {
-  return { title: quiz.title(), nextId, cards: inOrder().map(({ id, fileName, fit, fitChosen, part, width, height, problem }, i) =>
-    ({ id, fileName, name: quiz.nameOf(i), info: quiz.infoOf(i), fit, fitChosen, part, width, height, problem })) };
+  return { title: quiz.title(), nextId, cards: inOrder().map(({ id, fileName, fit, fitChosen, part, width, height, problem, photo }, i) =>
+    ({ id, fileName, name: quiz.nameOf(i), info: quiz.infoOf(i), fit, fitChosen, part, width, height, problem, photo })) };
 }
 
 /** The card's slide as it is kept. @param {Card} card */
@@ -252,7 +253,7 @@ function slideMade(card, result) {
       Object.assign(card, picture, { previous: null, working: false });
       showSlide(card, slide);
       render();
-      storeSource(card.id, card.source);
+      keepPhoto(card);
       store(textsOf(), keptSlide(card));
     } else {
       dropCard(card);
@@ -271,6 +272,45 @@ function slideMade(card, result) {
 }
 
 /**
+ * The card's photo kept beside it (or the old one let go), so that after a
+ * reload it can still be turned and cropped; where the browser has no room
+ * the card says so then, and the page says so now.
+ * @param {Card} card
+ */
+async function keepPhoto(card) {
+  const source = card.source;
+  if (!source) { forgetSource(card.id); return; }
+  card.photo = 'kept';
+  if (await storeSource(card.id, source) || card.source !== source || work.get(card.id) !== card) return;
+  card.photo = 'no room';
+  storeTexts(textsOf());
+  photosUnkept();
+}
+
+// What a photo not kept costs, said once for all of them.
+function photosUnkept() {
+  const count = inOrder().filter((card) => card.source && card.photo === 'no room').length;
+  if (!count) return;
+  const them = count === 1 ? ['one of them', 'its slide', 'it'] : [`${count} of them`, 'their slides', 'them'];
+  standingNote('photos', `Keep your photos: this browser has no room for ${them[0]}, so after a reload ${them[1]} cannot be ` +
+                         `turned or cropped again until you Replace ${them[2]} (the quiz itself is kept)`);
+}
+
+/** What the store says of itself. @type {import('./store.js').Listener} */
+export const storeListener = {
+  changed: showBusy,
+  photosDropped() {
+    for (const card of work.values()) if (card.photo === 'kept') card.photo = 'no room';
+    storeTexts(textsOf());
+    photosUnkept();
+  },
+  unkept(why) {
+    standingNote('quiz', why === 'no room' ? 'Save the quiz before you close this page: this browser has no room left to keep it'
+                                           : 'Save the quiz before you close this page: this browser does not let the page keep it');
+  },
+};
+
+/**
  * A card of the quiz and its picture.
  * @param {Partial<Card> & { fileName: string, source: Blob | null }} picture
  * @param {number} [id] the card's in the module already, else a new one at the end
@@ -279,7 +319,8 @@ function slideMade(card, result) {
 function addCard(picture, id) {
   /** @type {Card} */
   const card = Object.assign({ id: id ?? nextId++, fit: 0, fitChosen: false, part: { turn: 0, crop: null }, width: 0, height: 0, problem: '',
-                               token: 0, working: false, made: 0, previous: null }, picture);
+                               photo: picture.source ? 'kept' : 'slide only', token: 0, working: false, made: 0, previous: null },
+                             picture);
   if (id === undefined) quiz.addCard(card.id);
   work.set(card.id, card);
   return card;
@@ -307,7 +348,7 @@ export function addFiles(files) {
   });
   note(refused);
   render();
-  added.forEach((card) => storeSource(card.id, card.source));
+  added.forEach(keepPhoto);
   remake(...added);
   storeTexts(textsOf());
 }
@@ -329,7 +370,8 @@ replaceInput.addEventListener('change', () => {
   const tooLarge = text('lumora_picture_problem', file.size, 0, 0);
   if (tooLarge) { note([`${file.name}: ${tooLarge}`]); return; }
   card.previous = { source: card.source, slide: keptSlide(card).slide, fileName: card.fileName, fit: card.fit,
-                    fitChosen: card.fitChosen, part: card.part, width: card.width, height: card.height, problem: card.problem };
+                    fitChosen: card.fitChosen, part: card.part, width: card.width, height: card.height, problem: card.problem,
+                    photo: card.photo };
   card.source = file;
   card.fileName = file.name;
   card.part = { turn: 0, crop: null }; // the frame was of the old picture
@@ -337,7 +379,7 @@ replaceInput.addEventListener('change', () => {
     card.fit = 0;
     card.fitChosen = false;
   }
-  storeSource(card.id, card.source);
+  keepPhoto(card);
   remake(card);
   changed(card);
 });
@@ -428,7 +470,9 @@ export async function restoreCards() {
   nextId = kept.texts.nextId;
   const pending = [];
   for (const { name, info, slide, ...picture } of kept.cards) {
-    const card = addCard(picture);
+    // A photo the browser has let go since is as good as one it had no room for.
+    const photo = picture.source ? 'kept' : picture.photo === 'kept' || picture.photo === 'no room' ? 'no room' : 'slide only';
+    const card = addCard({ ...picture, photo });
     quiz.setName(card.id, name);
     info.forEach((line, l) => quiz.setInfo(card.id, l, line));
     if (slide) showSlide(card, slide);

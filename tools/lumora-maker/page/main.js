@@ -2,7 +2,7 @@
 // limit and message comes from the slide pipeline's WebAssembly module; the
 // page holds the cards, shows them and keeps them in the browser after
 // every change.
-import { addFiles, render, restoreCards, setTitle, showBusy, startMakingSlides } from './cards.js';
+import { addFiles, render, restoreCards, setTitle, startMakingSlides, storeListener } from './cards.js';
 import { startMaker } from './maker-module.js';
 import { offerPrinting } from './printing.js';
 import { keepForOffline } from './offline.js';
@@ -72,7 +72,7 @@ async function start() {
   offerPrinting();
   takePictures();
   fitToViewport();
-  await openStore(showBusy);
+  await openStore(storeListener);
   await restoreCards();
   render();
   keepForOffline();

@@ -7,6 +7,19 @@ export function note(lines) {
   notes.replaceChildren(...lines.map((line) => Object.assign(document.createElement('p'), { textContent: line })));
 }
 
+/**
+ * A message about the page itself rather than the last thing done: said
+ * again in its own place, not added each time.
+ * @param {string} about @param {string} line
+ */
+export function standingNote(about, line) {
+  const said = notes.querySelector(`p[data-about="${about}"]`);
+  if (said) { said.textContent = line; return; }
+  const shown = Object.assign(document.createElement('p'), { textContent: line });
+  shown.dataset.about = about;
+  notes.append(shown);
+}
+
 /** One more message. @param {string} line */
 export function addNote(line) {
   notes.append(Object.assign(document.createElement('p'), { textContent: line }));

@@ -1,6 +1,8 @@
 // Kept in the browser (IndexedDB): the texts, each slide and each picture,
 // written after every change, so that a reload finds the work as it was.
-// Where the browser keeps nothing the page still works.
+// The quiz comes first: when the browser has no room for both, the photos
+// go (their slides stay, only they cannot be cropped anew). Where the
+// browser keeps nothing the page still works.
 
 /**
  * What is kept of a card beside its slide and its picture.
@@ -12,6 +14,7 @@
  * @property {number} fit
  * @property {boolean} fitChosen
  * @property {import('./slide-job.js').Part} [part] (none in work kept before cropping came)
+ * @property {Photo} [photo] (none in work kept before: its photo is kept, if it had one)
  * @property {number} width
  * @property {number} height
  * @property {string} problem
@@ -23,17 +26,30 @@
  * @property {KeptCard[]} cards
  */
 /** @typedef {{ slides: Uint8Array<ArrayBuffer>, lines: Uint8Array<ArrayBuffer> }} OpenedQuiz the quiz file the work started from */
+/**
+ * Where a card's photo is: 'kept' in the browser beside the project;
+ * 'slide only' when the card came from a quiz file, which holds no photo;
+ * 'no room' when the browser had no room to keep it.
+ * @typedef {'kept' | 'slide only' | 'no room'} Photo
+ */
+/**
+ * What the store tells the page.
+ * @typedef {object} Listener
+ * @property {() => void} changed as writes start and end
+ * @property {() => void} photosDropped every photo kept was let go to make room for the quiz
+ * @property {(why: 'no room' | 'refused') => void} unkept the quiz itself could not be kept
+ */
 
 /** @type {IDBDatabase | null} */
 let database = null;
-/** @type {Set<Promise<void>>} */
+/** @type {Set<Promise<string>>} */
 const pending = new Set();
-/** @type {() => void} */
-let changed = () => {};
+/** @type {Listener} */
+let told = { changed: () => {}, photosDropped: () => {}, unkept: () => {} };
 
-/** Opens the browser's store, if it has one. @param {() => void} keptChanged told as writes start and end */
-export async function openStore(keptChanged) {
-  changed = keptChanged;
+/** Opens the browser's store, if it has one. @param {Listener} listener */
+export async function openStore(listener) {
+  told = listener;
   database = await new Promise((resolve) => {
     let request;
     try {
@@ -44,47 +60,84 @@ export async function openStore(keptChanged) {
     }
     request.onupgradeneeded = () => request.result.createObjectStore('work');
     request.onsuccess = () => resolve(request.result);
-    request.onerror = () => resolve(null); // nothing kept, the page still works
+    request.onerror = () => resolve(null);
   });
+  if (!database) told.unkept('refused'); // nothing kept, the page still works
 }
 
 /** True while a change is being written. */
 export const keeping = () => pending.size > 0;
 
-/** @param {(store: IDBObjectStore) => void} change */
+/**
+ * One change in one transaction.
+ * @param {(store: IDBObjectStore) => void} change
+ * @returns {Promise<string>} '' once written, else the browser's reason
+ *   ('QuotaExceededError' when it has no room)
+ */
 function write(change) {
-  if (!database) return Promise.resolve();
-  const transaction = database.transaction('work', 'readwrite');
-  change(transaction.objectStore('work'));
-  /** @type {Promise<void>} */
+  if (!database) return Promise.resolve('');
+  /** @type {IDBTransaction} */
+  let transaction;
+  try {
+    transaction = database.transaction('work', 'readwrite');
+    change(transaction.objectStore('work'));
+  } catch (error) {
+    return Promise.resolve(error instanceof DOMException ? error.name : 'UnknownError');
+  }
+  /** @type {Promise<string>} */
   const done = new Promise((resolve) => {
-    transaction.oncomplete = transaction.onerror = transaction.onabort = () => resolve();
+    transaction.oncomplete = () => resolve('');
+    transaction.onabort = () => resolve(transaction.error ? transaction.error.name : 'AbortError');
   });
   pending.add(done);
   done.then(() => {
     pending.delete(done);
-    changed();
+    told.changed();
   });
-  changed();
+  told.changed();
   return done;
 }
 
-/** @param {KeptTexts} texts */
-export const storeTexts = (texts) => write((store) => store.put(texts, 'texts'));
+const photoKeys = () => IDBKeyRange.bound('source-', 'source-\uffff');
 
-/** @param {number} id @param {Blob | null} source */
-export const storeSource = (id, source) => write((store) => store.put(source, 'source-' + id));
+/**
+ * A change to the quiz itself (its texts, slides, the file it came from).
+ * Should the browser have no room, the photos are let go and it is tried
+ * once more: the quiz matters more than cropping it anew.
+ * @param {(store: IDBObjectStore) => void} change
+ */
+async function keep(change) {
+  let why = await write(change);
+  if (why === 'QuotaExceededError' && !(await write((store) => store.delete(photoKeys())))) {
+    told.photosDropped();
+    why = await write(change);
+  }
+  if (why) told.unkept(why === 'QuotaExceededError' ? 'no room' : 'refused');
+}
+
+/** @param {KeptTexts} texts */
+export const storeTexts = (texts) => keep((store) => store.put(texts, 'texts'));
+
+/**
+ * The card's photo beside it, so that it can be cropped anew after a reload.
+ * @param {number} id @param {Blob} source
+ * @returns {Promise<boolean>} kept (else the browser had no room or refused it)
+ */
+export const storeSource = async (id, source) => !(await write((store) => store.put(source, 'source-' + id)));
 
 /** @param {KeptTexts} texts @param {{ id: number, slide: Uint8Array<ArrayBuffer> | null }} [card] */
 export function store(texts, card) {
-  return write((store) => {
+  return keep((store) => {
     store.put(texts, 'texts');
     if (card) store.put(card.slide, 'slide-' + card.id);
   });
 }
 
-/** @param {number} id */
+/** The card gone: its slide and its photo with it. @param {number} id */
 export const forget = (id) => write((store) => { store.delete('slide-' + id); store.delete('source-' + id); });
+
+/** The card's photo alone gone (its slide stays). @param {number} id */
+export const forgetSource = (id) => write((store) => store.delete('source-' + id));
 
 export const clearStore = () => write((store) => store.clear());
 
@@ -95,7 +148,7 @@ export const clearStore = () => write((store) => store.clear());
  * @param {OpenedQuiz | null} opened
  */
 export function storeAll(texts, cards, opened) {
-  return write((store) => {
+  return keep((store) => {
     store.put(texts, 'texts');
     for (const card of cards) store.put(card.slide, 'slide-' + card.id);
     if (opened) store.put(opened, 'opened');
