@@ -539,7 +539,7 @@ test('a quiz opened from its files comes back as 20 cards and saves again byte f
   assert.deepEqual(cards.map((c) => c.name), pictures.map((p) => p.name));
   assert.equal(await page.$eval('#cards .card:nth-child(1) .fit', (e) => e.options[e.selectedIndex].text), 'as saved');
   await makerSettled(page);
-  assert.equal((await cardTexts(page))[0].state, 'Slide 1 as saved: Replace to fit anew');
+  assert.equal((await cardTexts(page))[0].state, 'Slide 1 as saved: Replace to fit or crop anew (QUIZ.LUM holds the slide, not its photo)');
   await savesAsMade(page, downloaded, manifestQuiz);
 
   // "Share as one page" writes what lumora-slides page writes for those files.
@@ -940,6 +940,48 @@ test('a card made from a photo here is turned and cropped after a reload and aft
   } finally {
     await chromium.close();
     fs.rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test('where the browser has no room for the photos, the page says what that costs and what to do, and keeps the quiz', { timeout: 180000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'room-'));
+  // The last three pictures are photos of noise, which nothing compresses.
+  const noisy = [17, 18, 19].map((i) => {
+    let seed = i;
+    const random = () => (seed = (Math.imul(seed, 1103515245) + 12345) >>> 0) >>> 24;
+    fs.writeFileSync(path.join(dir, pictures[i].file), png(1000, 750, () => [random(), random(), random()]));
+    return { ...pictures[i], path: path.join(dir, pictures[i].file), fit: 'pad' };
+  });
+  const list = [...pictures.slice(0, 17), ...noisy];
+  const origin = new URL(server.url).origin;
+  let quota;
+  const { page, problems, close, downloaded } = await openMaker(undefined, { beforeGoing: async (opened) => {
+    quota = await opened.createCDPSession();
+    await quota.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 3 * 1024 * 1024 });
+  } });
+  try {
+    await (await page.$('#choose-files')).uploadFile(...list.map((p) => p.path));
+    await setField(await page.$('#title'), 'Twenty pictures');
+    await describe(page, list);
+    await makerSettled(page);
+    const notes = await page.$$eval('#notes p', (lines) => lines.map((line) => line.textContent));
+    assert.equal(notes.length, 1, notes.join('\n'));
+    assert.match(notes[0], /^Keep your photos: this browser has no room for (\d+) of them, so after a reload their slides cannot be turned or cropped again until you Replace them \(the quiz itself is kept\)$/);
+
+    await page.reload();
+    await makerStarted(page);
+    await makerSettled(page);
+    const cards = await page.$$eval('#cards .card', (items) => items.map((item) => ({
+      state: item.querySelector('.state').textContent, crop: !item.querySelector('.crop').disabled })));
+    const unkept = (i) => ({ state: `Slide ${i + 1} as made: Replace to fit or crop anew (this browser had no room to keep its photo)`,
+                             crop: false });
+    cards.forEach((card, i) => assert.deepEqual(card, card.crop ? { state: `Slide ${i + 1}`, crop: true } : unkept(i)));
+    assert.deepEqual(cards.slice(17), [17, 18, 19].map(unkept), 'a photo too large for the room left is still kept');
+    await savesAsMade(page, downloaded, makeWithTool(list, 'Twenty pictures', path.join(dir, 'tool')));
+    assert.deepEqual(problems, []);
+  } finally {
+    await quota.send('Storage.overrideQuotaForOrigin', { origin });
+    await close();
   }
 });
 

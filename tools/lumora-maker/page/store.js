@@ -42,7 +42,7 @@
 
 /** @type {IDBDatabase | null} */
 let database = null;
-/** @type {Set<Promise<string>>} */
+/** @type {Set<Promise<string>>} the writes not yet done */
 const pending = new Set();
 /** @type {Listener} */
 let told = { changed: () => {}, photosDropped: () => {}, unkept: () => {} };
@@ -74,7 +74,7 @@ export const keeping = () => pending.size > 0;
  * @returns {Promise<string>} '' once written, else the browser's reason
  *   ('QuotaExceededError' when it has no room)
  */
-function write(change) {
+function attempt(change) {
   if (!database) return Promise.resolve('');
   /** @type {IDBTransaction} */
   let transaction;
@@ -84,11 +84,22 @@ function write(change) {
   } catch (error) {
     return Promise.resolve(error instanceof DOMException ? error.name : 'UnknownError');
   }
-  /** @type {Promise<string>} */
-  const done = new Promise((resolve) => {
+  return new Promise((resolve) => {
     transaction.oncomplete = () => resolve('');
     transaction.onabort = () => resolve(transaction.error ? transaction.error.name : 'AbortError');
   });
+}
+
+/** @type {Promise<string>} */
+let last = Promise.resolve('');
+/**
+ * Writes one after another, a second try included, so that no older change
+ * lands after a newer one.
+ * @param {() => Promise<string>} task
+ */
+function inTurn(task) {
+  const done = last.then(task);
+  last = done;
   pending.add(done);
   done.then(() => {
     pending.delete(done);
@@ -98,6 +109,9 @@ function write(change) {
   return done;
 }
 
+/** @param {(store: IDBObjectStore) => void} change */
+const write = (change) => inTurn(() => attempt(change));
+
 const photoKeys = () => IDBKeyRange.bound('source-', 'source-\uffff');
 
 /**
@@ -106,13 +120,16 @@ const photoKeys = () => IDBKeyRange.bound('source-', 'source-\uffff');
  * once more: the quiz matters more than cropping it anew.
  * @param {(store: IDBObjectStore) => void} change
  */
-async function keep(change) {
-  let why = await write(change);
-  if (why === 'QuotaExceededError' && !(await write((store) => store.delete(photoKeys())))) {
-    told.photosDropped();
-    why = await write(change);
-  }
-  if (why) told.unkept(why === 'QuotaExceededError' ? 'no room' : 'refused');
+function keep(change) {
+  return inTurn(async () => {
+    let why = await attempt(change);
+    if (why === 'QuotaExceededError' && !(await attempt((store) => store.delete(photoKeys())))) {
+      told.photosDropped();
+      why = await attempt(change);
+    }
+    if (why) told.unkept(why === 'QuotaExceededError' ? 'no room' : 'refused');
+    return why;
+  });
 }
 
 /** @param {KeptTexts} texts */
