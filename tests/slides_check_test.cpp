@@ -74,9 +74,9 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
         {"texts wider than their places", [](Bytes& f, Bytes& i) {
              put(f, 5, std::string(21, 'T') + '\0'), put(f, nameAt(9), "Old wooden pier at golden hour"), put(i, infoLineOffset(2, 4), std::string(27, 'W'));
          },
-         {"title \"" + std::string(21, 'T') + "\" is too wide for the title box of the menu and the score screen: \"" + std::string(20, 'T') + "\" fits (168 pixels wide, 162 fit)",
-          "slide 10 name \"Old wooden pier at golden hour\" is too wide for a button: \"Old wooden pier at\" fits (141 pixels wide, 97 fit)",
-          "slide 3 info line 5 \"" + std::string(27, 'W') + "\" is too wide for the side panel: \"" + std::string(19, 'W') + "\" fits (161 pixels wide, 136 fit)"}},
+         {"title \"" + std::string(21, 'T') + "\": too long for the title box of the menu and the score screen: \"" + std::string(20, 'T') + "\" fits (168 pixels wide, 162 fit)",
+          "slide 10 name \"Old wooden pier at golden hour\": too long for a button: \"Old wooden pier at\" fits (141 pixels wide, 97 fit)",
+          "slide 3 info line 5 \"" + std::string(27, 'W') + "\": too long for the side panel: \"" + std::string(19, 'W') + "\" fits (161 pixels wide, 136 fit)"}},
         {"several at once", [](Bytes& f, Bytes& i) { f.push_back(1), f[nameAt(0)] = 0x1F, i[infoLineOffset(0, 0) + 27] = 'x', put(i, infoLineOffset(0, 0), std::string(27, 'x')); },
          {"1 extra bytes after the 20th slide",
           "slide 1 name \"\\x1flide 1\": byte 0x1F at position 1 is not a printable character",

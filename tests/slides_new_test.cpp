@@ -41,7 +41,7 @@ TEST(SlidesNew, NamesComeFromTheFileNamesInNameOrder) {
               "# make refuses the next line: name \"Kite 2\" is already slide 1's; names must differ\n"
               "name Kite 2\n"
               "\nslide My_Holiday-2024/Old_wooden_pier_at_golden_hour.gif\n"
-              "# make refuses the next line: name \"Old wooden pier at golden hour\" is too wide for a button: \"Old "
+              "# make refuses the next line: name \"Old wooden pier at golden hour\": too long for a button: \"Old "
               "wooden pier at\" fits (141 pixels wide, 97 fit)\n"
               "name Old wooden pier at golden hour\n"
               "\nslide My_Holiday-2024/Z\xC3\xBCrich_lake--view.bmp\nname Z\xC3\xBCrich lake view\n");

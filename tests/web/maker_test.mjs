@@ -432,7 +432,7 @@ test('accented names, info lines and title save as lumora-slides makes them; an 
   await close();
 });
 
-test('a name too wide and two names alike are marked with the tool\'s words, and 19 slides are not saved', { timeout: 120000 }, async () => {
+test('a name too long for a button and two names alike are marked with the tool\'s words, and 19 slides are not saved', { timeout: 120000 }, async () => {
   const { page, problems, close } = await openMaker();
   const chosen = await page.$('#choose-files');
   await chosen.uploadFile(...pictures.slice(0, 19).map((p) => p.path));
@@ -449,8 +449,9 @@ test('a name too wide and two names alike are marked with the tool\'s words, and
   fs.mkdirSync(dir, { recursive: true });
   fs.writeFileSync(path.join(dir, 'manifest.txt'), `title T\nslide ${pictures[0].path}\nname ${long}\n`);
   const checked = tool('check', path.join(dir, 'manifest.txt'));
-  assert.match(cards[0].problem, /^name "Old wooden pier at golden hour" is too wide for a button: "Old wooden pier at" fits/);
-  assert.ok(checked.stdout.includes(cards[0].problem), checked.stdout);
+  // Beside the name's own field, what fits comes first.
+  assert.equal(cards[0].problem, 'too long for a button: "Old wooden pier at" fits (141 pixels wide, 97 fit)');
+  assert.ok(checked.stdout.includes(`name "${long}": ${cards[0].problem}`), checked.stdout);
   assert.equal(cards[2].problem, 'name "Picture 3" is also slide 4\'s; names must differ');
   assert.equal(cards[3].problem, 'name "picture 3" is already slide 3\'s; names must differ');
   assert.equal(await page.$eval('#cards .card:nth-child(4) .name', (e) => e.getAttribute('aria-invalid')), 'true');
@@ -460,7 +461,7 @@ test('a name too wide and two names alike are marked with the tool\'s words, and
   const said = await page.$eval('#notes', (e) => e.textContent);
   assert.match(said, /Not saved yet:/);
   assert.match(said, /a quiz has exactly 20 slides: add 1/);
-  assert.match(said, /slide 1: name "Old wooden pier at golden hour" is too wide/);
+  assert.ok(said.includes(`slide 1: name "${long}": ${cards[0].problem}`), said);
   assert.match(said, /slide 4: name "picture 3" is already slide 3's/);
   assert.deepEqual(problems, []);
   await close();

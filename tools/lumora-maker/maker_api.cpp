@@ -82,15 +82,17 @@ bool fitNamed(int fit, FitMode& mode) {
     return true;
 }
 
-std::string infoMistake(const std::string& text) {
-    return text.empty() ? "" : textMistake("info line", text, QuizText::InfoLine);
+// Beside its own field a mistake need not quote the text again.
+std::string infoMistake(const std::string& text, bool besideItsField = false) {
+    if (text.empty()) return "";
+    return besideItsField ? fieldMistake("info line", text, QuizText::InfoLine) : textMistake("info line", text, QuizText::InfoLine);
 }
 
 // The card's name checked alone and against every other card's, as the
 // board would show them.
-std::string cardNameMistake(size_t index) {
+std::string cardNameMistake(size_t index, bool besideItsField = false) {
     const std::string& name = cards[index].name;
-    std::string mistake = nameMistake(name);
+    std::string mistake = nameMistake(name, besideItsField);
     for (size_t other = 0; other < cards.size() && mistake.empty(); ++other)
         if (other != index && !cards[other].name.empty() && sameOnTheBoard(cards[other].name, name))
             mistake = takenNameMistake(name, other + 1, other < index);
@@ -609,14 +611,14 @@ EMSCRIPTEN_KEEPALIVE void lumora_card_slide(int card, uint8_t* slideOut) {
     std::memcpy(slideOut + PaletteBytes, cards[card].slide.image, SlidePixels);
 }
 
-EMSCRIPTEN_KEEPALIVE const char* lumora_title_problem() { return give(textMistake("title", title, QuizText::Title)); }
+EMSCRIPTEN_KEEPALIVE const char* lumora_title_problem() { return give(fieldMistake("title", title, QuizText::Title)); }
 EMSCRIPTEN_KEEPALIVE const char* lumora_name_problem(int card) {
-    return give(card >= 0 && static_cast<size_t>(card) < cards.size() ? cardNameMistake(card) : "");
+    return give(card >= 0 && static_cast<size_t>(card) < cards.size() ? cardNameMistake(card, true) : "");
 }
 EMSCRIPTEN_KEEPALIVE const char* lumora_info_problem(int card, int line) {
     if (card < 0 || static_cast<size_t>(card) >= cards.size() || line < 0 || line >= static_cast<int>(InfoLines))
         return give("");
-    return give(infoMistake(cards[card].info[line]));
+    return give(infoMistake(cards[card].info[line], true));
 }
 EMSCRIPTEN_KEEPALIVE int lumora_card_left_out(int card) { return card >= static_cast<int>(SlideCount) ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE const char* lumora_count_text() { return give(countText(cards.size())); }

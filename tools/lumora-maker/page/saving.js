@@ -54,7 +54,7 @@ async function onePage(purpose) {
   const names = Array.from({ length: number('lumora_player_file_count') }, (_, i) => text('lumora_player_file_name', i));
   const parts = await playerFiles(names);
   if (parts instanceof Error) {
-    note([`${purpose} needs the player's files: ${parts.message} (or save the quiz and use lumora-slides page)`]);
+    note([`${purpose} needs the player's files: ${parts.message}`]);
     return null;
   }
   parts.forEach((bytes, i) => withBytes(bytes, (at) => number('lumora_set_player_file', i, at, bytes.length)));
@@ -85,7 +85,7 @@ function tryIt() {
     const input = doc && /** @type {HTMLInputElement | null} */ (doc.getElementById('open-file'));
     if (!doc || !input) {
       closeOverlay();
-      note(['Try it needs the player page (index.html) beside this one on the web server']);
+      note(['To Try it, put the player page (index.html) beside this one on the web server, or Save the quiz and play it in the game']);
       return;
     }
     const makeLink = doc.getElementById('make-link'); // the maker is this page, behind the player
@@ -124,13 +124,13 @@ async function openQuizFiles(files) {
   const quiz = files.find((file) => !isInfo(file)), info = files.find(isInfo);
   if (!quiz) { note(['Choose the slide file (.LUM) too, not only its info file']); return; }
   const limit = quizShape().openLimit;
-  if (quiz.size > limit || (info && info.size > limit)) { note([`${quiz.name}: it is not a slide file (too large)`]); return; }
+  if (quiz.size > limit || (info && info.size > limit)) { note([`${quiz.name}: choose the quiz's slide file (.LUM): this file is too large to be one`]); return; }
   const slides = new Uint8Array(await quiz.arrayBuffer());
   const lines = info ? new Uint8Array(await info.arrayBuffer()) : new Uint8Array(0);
   const problem = withBytes(slides, (quizAt) => withBytes(lines, (infoAt) =>
     text('lumora_open', quizAt, slides.length, infoAt, lines.length)));
   if (problem) { note([`${quiz.name}: ${problem}`]); return; }
-  if (hasCards() && !confirm('Open this quiz in place of the slides here? They are lost unless saved.')) return;
+  if (hasCards() && !confirm('Open this quiz in place of the slides here? To keep them, Save the quiz first.')) return;
   note([`Opened ${quiz.name}` + (info ? ` and ${info.name}` : '')]);
   await openedCards(quiz.name, { slides, lines });
 }
@@ -149,7 +149,7 @@ export function offerSaving() {
     openQuizFiles(files);
   });
   $('new').addEventListener('click', () => {
-    if ((hasCards() || title()) && !confirm('Start a new quiz? The slides here are cleared (save them first to keep them).'))
+    if ((hasCards() || title()) && !confirm('Start a new quiz? The slides here are cleared: to keep them, Save the quiz first.'))
       return;
     clearCards();
   });

@@ -50,7 +50,7 @@ void checkField(Findings& findings, const std::string& what, const uint8_t* fiel
     if (problem.empty()) problem = textProblem(shown, fieldBytes - 1);
     if (!problem.empty()) return findings.add(what + " \"" + shown + "\": " + problem);
     problem = sizeProblem(kind, shown);
-    if (!problem.empty()) findings.add(what + " \"" + shown + "\" " + problem);
+    if (!problem.empty()) findings.add(what + " \"" + shown + "\": " + problem);
 }
 
 std::string slideLabel(size_t i) { return "slide " + std::to_string(i + 1); }

@@ -4,21 +4,36 @@
 
 #include "pipeline/text_rules.h"
 
-std::string textMistake(const std::string& what, const std::string& text, QuizText kind) {
+namespace {
+
+// The text's mistake but its size.
+std::string formMistake(const std::string& what, const std::string& text) {
     if (text.empty()) return what + " is empty";
     // Printed, the text would stop at it: said before the text is shown.
     if (size_t nul = text.find('\0'); nul != std::string::npos)
         return what + " holds a NUL byte at position " + std::to_string(nul + 1);
     std::string problem = textProblem(text, SIZE_MAX);
-    if (!problem.empty()) return what + " \"" + text + "\": " + problem;
-    problem = sizeProblem(kind, text);
-    return problem.empty() ? "" : what + " \"" + text + "\" " + problem;
+    return problem.empty() ? "" : what + " \"" + text + "\": " + problem;
 }
 
-std::string nameMistake(const std::string& name) {
+} // namespace
+
+std::string textMistake(const std::string& what, const std::string& text, QuizText kind) {
+    std::string mistake = formMistake(what, text);
+    if (!mistake.empty()) return mistake;
+    std::string problem = sizeProblem(kind, text);
+    return problem.empty() ? "" : what + " \"" + text + "\": " + problem;
+}
+
+std::string fieldMistake(const std::string& what, const std::string& text, QuizText kind) {
+    std::string mistake = formMistake(what, text);
+    return mistake.empty() ? sizeProblem(kind, text) : mistake;
+}
+
+std::string nameMistake(const std::string& name, bool besideItsField) {
     std::string spacing = nameSpacingProblem(name);
     if (!name.empty() && !spacing.empty()) return "name \"" + name + "\": " + spacing;
-    return textMistake("name", name, QuizText::Name);
+    return besideItsField ? fieldMistake("name", name, QuizText::Name) : textMistake("name", name, QuizText::Name);
 }
 
 std::string takenNameMistake(const std::string& name, size_t other, bool otherComesFirst) {

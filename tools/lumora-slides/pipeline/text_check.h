@@ -15,9 +15,15 @@
 // `what` is "title", "name" or "info line".
 std::string textMistake(const std::string& what, const std::string& text, QuizText kind);
 
+// The same mistake as said beside the text's own field, where the text is in
+// view: a text too long says first what fits ("too long for a button: \"Old
+// wooden pier at\" fits (141 pixels wide, 97 fit)"), without quoting the
+// whole text again.
+std::string fieldMistake(const std::string& what, const std::string& text, QuizText kind);
+
 // An answer name's mistake: its spacing (a space the board cannot show),
-// then textMistake.
-std::string nameMistake(const std::string& name);
+// then textMistake (or fieldMistake, beside its field).
+std::string nameMistake(const std::string& name, bool besideItsField = false);
 
 // A name the board would show alike with slide `other`'s (numbered from 1):
 // the later of the two is "already" the other's, the earlier "also".

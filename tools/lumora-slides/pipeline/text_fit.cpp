@@ -122,12 +122,13 @@ std::string sizeProblem(QuizText kind, const std::string& utf8Text) {
     std::string pixels = std::to_string(placed.width()) + " pixels wide, " + std::to_string(placed.space()) + " fit";
     std::string bytes = std::to_string(text.size()) + " bytes long, at most " + std::to_string(maxBytes(kind));
     std::string what, measures;
-    // The measures in brackets are those of what is wrong alone.
+    // What to shorten it to comes first; the measures in brackets are those
+    // of what is wrong alone.
     if (tooWide) {
-        what = std::string(tooLong ? "is too long and too wide for " : "is too wide for ") + placed.room.place;
+        what = std::string("too long for ") + placed.room.place;
         measures = tooLong ? pixels + "; " + bytes : pixels;
     } else if (tooLong) {
-        what = "is too long";
+        what = "too long";
         measures = bytes;
     } else {
         what = "does not fit: " + position(placed);

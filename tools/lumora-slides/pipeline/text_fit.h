@@ -14,11 +14,10 @@ enum class QuizText { Title, Name, InfoLine };
 
 std::string fitProblem(QuizText kind, const std::string& text);
 
-// "" when the text fits both its field and every place
-// it is shown, else everything needed to shorten it in one sentence to follow
-// the quoted text, with the longest beginning that fits (whole words where
-// it can), e.g. "is too wide for a button: "Old wooden pier at" fits (141
-// pixels wide, 97 fit)".
+// "" when the text fits both its field and every place it is shown, else
+// what to shorten it to, the longest beginning that fits (whole words where
+// it can), then the measures of what is wrong, e.g. "too long for a button:
+// "Old wooden pier at" fits (141 pixels wide, 97 fit)".
 std::string sizeProblem(QuizText kind, const std::string& text);
 
 // The longest beginning of `text` that fits, whole words where it can.
