@@ -706,6 +706,52 @@ test('a card turned and cropped by buttons, keys and dragging saves as make does
   await close();
 });
 
+test('two fingers pinch the crop frame smaller and larger about its middle, and the slide saves as make does of that crop', { timeout: 120000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'pinch-'));
+  const { page, problems, close, downloaded } = await openMaker();
+  await page.setViewport({ width: 390, height: 844, hasTouch: true, isMobile: true });
+  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+  await setField(await page.$('#title'), 'Twenty pictures');
+  await describe(page, pictures);
+  await makerSettled(page);
+  await (await (await page.$$('#cards .card'))[0].$('.crop')).click(); // 320 by 240: the frame starts whole
+  await page.waitForSelector('#part-editor[open]');
+  const frame = async () => (await page.$eval('#part-frame', (e) => e.dataset.crop || '0 0 320 240')).split(' ').map(Number);
+
+  // Two touches on the frame, either side of its middle, drawn apart or together in steps.
+  const touch = await page.createCDPSession();
+  const pinch = async (from, to) => {
+    const box = await (await page.$('#part-frame')).boundingBox();
+    const x = box.x + box.width / 2, y = box.y + box.height / 2;
+    const at = (half) => [{ x: x - half, y, id: 1 }, { x: x + half, y, id: 2 }];
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(from) });
+    for (let step = 1; step <= 8; ++step)
+      await touch.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(from + (to - from) * step / 8) });
+    await touch.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  };
+  const middle = ([x, y, w, h]) => [x + w / 2, y + h / 2];
+  const near = (actual, expected, what) => assert.ok(Math.abs(actual - expected) <= 3, `${what}: ${actual}, not about ${expected}`);
+
+  await pinch(60, 30); // fingers halfway together: the frame half as high
+  const smaller = await frame();
+  near(smaller[3], 120, 'pinched in, the frame\'s height');
+  near(smaller[2], smaller[3] * 4 / 3, 'pinched in, its width');
+  middle(smaller).forEach((c, k) => near(c, [160, 120][k], 'pinched in, its middle'));
+  await pinch(30, 45); // apart by half again
+  const larger = await frame();
+  near(larger[3], smaller[3] * 1.5, 'pinched out, the frame\'s height');
+  middle(larger).forEach((c, k) => near(c, [160, 120][k], 'pinched out, its middle'));
+  await page.click('#part-done');
+  await makerSettled(page);
+
+  const expected = pictures.map((p) => ({ ...p }));
+  expected[0].part = `crop ${larger.join(' ')}\n`;
+  await savesAsMade(page, downloaded, makeWithTool(expected, 'Twenty pictures', dir));
+  await touch.detach();
+  assert.deepEqual(problems, []);
+  await close();
+});
+
 test('slide 20 dragged to the front, and another moved by the keys, save in their new order', { timeout: 120000 }, async () => {
   const dir = fs.mkdtempSync(path.join(scratch, 'dragged-'));
   const { page, problems, close, downloaded } = await openMaker();

@@ -151,17 +151,23 @@ const spread = () => {
   const [a, b] = [...pointers.values()];
   return Math.hypot(a.x - b.x, a.y - b.y);
 };
+// A pinch sizes the frame it began with, by how far the fingers are now from
+// how far they were: sized step by step, the rounding to whole pixels would
+// walk the frame off its middle.
+/** @type {{ frame: number[], spread: number } | null} */
+let pinching = null;
 frameBox.addEventListener('pointerdown', (event) => {
   frameBox.setPointerCapture(event.pointerId);
   pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+  pinching = pointers.size === 2 && editing ? { frame: editing.frame.slice(), spread: spread() } : null;
 });
 frameBox.addEventListener('pointermove', (event) => {
   const was = pointers.get(event.pointerId);
   if (!was || !editing) return;
-  const before = pointers.size === 2 ? spread() : 0;
   pointers.set(event.pointerId, { x: event.clientX, y: event.clientY });
   if (pointers.size === 2) {
-    if (before > 0) sizeBy(spread() / before);
+    if (pinching && pinching.spread > 0)
+      setFrame(sizedFrame(pinching.frame, spread() / pinching.spread, editing.width, editing.height, editing.turn));
     return;
   }
   const s = scale();
@@ -171,7 +177,10 @@ frameBox.addEventListener('pointermove', (event) => {
   moveBy(dx, dy);
 });
 /** @param {PointerEvent} event */
-const lifted = (event) => { pointers.delete(event.pointerId); };
+const lifted = (event) => {
+  pointers.delete(event.pointerId);
+  pinching = null;
+};
 frameBox.addEventListener('pointerup', lifted);
 frameBox.addEventListener('pointercancel', lifted);
 /** @type {HTMLElement} */ (canvas.parentElement).addEventListener('wheel', (event) => {
