@@ -866,13 +866,14 @@ test('the turn and crop editor fits the desktop, a tablet and phones, its target
       const editor = document.getElementById('part-editor');
       const small = [...editor.querySelectorAll('button')].map((e) => [e.id, e.getBoundingClientRect()])
         .filter(([, r]) => r.height < 44 || r.width < 44).map(([name, r]) => `${name} ${r.width}x${r.height}`);
+      const cut = [...editor.querySelectorAll('button')].filter((e) => e.scrollWidth > e.clientWidth).map((e) => e.id);
       const box = editor.getBoundingClientRect(), frame = document.getElementById('part-frame').getBoundingClientRect();
       const result = await window.axe.run(editor, {
         runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
       });
       return {
         outside: box.top < 0 || box.left < 0 || box.bottom > innerHeight || box.right > innerWidth,
-        inner: editor.scrollHeight - editor.clientHeight, frame: frame.width > 20 && frame.height > 15, small,
+        inner: editor.scrollHeight - editor.clientHeight, frame: frame.width > 20 && frame.height > 15, small, cut,
         violations: result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`),
       };
     });
@@ -881,6 +882,7 @@ test('the turn and crop editor fits the desktop, a tablet and phones, its target
     assert.ok(seen.inner <= 0, `${size}: the editor scrolls`);
     assert.ok(seen.frame, `${size}: the frame is too small to hold`);
     assert.deepEqual(seen.small, [], `${size}: targets under 44 px`);
+    assert.deepEqual(seen.cut, [], `${size}: buttons whose words are cut`);
     assert.deepEqual(seen.violations, [], size);
     if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `crop-${size}.png`) });
     await page.keyboard.press('Escape');
@@ -979,6 +981,16 @@ test('a card made from a photo here is turned and cropped after a reload and aft
     await makerSettled(opened.page);
     assert.deepEqual(await states(opened.page), pictures.map((_, i) => `Slide ${i + 1}`));
     assert.ok(await cropsOffered(opened.page), 'after a restart a card cannot be cropped');
+    if (process.env.LUMORA_MAKER_SHOTS) { // to look at: the restarted work being cropped
+      for (const [width, height] of [[1366, 768], [1024, 768], [390, 844]]) {
+        await opened.page.setViewport({ width, height });
+        await (await (await opened.page.$$('#cards .card'))[5].$('.crop')).click();
+        await opened.page.waitForSelector('#part-editor[open]');
+        await opened.page.click('#part-smaller');
+        await opened.page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `restarted-crop-${width}x${height}.png`) });
+        await opened.page.click('#part-cancel');
+      }
+    }
     expected[5].part = await turnAndCrop(opened.page, 5, ['#part-left', '#part-smaller', '#part-smaller', 'ArrowUp', 'ArrowRight']);
     await makerSettled(opened.page);
     await savesAsMade(opened.page, opened.downloaded, makeWithTool(expected, 'Twenty pictures', dir));
