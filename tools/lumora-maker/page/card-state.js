@@ -18,9 +18,9 @@ export function offeredFits(fitCount, rawFit, card, slide) {
 /**
  * The line under a card's slide. A slide with no photo here to fit or crop
  * again stays as it is, and says what to do and why: a quiz file holds the
- * slide alone, or the browser had no room to keep the photo.
+ * slide alone, or the browser had no room to keep the photo, or would not.
  * @param {{ problem: string, slide: unknown, working: boolean,
- *   without?: '' | 'kept' | 'slide only' | 'no room', fileName: string }} card without: why it has no photo here
+ *   without?: '' | import('./store.js').Photo, fileName: string }} card without: why it has no photo here
  * @param {number} index from 0
  * @param {boolean} leftOut past the quiz's slides
  */
@@ -29,8 +29,9 @@ export function stateText(card, index, leftOut) {
   if (leftOut) return `Slide ${index + 1}: left out`;
   if (card.slide && card.without === 'slide only')
     return `Slide ${index + 1} as saved: Replace to fit or crop anew (${card.fileName} holds the slide, not its photo)`;
-  if (card.slide && card.without === 'no room')
-    return `Slide ${index + 1} as made: Replace to fit or crop anew (this browser had no room to keep its photo)`;
+  if (card.slide && (card.without === 'no room' || card.without === 'refused'))
+    return `Slide ${index + 1} as made: Replace to fit or crop anew (this browser ` +
+           `${card.without === 'no room' ? 'had no room to keep' : 'would not keep'} its photo)`;
   if (card.slide) return `Slide ${index + 1}`;
   return card.working ? 'Making the slide...' : 'Waiting...';
 }

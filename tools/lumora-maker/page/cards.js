@@ -281,18 +281,20 @@ async function keepPhoto(card) {
   const source = card.source;
   if (!source) { forgetSource(card.id); return; }
   card.photo = 'kept';
-  if (await storeSource(card.id, source) || card.source !== source || work.get(card.id) !== card) return;
-  card.photo = 'no room';
+  const photo = await storeSource(card.id, source);
+  if (photo === 'kept' || card.source !== source || work.get(card.id) !== card) return;
+  card.photo = photo;
   storeTexts(textsOf());
   photosUnkept();
 }
 
 // What a photo not kept costs, said once for all of them.
 function photosUnkept() {
-  const count = inOrder().filter((card) => card.source && card.photo === 'no room').length;
-  if (!count) return;
-  const them = count === 1 ? ['one of them', 'its slide', 'it'] : [`${count} of them`, 'their slides', 'them'];
-  standingNote('photos', `Keep your photos: this browser has no room for ${them[0]}, so after a reload ${them[1]} cannot be ` +
+  const unkept = inOrder().filter((card) => card.source && (card.photo === 'no room' || card.photo === 'refused'));
+  if (!unkept.length) return;
+  const them = unkept.length === 1 ? ['one of them', 'its slide', 'it'] : [`${unkept.length} of them`, 'their slides', 'them'];
+  const kept = unkept.every((card) => card.photo === 'no room') ? 'has no room for' : 'would not keep';
+  standingNote('photos', `Keep your photos: this browser ${kept} ${them[0]}, so after a reload ${them[1]} cannot be ` +
                          `turned or cropped again until you Replace ${them[2]} (the quiz itself is kept)`);
 }
 
@@ -471,7 +473,7 @@ export async function restoreCards() {
   const pending = [];
   for (const { name, info, slide, ...picture } of kept.cards) {
     // A photo the browser has let go since is as good as one it had no room for.
-    const photo = picture.source ? 'kept' : picture.photo === 'kept' || picture.photo === 'no room' ? 'no room' : 'slide only';
+    const photo = picture.source ? 'kept' : picture.photo === 'kept' ? 'no room' : picture.photo || 'slide only';
     const card = addCard({ ...picture, photo });
     quiz.setName(card.id, name);
     info.forEach((line, l) => quiz.setInfo(card.id, l, line));

@@ -29,8 +29,9 @@
 /**
  * Where a card's photo is: 'kept' in the browser beside the project;
  * 'slide only' when the card came from a quiz file, which holds no photo;
- * 'no room' when the browser had no room to keep it.
- * @typedef {'kept' | 'slide only' | 'no room'} Photo
+ * 'no room' when the browser had no room to keep it, 'refused' when it
+ * would not keep it (a private window may keep no files).
+ * @typedef {'kept' | 'slide only' | 'no room' | 'refused'} Photo
  */
 /**
  * What the store tells the page.
@@ -138,9 +139,12 @@ export const storeTexts = (texts) => keep((store) => store.put(texts, 'texts'));
 /**
  * The card's photo beside it, so that it can be cropped anew after a reload.
  * @param {number} id @param {Blob} source
- * @returns {Promise<boolean>} kept (else the browser had no room or refused it)
+ * @returns {Promise<Photo>} where it is now
  */
-export const storeSource = async (id, source) => !(await write((store) => store.put(source, 'source-' + id)));
+export async function storeSource(id, source) {
+  const why = await write((store) => store.put(source, 'source-' + id));
+  return !why ? 'kept' : why === 'QuotaExceededError' ? 'no room' : 'refused';
+}
 
 /** @param {KeptTexts} texts @param {{ id: number, slide: Uint8Array<ArrayBuffer> | null }} [card] */
 export function store(texts, card) {
