@@ -399,12 +399,35 @@ test('focus: the stage\'s ring stands out, comes back after the page\'s buttons,
   await page.keyboard.press('F1');
   await page.waitForFunction(() => !document.getElementById('cursor-keys').hidden);
 
-  // Full screen and back: the stage again.
-  for (let i = 0; i < 2; ++i) {
+  // Full screen and back, by a tap and by two quick ones (the second while the
+  // browser is still at the first), and refused: each time the stage takes the
+  // focus back once, with the button already telling the outcome, so nothing
+  // comes later to take it from where the player goes next.
+  await page.evaluate(() => {
+    window.stageFocused = [];
+    document.getElementById('stage').addEventListener('focus', () =>
+      window.stageFocused.push(document.getElementById('fullscreen').textContent));
+  });
+  const changes = [
+    { taps: 1, full: true, label: 'Leave full screen' },
+    { taps: 1, full: false, label: 'Full screen' },
+    { taps: 2, full: true, label: 'Leave full screen' },
+    { taps: 2, full: false, label: 'Full screen' },
+    { taps: 1, full: false, label: 'Full screen', refused: true },
+  ];
+  for (const { taps, full, label, refused } of changes) {
+    const asked = `${taps} tap(s), ${refused ? 'refused' : full ? 'into full screen' : 'out of it'}`;
+    if (refused) {
+      await page.evaluate(() => {
+        Element.prototype.requestFullscreen = () => Promise.reject(new TypeError('Permissions check failed'));
+      });
+    }
     await page.focus('#fullscreen');
-    await page.keyboard.press('Enter');
-    await page.waitForFunction((full) => (document.fullscreenElement !== null) === full &&
-                               document.activeElement.id === 'stage', { timeout: 10000 }, i === 0);
+    for (let tap = 0; tap < taps; ++tap) await page.keyboard.press('Enter');
+    await page.waitForFunction((want, text) => (document.fullscreenElement !== null) === want &&
+                               document.getElementById('fullscreen').textContent === text &&
+                               document.activeElement.id === 'stage', { timeout: 10000 }, full, label);
+    assert.deepEqual(await page.evaluate(() => window.stageFocused.splice(0)), [label], asked);
   }
   assert.deepEqual(problems, []);
   await page.close();

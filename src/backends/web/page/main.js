@@ -33,14 +33,22 @@ again.addEventListener('click', () => {
   playKept();
 });
 if (document.fullscreenEnabled && app.requestFullscreen) {
-  fullscreen.addEventListener('click', () => {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else app.requestFullscreen().then(() => stage.focus(), () => {});
-  });
-  document.addEventListener('fullscreenchange', () => {
+  let changing = false; // asked of the browser and not yet made or refused
+  // The game takes the keys back once the browser has made the change (its
+  // event comes after the request's promise) or refused it: any sooner, and
+  // the change's arrival would take them from wherever the player went next.
+  const changed = () => {
+    changing = false;
     fullscreen.textContent = document.fullscreenElement ? 'Leave full screen' : 'Full screen';
     stage.focus();
+  };
+  fullscreen.addEventListener('click', () => {
+    // A second tap while the browser is still at it would undo the first.
+    if (changing) return;
+    changing = true;
+    (document.fullscreenElement ? document.exitFullscreen() : app.requestFullscreen()).catch(changed);
   });
+  document.addEventListener('fullscreenchange', changed);
 } else {
   fullscreen.hidden = true;
 }
