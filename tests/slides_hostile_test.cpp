@@ -149,15 +149,15 @@ TEST(SlidesHostile, FifosAndDevicesAreRefusedAtOnce) {
         std::vector<std::string> arguments;
         std::string says;
     } cases[] = {
-        {{"check", "f"}, "f: it is a FIFO, not a file\n"},
-        {{"check", "/dev/zero"}, "/dev/zero: it is a device, not a file\n"},
-        {{"check", "I.LUM"}, "I.LUM: info file \"I.LUM.INF\": it is a FIFO, not an info file\n"},
-        {{"make", "f", "-o", "Q.LUM"}, "lumora-slides: f: it is a FIFO, not a manifest\n"},
-        {{"make", "/dev/zero", "-o", "Q.LUM"}, "lumora-slides: /dev/zero: it is a device, not a manifest\n"},
+        {{"check", "f"}, "\"f\": it is a FIFO, not a file\n"},
+        {{"check", "/dev/zero"}, "\"/dev/zero\": it is a device, not a file\n"},
+        {{"check", "I.LUM"}, "\"I.LUM\": info file \"I.LUM.INF\": it is a FIFO, not an info file\n"},
+        {{"make", "f", "-o", "Q.LUM"}, "lumora-slides: \"f\": it is a FIFO, not a manifest\n"},
+        {{"make", "/dev/zero", "-o", "Q.LUM"}, "lumora-slides: \"/dev/zero\": it is a device, not a manifest\n"},
         {{"make", "fifo-picture.txt", "-o", "Q.LUM"}, "\"f.png\": it is a FIFO, not a picture file\n"},
         {{"make", "device-picture.txt", "-o", "Q.LUM"}, "\"zero.png\": it is a device, not a picture file\n"},
         {{"make", "fifo-shapes.txt", "-o", "Q.LUM"}, "\"f.shapes\": it is a FIFO, not a picture file\n"},
-        {{"export", "F.LUM", "out"}, "lumora-slides: F.LUM: it is a FIFO, not a file\n"},
+        {{"export", "F.LUM", "out"}, "lumora-slides: \"F.LUM\": it is a FIFO, not a file\n"},
         {{"export", "I.LUM", "out2"}, "\"I.LUM.INF\": it is a FIFO, not an info file\n"},
         {{"page", "F.LUM", "-o", "p.html"}, "lumora-slides: \"F.LUM\": it is a FIFO, not a file\n"},
         {{"sheet", "F.LUM", "-o", "s.png"}, "lumora-slides: \"F.LUM\": it is a FIFO, not a file\n"},
