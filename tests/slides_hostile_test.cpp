@@ -175,7 +175,7 @@ TEST(SlidesHostile, FifosAndDevicesAreRefusedAtOnce) {
     writeFile(dir + "/replay.script", bytesOf("key Escape\n"));
     RunResult replay = runProgram(buildPath("lumora-replay"), {"f", "QUIZ.LUM"}, dir, 20);
     EXPECT_NE(replay.status, -2) << "lumora-replay waited on a FIFO for its script";
-    EXPECT_NE(replay.err.find("f: it is a FIFO, not a file"), std::string::npos) << replay.err;
+    EXPECT_NE(replay.err.find("\"f\": it is a FIFO, not a file"), std::string::npos) << replay.err;
 }
 
 // Killed at each step of placing the pair, make leaves the old pair or the

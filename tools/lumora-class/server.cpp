@@ -17,6 +17,7 @@
 
 #include "class_game.h"
 #include "class_play.h"
+#include "shared/shown_text.h"
 
 namespace asio = boost::asio;
 namespace beast = boost::beast;
@@ -259,7 +260,7 @@ std::string loadPageFiles(const std::string& folder, PageFiles& pages) {
         pages["/" + name] = {type->second, body};
     }
     if (error || !pages.count("/pupil.html") || !pages.count("/teacher.html"))
-        return "the pages are missing from \"" + folder + "\"; install lumora again, or build it with scripts/build.sh";
+        return "the pages are missing from " + quotedPath(folder) + "; install lumora again, or build it with scripts/build.sh";
     pages["/"] = pages["/pupil.html"];
     pages["/teacher"] = pages["/teacher.html"];
     return "";
