@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -11,6 +12,13 @@
 #include "shared/shown_text.h"
 
 std::string loadClassQuiz(const std::string& path, ClassQuiz& quiz) {
+    // A folder would read as no bytes, a FIFO would hold the start up.
+    std::error_code code;
+    auto kind = std::filesystem::status(path, code).type();
+    if (kind == std::filesystem::file_type::directory)
+        return quotedPath(path) + ": it is a folder, not a slide file; name a quiz made with lumora-slides make";
+    if (!code && kind != std::filesystem::file_type::regular)
+        return quotedPath(path) + ": it is not a regular file; name a quiz made with lumora-slides make";
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::string(SlideFileNotFoundText) + ": " + quotedPath(path) + "; name a quiz made with lumora-slides make";

@@ -131,8 +131,11 @@ bool loadScript(const char* path, std::string* error) {
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         bool other = fd >= 0 && !S_ISREG(info.st_mode);
         if (fd >= 0) ::close(fd);
-        *error = quotedPath(path) + (other ? S_ISFIFO(info.st_mode) ? ": it is a FIFO, not a file" : ": it is not a regular file"
-                                            : ": cannot read the script");
+        const char* why = !other                   ? ": cannot read the script"
+                          : S_ISDIR(info.st_mode)  ? ": it is a folder, not a script"
+                          : S_ISFIFO(info.st_mode) ? ": it is a FIFO, not a file"
+                                                   : ": it is not a regular file";
+        *error = quotedPath(path) + why;
         return false;
     }
     std::string text;
