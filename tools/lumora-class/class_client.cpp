@@ -9,13 +9,6 @@
 
 #include <regex>
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using nlohmann::json;
-
 namespace {
 
 void parseLines(ServerRun& run) {

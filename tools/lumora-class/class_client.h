@@ -12,12 +12,7 @@
 #include <string>
 #include <vector>
 
-// Boost 1.74's Asio uses std::exchange without including its header.
-#include <utility>
-
-#include <boost/asio.hpp>
-#include <boost/beast.hpp>
-#include <nlohmann/json.hpp>
+#include "beast_net.h"
 
 struct ServerRun {
     pid_t pid = 0;

@@ -1,12 +1,5 @@
 #include "server.h"
 
-// Boost 1.74's Asio uses std::exchange without including its header.
-#include <utility>
-
-#include <boost/asio.hpp>
-#include <boost/beast.hpp>
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -15,16 +8,10 @@
 #include <memory>
 #include <set>
 
+#include "beast_net.h"
 #include "class_game.h"
 #include "class_play.h"
 #include "shared/shown_text.h"
-
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using nlohmann::json;
 
 namespace {
 
