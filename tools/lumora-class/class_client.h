@@ -33,8 +33,9 @@ bool waitForOutput(ServerRun& run, const std::string& text, std::chrono::millise
 // Ends it with `signal` and waits; its exit status (or 128 + signal).
 int stopServer(ServerRun& run, int signal);
 
-// GET `target` with the Host header given; the status, 0 when none came.
-int httpStatus(uint16_t port, const std::string& target, const std::string& host);
+// GET `target` with the Host header given; the status, 0 when none came (and
+// the answer's body into `body`, when given).
+int httpStatus(uint16_t port, const std::string& target, const std::string& host, std::string* body = nullptr);
 
 class GameSocket {
 public:

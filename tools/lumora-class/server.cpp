@@ -233,6 +233,20 @@ const std::map<std::string, std::string> TypesByExtension = {
     {".png", "image/png"},                 {".map", "application/json"},
 };
 
+// The pages' limits and the slide's size are the game's: filled in as the
+// pages are read, so that no page restates them.
+void fillRules(std::string& page) {
+    const std::pair<std::string, std::string> rules[] = {
+        {"{{name-letters}}", std::to_string(NameLettersMax)},
+        {"{{code-digits}}", std::to_string(CodeDigits)},
+        {"{{slide-width}}", std::to_string(SlideImageWidth)},
+        {"{{slide-height}}", std::to_string(SlideImageHeight)},
+    };
+    for (const auto& [mark, value] : rules)
+        for (size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + value.size()))
+            page.replace(at, mark.size(), value);
+}
+
 } // namespace
 
 std::string loadPageFiles(const std::string& folder, PageFiles& pages) {
@@ -244,6 +258,7 @@ std::string loadPageFiles(const std::string& folder, PageFiles& pages) {
         if (type == TypesByExtension.end()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (entry.path().extension() == ".html") fillRules(body);
         pages["/" + name] = {type->second, body};
     }
     if (error || !pages.count("/pupil.html") || !pages.count("/teacher.html"))
