@@ -63,18 +63,24 @@ function leaving(plan, tick) {
   plan.to(tick + 200);
 }
 
+// The plan played by the replay and then on the page, each snap and the
+// console text compared; the page stays open for more.
+async function playedBesideReplay(plan) {
+  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
+  assert.equal(expected.status, 0, expected.console);
+  const { page, problems } = await openPage(browser, server.url + 'index.html');
+  await playSteps(page, plan, expected.snaps);
+  await waitForEnd(page);
+  assert.equal(await consoleText(page), expected.console);
+  return { page, problems, expected };
+}
+
 test('keyboard: the control-mode screen, the menu after F1, a turn, ESC and the closing text', async () => {
   const plan = new Plan();
   const turn = plan.chooseStartingTurn(opening(plan), 22, 0);
   plan.snap(turn.shows + 1, 'turn');
   leaving(plan, turn.shows + 5);
-  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
-  assert.equal(expected.status, 0, expected.console);
-
-  const { page, problems } = await openPage(browser, server.url + 'index.html');
-  await playSteps(page, plan, expected.snaps);
-  await waitForEnd(page);
-  assert.equal(await consoleText(page), expected.console);
+  const { page, problems, expected } = await playedBesideReplay(plan);
   assert.equal(await page.title(), 'Lumora - Flags of the World');
 
   // Play again: the program afresh, from its first screen and loading line.
@@ -96,13 +102,7 @@ test('mouse: a click on the answer with the slide\'s name', async () => {
   plan.snap(next.shows - 6, 'correct', { stable: false }); // in the pause after the answer
   plan.snap(next.shows + 1, 'next');
   leaving(plan, next.shows + 5);
-  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
-  assert.equal(expected.status, 0, expected.console);
-
-  const { page, problems } = await openPage(browser, server.url + 'index.html');
-  await playSteps(page, plan, expected.snaps);
-  await waitForEnd(page);
-  assert.equal(await consoleText(page), expected.console);
+  const { page, problems } = await playedBesideReplay(plan);
   assert.deepEqual(problems, []);
   await page.close();
 });
