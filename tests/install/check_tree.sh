@@ -67,7 +67,7 @@ for size in "${sizes[@]}"; do
 done
 # The installed program finds the data folder beside its own folder.
 "$prefix/bin/lumora-replay" --help >/dev/null || fail "the installed lumora-replay does not run"
-"$prefix/bin/lumora" --help | grep -qx "The data folder: $(cd "$prefix" && pwd -P)/share/lumora" \
+"$prefix/bin/lumora" --help | grep -qx "The data folder: \"$(cd "$prefix" && pwd -P)/share/lumora\"" \
   || fail "the installed lumora does not name its data folder $prefix/share/lumora"
 grep -qx 'Name=Lumora class game' "$prefix/share/applications/lumora-class.desktop" \
   || fail "the class game's menu entry is not named Lumora class game"
