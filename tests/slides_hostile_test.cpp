@@ -112,14 +112,19 @@ TEST(SlidesHostile, TextFromFilesReachesTheTerminalAsVisibleEscapes) {
         EXPECT_EQ(all.find("\xc2\x9b"), std::string::npos) << c.arguments[1];
         EXPECT_NE(all.find(c.shows), std::string::npos) << c.shows << " in:\n" << all;
     }
-    // A picture named with a control character is left out of a new manifest, with a note.
+    // A picture named with a control character or a line break is left out
+    // of a new manifest, with a note naming it.
     fs::create_directories(dir + "/photos");
     writeFile(dir + "/photos/a\x1b[2Jb.bmp", greyBmp());
+    writeFile(dir + "/photos/two\nlines.bmp", greyBmp());
     writeFile(dir + "/photos/plain.bmp", greyBmp());
     RunResult made = tool({"new", "photos", "-o", "new.txt"}, dir);
     EXPECT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.err.find("left out \"photos/a\\x1b[2Jb.bmp\": its name holds a control character; rename it"),
               std::string::npos) << made.err;
+    EXPECT_NE(made.err.find("left out \"photos/two\\x0alines.bmp\": its name holds a line break; rename it"),
+              std::string::npos) << made.err;
+    EXPECT_EQ(textOf(dir + "/new.txt").find("lines.bmp"), std::string::npos);
     EXPECT_EQ(textOf(dir + "/new.txt").find('\x1b'), std::string::npos);
     EXPECT_NE(textOf(dir + "/new.txt").find("slide photos/plain.bmp"), std::string::npos);
 }
