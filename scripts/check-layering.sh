@@ -10,7 +10,8 @@
 # is named from the tree's root ("gfx/text.h") or from the including file's
 # own folder. Tools (tools/) use from src/ only the quiz format, the palette
 # PNG writer, the colour widening, the screens' text metrics, layout and
-# colours, the list of ending signals, and the game's text drawing on the
+# colours, the list of ending signals, how text from files is shown on a
+# terminal, and the game's text drawing on the
 # machine's screen. The maker's module (tools/lumora-maker/) uses of
 # lumora-slides only what the maker page compiles: picture/, pipeline/ and,
 # of decoders/, the EXIF reader and (built with the page's own decoders)
@@ -42,7 +43,7 @@ src_layers=(shared platform machine 'backends/*' gfx data input screens game pro
 tools_lumora_slides_layers=(picture decoders pipeline commands)
 trees=(src tools/lumora-slides)
 maker_uses='^(picture|pipeline)/|^decoders/(exif|tiff_directory|colour_profile|jpeg_picture|png_picture|webp_picture)\.h$'
-tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h)$'
+tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h|shared/shown_text\.h)$'
 
 layers_name() { # tree -> the name of its list of layers
     local name=${1//[\/-]/_}
@@ -131,7 +132,7 @@ if [[ -d $root/tools ]]; then
         while IFS=: read -r line header; do
             [[ -e $root/src/$header ]] || continue
             [[ $header =~ $tool_allowed ]] && continue
-            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening, the screens' text metrics, layout and colours, the list of ending signals and the game's text drawing"
+            report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening, the screens' text metrics, layout and colours, the list of ending signals, the shown text of files and the game's text drawing"
         done < <(includes "$file")
     done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 fi

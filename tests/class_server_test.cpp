@@ -151,6 +151,20 @@ TEST_F(ClassServer, ServesOnlyThePagesOwnFilesUnderItsOwnNames) {
     for (const Case& c : cases) EXPECT_EQ(httpStatus(run.port, c.target, c.host), c.status) << c.target << " " << c.host;
 }
 
+// The pages' limits are the game's, filled in as it serves them.
+TEST_F(ClassServer, ThePagesCarryTheGamesLimitsAndTheSlidesSize) {
+    start();
+    std::string host = "127.0.0.1:" + std::to_string(run.port), pupil, teacher;
+    ASSERT_EQ(httpStatus(run.port, "/", host, &pupil), 200);
+    ASSERT_EQ(httpStatus(run.port, "/teacher", host, &teacher), 200);
+    for (const char* wanted : {"id=\"code\" name=\"code\" inputmode=\"numeric\" autocomplete=\"off\" maxlength=\"6\"",
+                               "id=\"name\" name=\"name\" autocomplete=\"given-name\" maxlength=\"16\"",
+                               "width=\"160\" height=\"100\""})
+        EXPECT_NE(pupil.find(wanted), std::string::npos) << wanted;
+    EXPECT_NE(teacher.find("width=\"160\" height=\"100\""), std::string::npos);
+    EXPECT_EQ((pupil + teacher).find("{{"), std::string::npos) << "a rule left unfilled";
+}
+
 TEST_F(ClassServer, RefusesAWebSocketFromAnotherOriginOrHost) {
     start();
     std::string port = std::to_string(run.port);

@@ -122,9 +122,9 @@ TEST(DataLookup, FilesAreFoundHereFirstThenInTheInstalledDataFolder) {
         }
         if (c.ends == Ends::FontMissing) {
             // Standard error says where the font was looked for.
-            EXPECT_NE(run.err.find("(" + fs::canonical(here).string() + ")"), std::string::npos) << c.name << run.err;
+            EXPECT_NE(run.err.find("(\"" + fs::canonical(here).string() + "\")"), std::string::npos) << c.name << run.err;
             std::string folder = c.installed.empty() ? root + "/usr/bin" : data;
-            EXPECT_NE(run.err.find(folder + "/SMALL.FNT"), std::string::npos) << c.name << "\n" << run.err;
+            EXPECT_NE(run.err.find("\"" + folder + "/SMALL.FNT\""), std::string::npos) << c.name << "\n" << run.err;
         }
         fs::remove_all(root);
     }

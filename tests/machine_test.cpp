@@ -193,17 +193,17 @@ TEST(Mouse, InputReachesTheProgramInTheOrderItCame) {
 
 TEST(ReplayScript, ErrorsNameTheLine) {
     const std::pair<const char*, const char*> cases[] = {
-        {"jump 3\n", "s:1: unknown command 'jump'"},
-        {"# comment\n\nwait x\n", "s:3: 'wait' needs a whole number of ticks, not 'x'"},
-        {"wait -1\n", "s:1: 'wait' needs a whole number of ticks, not '-1'"},
-        {"key\n", "s:1: 'key' takes 1 argument"},
-        {"press ALT\n", "s:1: unknown key 'ALT'"},
-        {"key 0x0041\n", "s:1: unknown key '0x0041'"},
-        {"mouse 640 10\n", "s:1: 'mouse' needs X 0 to 639 and Y 0 to 199"},
-        {"mouse 10\n", "s:1: 'mouse' takes 2 arguments"},
-        {"button left\n", "s:1: 'button' takes 'down' or 'up', not 'left'"},
-        {"click now\n", "s:1: 'click' takes 0 arguments"},
-        {"snap\n", "s:1: 'snap' takes 1 argument"},
+        {"jump 3\n", "\"s\" line 1: unknown command 'jump'"},
+        {"# comment\n\nwait x\n", "\"s\" line 3: 'wait' needs a whole number of ticks, not 'x'"},
+        {"wait -1\n", "\"s\" line 1: 'wait' needs a whole number of ticks, not '-1'"},
+        {"key\n", "\"s\" line 1: 'key' takes 1 argument"},
+        {"press ALT\n", "\"s\" line 1: unknown key 'ALT'"},
+        {"key 0x0041\n", "\"s\" line 1: unknown key '0x0041'"},
+        {"mouse 640 10\n", "\"s\" line 1: 'mouse' needs X 0 to 639 and Y 0 to 199"},
+        {"mouse 10\n", "\"s\" line 1: 'mouse' takes 2 arguments"},
+        {"button left\n", "\"s\" line 1: 'button' takes 'down' or 'up', not 'left'"},
+        {"click now\n", "\"s\" line 1: 'click' takes 0 arguments"},
+        {"snap\n", "\"s\" line 1: 'snap' takes 1 argument"},
     };
     for (const auto& [text, message] : cases) {
         headless::Script script;

@@ -21,7 +21,7 @@ struct OptionCase {
 
 const OptionCase Cases[] = {
     {"lumora", {"--help"}, 0, "Usage: lumora \\[--each-picture-once\\] SLIDEFILE\n[^]*ESC +at any choice: leave\n[^]*SMALL\\.FNT [^]*"
-                              "The data folder: /[^\n]*\n"}, // the build's: its own folder (install_tree checks share/lumora)
+                              "The data folder: \"/[^\n]*\"\n"}, // the build's: its own folder (install_tree checks share/lumora)
     {"lumora", {"--version"}, 0, "lumora [0-9]+\\.[0-9]+\n"},
     {"lumora", {"--help", "QUIZ.LUM"}, 1, nullptr},
     {"lumora", {"--version", "--help"}, 1, nullptr},

@@ -17,7 +17,7 @@ using Bytes = std::vector<uint8_t>;
 struct BadFile {
     const char* what;
     std::function<void(Bytes& file, Bytes& info)> change;
-    std::vector<std::string> findings; // the lines check prints, after "QUIZ.LUM: "
+    std::vector<std::string> findings; // the lines check prints, after "\"QUIZ.LUM\": "
 };
 
 void put(Bytes& bytes, size_t at, const std::string& text) { std::copy(text.begin(), text.end(), bytes.begin() + static_cast<long>(at)); }
@@ -91,11 +91,11 @@ TEST(SlidesCheck, FindingsOnCraftedFiles) {
         if (!info.empty()) writeFile(dir + "/QUIZ.LUM.INF", info);
         RunResult run = tool({"check", "QUIZ.LUM"}, dir);
         std::string expected;
-        for (const std::string& line : bad.findings) expected += "QUIZ.LUM: " + line + "\n";
+        for (const std::string& line : bad.findings) expected += "\"QUIZ.LUM\": " + line + "\n";
         EXPECT_EQ(run.out, expected) << bad.what;
         EXPECT_EQ(run.status, bad.findings.back() == "sound" ? 0 : 1) << bad.what;
     }
-    EXPECT_EQ(tool({"check", "NONE.LUM"}, dir).out, "NONE.LUM: no such file\n");
+    EXPECT_EQ(tool({"check", "NONE.LUM"}, dir).out, "\"NONE.LUM\": no such file\n");
 }
 
 TEST(SlidesCheck, ExportMendsWhatAManifestCannotHold) {
@@ -112,21 +112,21 @@ TEST(SlidesCheck, ExportMendsWhatAManifestCannotHold) {
     RunResult run = tool({"export", "QUIZ.LUM", "out"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "lumora-slides: QUIZ.LUM: title: mended to \"?est Quiz\"\n"
-              "lumora-slides: QUIZ.LUM: slide 3 name: mended to \"" + std::string(16, 'x') + "\"\n" // what fits a button
-              "lumora-slides: QUIZ.LUM: slide 4 name: empty, exported as \"slide 4 name\"\n"
-              "lumora-slides: QUIZ.LUM: slide 5: 1 pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15\n"
-              "lumora-slides: QUIZ.LUM: slide 6 name: mended to \"Slide 6\"\n"
-              "lumora-slides: QUIZ.LUM: slide 2 repeats an earlier name; exported as \"SLIDE 1 (2)\"\n");
+              "lumora-slides: \"QUIZ.LUM\": title: mended to \"?est Quiz\"\n"
+              "lumora-slides: \"QUIZ.LUM\": slide 3 name: mended to \"" + std::string(16, 'x') + "\"\n" // what fits a button
+              "lumora-slides: \"QUIZ.LUM\": slide 4 name: empty, exported as \"slide 4 name\"\n"
+              "lumora-slides: \"QUIZ.LUM\": slide 5: 1 pixels use the interface colours 0 to 15; exported in the slide's own entries 0 to 15\n"
+              "lumora-slides: \"QUIZ.LUM\": slide 6 name: mended to \"Slide 6\"\n"
+              "lumora-slides: \"QUIZ.LUM\": slide 2 repeats an earlier name; exported as \"SLIDE 1 (2)\"\n");
     RunResult made = tool({"make", "out/manifest.txt", "-o", "AGAIN.LUM"}, dir);
     ASSERT_EQ(made.status, 0) << made.err;
-    EXPECT_EQ(tool({"check", "AGAIN.LUM"}, dir).out, "AGAIN.LUM: sound\n");
+    EXPECT_EQ(tool({"check", "AGAIN.LUM"}, dir).out, "\"AGAIN.LUM\": sound\n");
     EXPECT_EQ(readFileBytes(dir + "/AGAIN.LUM.INF"), info);
 
     writeFile(dir + "/SHORT.LUM", Bytes(file.begin(), file.end() - 1));
     run = tool({"export", "SHORT.LUM", "out2"}, dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "lumora-slides: SHORT.LUM: not a complete slide file (see lumora-slides check)\n");
+    EXPECT_EQ(run.err, "lumora-slides: \"SHORT.LUM\": not a complete slide file (see lumora-slides check)\n");
 }
 
 // The sample quiz, as the build makes it: sound, and its flags in their
@@ -136,7 +136,7 @@ TEST(SlidesCheck, TheSampleQuizIsSoundAndShowsFlagsInTheirProportions) {
     const std::string sample = buildPath("SAMPLE.LUM");
     RunResult run = tool({"check", sample}, ".");
     EXPECT_EQ(run.status, 0) << run.out;
-    EXPECT_EQ(run.out, sample + ": sound\n");
+    EXPECT_EQ(run.out, "\"" + sample + "\": sound\n");
     Bytes file = readFileBytes(sample);
     ASSERT_EQ(file.size(), SlideFileBytes);
     // Slide pixel (x, y) of a slide, as 6-bit red, green, blue.

@@ -120,7 +120,7 @@ TEST(SlidesFiles, RefusalsLeaveEveryFileAsItWas) {
              writeFile(d + "/out/02-name-2.png", greyBmp());
          },
          {"export", "QUIZ.LUM", "out"},
-         "cannot export into \"out\": it already holds manifest.txt and 02-name-2.png; export into another folder, or use --force to replace them"},
+         "cannot export into \"out\": it already holds \"manifest.txt\" and \"02-name-2.png\"; export into another folder, or use --force to replace them"},
         {"a letter as the page", nothing, {"page", "QUIZ.LUM", "-o", "letter.txt", "--player", "player"},
          "cannot write the page to \"letter.txt\": it is not a page lumora-slides wrote; name another file after -o, or use --force to replace it"},
         {"the quiz as the page", nothing, {"page", "QUIZ.LUM", "-o", "QUIZ.LUM", "--player", "player", "--force"},
@@ -252,10 +252,10 @@ TEST(SlidesFiles, InputsOverTheirLimitAreRefusedBeforeReading) {
     ::truncate((dir + "/photos/p5.bmp").c_str(), 300 << 20);
     RunResult big = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(big.status, 1);
-    EXPECT_EQ(big.err, "lumora-slides: manifest.txt:14: \"photos/p5.bmp\": the picture file is larger than 256 MiB (300 MiB)\n");
+    EXPECT_EQ(big.err, "lumora-slides: \"manifest.txt\" line 14: \"photos/p5.bmp\": the picture file is larger than 256 MiB (300 MiB)\n");
     ::truncate((dir + "/manifest.txt").c_str(), (1 << 20) + 1);
     RunResult large = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
-    EXPECT_EQ(large.err, "lumora-slides: manifest.txt: the manifest is larger than 1 MiB (1.0 MiB); one of 20 slides "
+    EXPECT_EQ(large.err, "lumora-slides: \"manifest.txt\": the manifest is larger than 1 MiB (1.0 MiB); one of 20 slides "
                          "takes a few KiB: is it the right file?\n");
     Bytes bytes;
     std::string error;

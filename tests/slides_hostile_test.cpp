@@ -112,14 +112,19 @@ TEST(SlidesHostile, TextFromFilesReachesTheTerminalAsVisibleEscapes) {
         EXPECT_EQ(all.find("\xc2\x9b"), std::string::npos) << c.arguments[1];
         EXPECT_NE(all.find(c.shows), std::string::npos) << c.shows << " in:\n" << all;
     }
-    // A picture named with a control character is left out of a new manifest, with a note.
+    // A picture named with a control character or a line break is left out
+    // of a new manifest, with a note naming it.
     fs::create_directories(dir + "/photos");
     writeFile(dir + "/photos/a\x1b[2Jb.bmp", greyBmp());
+    writeFile(dir + "/photos/two\nlines.bmp", greyBmp());
     writeFile(dir + "/photos/plain.bmp", greyBmp());
     RunResult made = tool({"new", "photos", "-o", "new.txt"}, dir);
     EXPECT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.err.find("left out \"photos/a\\x1b[2Jb.bmp\": its name holds a control character; rename it"),
               std::string::npos) << made.err;
+    EXPECT_NE(made.err.find("left out \"photos/two\\x0alines.bmp\": its name holds a line break; rename it"),
+              std::string::npos) << made.err;
+    EXPECT_EQ(textOf(dir + "/new.txt").find("lines.bmp"), std::string::npos);
     EXPECT_EQ(textOf(dir + "/new.txt").find('\x1b'), std::string::npos);
     EXPECT_NE(textOf(dir + "/new.txt").find("slide photos/plain.bmp"), std::string::npos);
 }
@@ -149,15 +154,15 @@ TEST(SlidesHostile, FifosAndDevicesAreRefusedAtOnce) {
         std::vector<std::string> arguments;
         std::string says;
     } cases[] = {
-        {{"check", "f"}, "f: it is a FIFO, not a file\n"},
-        {{"check", "/dev/zero"}, "/dev/zero: it is a device, not a file\n"},
-        {{"check", "I.LUM"}, "I.LUM: info file \"I.LUM.INF\": it is a FIFO, not an info file\n"},
-        {{"make", "f", "-o", "Q.LUM"}, "lumora-slides: f: it is a FIFO, not a manifest\n"},
-        {{"make", "/dev/zero", "-o", "Q.LUM"}, "lumora-slides: /dev/zero: it is a device, not a manifest\n"},
+        {{"check", "f"}, "\"f\": it is a FIFO, not a file\n"},
+        {{"check", "/dev/zero"}, "\"/dev/zero\": it is a device, not a file\n"},
+        {{"check", "I.LUM"}, "\"I.LUM\": info file \"I.LUM.INF\": it is a FIFO, not an info file\n"},
+        {{"make", "f", "-o", "Q.LUM"}, "lumora-slides: \"f\": it is a FIFO, not a manifest\n"},
+        {{"make", "/dev/zero", "-o", "Q.LUM"}, "lumora-slides: \"/dev/zero\": it is a device, not a manifest\n"},
         {{"make", "fifo-picture.txt", "-o", "Q.LUM"}, "\"f.png\": it is a FIFO, not a picture file\n"},
         {{"make", "device-picture.txt", "-o", "Q.LUM"}, "\"zero.png\": it is a device, not a picture file\n"},
         {{"make", "fifo-shapes.txt", "-o", "Q.LUM"}, "\"f.shapes\": it is a FIFO, not a picture file\n"},
-        {{"export", "F.LUM", "out"}, "lumora-slides: F.LUM: it is a FIFO, not a file\n"},
+        {{"export", "F.LUM", "out"}, "lumora-slides: \"F.LUM\": it is a FIFO, not a file\n"},
         {{"export", "I.LUM", "out2"}, "\"I.LUM.INF\": it is a FIFO, not an info file\n"},
         {{"page", "F.LUM", "-o", "p.html"}, "lumora-slides: \"F.LUM\": it is a FIFO, not a file\n"},
         {{"sheet", "F.LUM", "-o", "s.png"}, "lumora-slides: \"F.LUM\": it is a FIFO, not a file\n"},
@@ -175,7 +180,7 @@ TEST(SlidesHostile, FifosAndDevicesAreRefusedAtOnce) {
     writeFile(dir + "/replay.script", bytesOf("key Escape\n"));
     RunResult replay = runProgram(buildPath("lumora-replay"), {"f", "QUIZ.LUM"}, dir, 20);
     EXPECT_NE(replay.status, -2) << "lumora-replay waited on a FIFO for its script";
-    EXPECT_NE(replay.err.find("f: it is a FIFO, not a file"), std::string::npos) << replay.err;
+    EXPECT_NE(replay.err.find("\"f\": it is a FIFO, not a file"), std::string::npos) << replay.err;
 }
 
 // Killed at each step of placing the pair, make leaves the old pair or the

@@ -162,7 +162,7 @@ TEST(SlidesMake, ExportThenMakeGivesTheSameFiles) {
     ASSERT_EQ(made.status, 0) << made.err;
     Bytes first = readFileBytes(dir + "/QUIZ.LUM"), firstInfo = readFileBytes(dir + "/QUIZ.LUM.INF");
     expectWellFormed(first);
-    EXPECT_EQ(tool({"check", "QUIZ.LUM"}, dir).out, "QUIZ.LUM: sound\n");
+    EXPECT_EQ(tool({"check", "QUIZ.LUM"}, dir).out, "\"QUIZ.LUM\": sound\n");
     ASSERT_EQ(firstInfo.size(), InfoSetBytes);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(firstInfo.data() + infoLineOffset(19, 5)), 28),
               "Fact 6 of 20" + std::string(16, '\0'));
@@ -363,8 +363,8 @@ TEST(SlidesMake, APictureThatWillLookPoorIsAWarning) {
         std::string manifest = withFirstSlide("picture.png", poor.lines + std::string("fit ") + poor.fit + "\n");
         writeFile(dir + "/manifest.txt", Bytes(manifest.begin(), manifest.end()));
         RunResult checked = tool({"check", "manifest.txt"}, dir);
-        std::string line = poor.said.empty() ? "" : "manifest.txt:3: " + poor.said + "\n";
-        EXPECT_EQ(checked.out, line + "manifest.txt: sound; make it with lumora-slides make\n") << what;
+        std::string line = poor.said.empty() ? "" : "\"manifest.txt\" line 3: " + poor.said + "\n";
+        EXPECT_EQ(checked.out, line + "\"manifest.txt\": sound; make it with lumora-slides make\n") << what;
         EXPECT_EQ(checked.status, 0) << what;
         RunResult made = makeQuiz(dir, manifest);
         EXPECT_EQ(made.status, 0) << what;
@@ -390,7 +390,7 @@ TEST(SlidesMake, ACropPastThePictureIsAMistake) {
     for (const auto& [lines, said] : cases) {
         RunResult made = makeQuiz(dir, withFirstSlide("quarters.png", lines));
         EXPECT_EQ(made.status, 1) << lines;
-        EXPECT_EQ(made.err, "lumora-slides: manifest.txt:3: " + std::string(said) + "\n") << lines;
+        EXPECT_EQ(made.err, "lumora-slides: \"manifest.txt\" line 3: " + std::string(said) + "\n") << lines;
         EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM")) << lines;
     }
 }
@@ -439,7 +439,7 @@ TEST(SlidesMake, TiffPictures) {
     writeFile(dir + "/cut.tif", Bytes(whole.begin(), whole.begin() + 200));
     RunResult made = makeQuiz(dir, manifestFor({"cut.tif", "good.png"}));
     EXPECT_EQ(made.status, 1);
-    EXPECT_EQ(made.err.rfind("lumora-slides: manifest.txt:3: \"cut.tif\": ", 0), 0u) << made.err;
+    EXPECT_EQ(made.err.rfind("lumora-slides: \"manifest.txt\" line 3: \"cut.tif\": ", 0), 0u) << made.err;
     EXPECT_NE(made.err.find("TIFF"), std::string::npos) << made.err;
 }
 
@@ -516,7 +516,7 @@ TEST(SlidesMake, AnyNumberOfWorkersGivesTheSameQuiz) {
     for (const char* jobs : {"1", "20"}) {
         RunResult broken = tool({"make", "manifest.txt", "-o", "BROKEN.LUM", "--jobs", jobs}, dir);
         EXPECT_EQ(broken.status, 1);
-        EXPECT_LT(broken.err.find("manifest.txt:30: \"p3.jpg\": "), broken.err.find("manifest.txt:156: \"p17.jpg\": ")) << broken.err;
+        EXPECT_LT(broken.err.find("\"manifest.txt\" line 30: \"p3.jpg\": "), broken.err.find("\"manifest.txt\" line 156: \"p17.jpg\": ")) << broken.err;
         if (mistakes.empty()) mistakes = broken.err;
         EXPECT_EQ(broken.err, mistakes) << jobs << " workers";
     }
@@ -695,7 +695,7 @@ TEST(SlidesMake, OddAndBrokenPictures) {
         RunResult made = makeQuiz(dir, manifestFor({picture.file, "good.png"}));
         if (*picture.error) {
             EXPECT_EQ(made.status, 1) << picture.file;
-            EXPECT_EQ(made.err.rfind(std::string("lumora-slides: manifest.txt:3: \"") + picture.file + "\": ", 0), 0u) << made.err;
+            EXPECT_EQ(made.err.rfind(std::string("lumora-slides: \"manifest.txt\" line 3: \"") + picture.file + "\": ", 0), 0u) << made.err;
             EXPECT_NE(made.err.find(picture.error), std::string::npos) << picture.file << ": " << made.err;
         } else {
             ASSERT_EQ(made.status, 0) << picture.file << ": " << made.err;

@@ -118,7 +118,7 @@ TEST(SlidesManifest, EveryMistakeNamesFileAndLine) {
         ASSERT_EQ(manifest.mistakes.size(), 1u) << bad.what << ": one mistake, not a cascade; first: "
                                                 << (manifest.mistakes.empty() ? "" : manifest.mistakes[0].why);
         std::string error = mistakeText(manifest, manifest.mistakes[0]);
-        std::string where = path + ":" + std::to_string(bad.line) + ": ";
+        std::string where = "\"" + path + "\" line " + std::to_string(bad.line) + ": ";
         EXPECT_EQ(error.rfind(where, 0), 0u) << bad.what << ": " << error;
         EXPECT_NE(error.find(bad.message), std::string::npos) << bad.what << ": " << error;
     }
@@ -179,13 +179,13 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
     RunResult run = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err,
-              "lumora-slides: manifest.txt:6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
-              "lumora-slides: manifest.txt:8: \"p3.png\": no such picture file; did you mean \"P3.png\"?\n"
-              "lumora-slides: manifest.txt:11: \"SUB/P4.png\": no such picture file; did you mean \"sub/p4.png\"?\n"
-              "lumora-slides: manifest.txt:14: \"p5.pgn\": no such picture file; did you mean \"p5.png\"?\n"
-              "lumora-slides: manifest.txt:20: \"p7.png\": not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or AVIF)\n"
-              "lumora-slides: manifest.txt:30: name \"Zo\xC3\xAB \xF0\x9F\x90\xB6\": \"\xF0\x9F\x90\xB6\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Zo\xC3\xAB\"\n"
-              "lumora-slides: manifest.txt:35: slide \"p12.png \": the path ends with a space\n");
+              "lumora-slides: \"manifest.txt\" line 6: name \"Name 1\" is already slide 1's (line 2); names must differ\n"
+              "lumora-slides: \"manifest.txt\" line 8: \"p3.png\": no such picture file; did you mean \"P3.png\"?\n"
+              "lumora-slides: \"manifest.txt\" line 11: \"SUB/P4.png\": no such picture file; did you mean \"sub/p4.png\"?\n"
+              "lumora-slides: \"manifest.txt\" line 14: \"p5.pgn\": no such picture file; did you mean \"p5.png\"?\n"
+              "lumora-slides: \"manifest.txt\" line 20: \"p7.png\": not a picture in a known format (PNG, JPEG, GIF, BMP, WebP, TIFF, PNM or AVIF)\n"
+              "lumora-slides: \"manifest.txt\" line 30: name \"Zo\xC3\xAB \xF0\x9F\x90\xB6\": \"\xF0\x9F\x90\xB6\" is not a letter Lumora can show (emoji and other scripts are not in its fonts); write \"Zo\xC3\xAB\"\n"
+              "lumora-slides: \"manifest.txt\" line 35: slide \"p12.png \": the path ends with a space\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
 
     // Mended, the same manifest makes the quiz; with a byte-order mark too.
@@ -198,7 +198,7 @@ TEST(SlidesManifest, TheToolReportsEveryMistakeInLineOrder) {
 
     run = runProgram(buildPath("lumora-slides"), {"make", "missing.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.err, "lumora-slides: missing.txt: no such manifest\n");
+    EXPECT_EQ(run.err, "lumora-slides: \"missing.txt\": no such manifest\n");
 }
 
 std::string asUtf16(const std::string& text, bool bigEndian, bool mark) {
@@ -215,20 +215,20 @@ struct Encoded {
 
 TEST(SlidesManifest, AFileNotInUtf8IsOneMistakeThatSaysWhatItSeemsToBe) {
     const std::string good = joined(goodLines());
-    const std::string utf16 = "lumora-slides: manifest.txt: the manifest is UTF-16 (";
+    const std::string utf16 = "lumora-slides: \"manifest.txt\": the manifest is UTF-16 (";
     const std::string notepad = "), as Notepad saves \"Unicode\": save it as UTF-8 (in Notepad: Save as, Encoding UTF-8)";
     const std::vector<Encoded> cases = {
         {"UTF-16 with its mark", asUtf16(good, false, true), utf16 + "little-endian" + notepad},
         {"UTF-16 without it", asUtf16(good, false, false), utf16 + "little-endian" + notepad},
         {"big-endian UTF-16", asUtf16(good, true, true), utf16 + "big-endian" + notepad},
         {"Windows-1252 quotes", "title Quiz\nslide p1.png\nname \x93Kite\x94\n" + good.substr(good.find("info")),
-         "lumora-slides: manifest.txt:3: the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte "
+         "lumora-slides: \"manifest.txt\" line 3: the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte "
          "0x93 at position 6 is \"\xE2\x80\x9C\": save it as UTF-8"},
         {"Latin-1 in a comment", "# Caf\xE9\n" + good,
-         "lumora-slides: manifest.txt:1: the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte "
+         "lumora-slides: \"manifest.txt\" line 1: the manifest is not UTF-8 but seems to be Windows-1252 (or Latin-1), where byte "
          "0xE9 at position 6 is \"\xC3\xA9\": save it as UTF-8"},
         {"neither", "title Quiz \x81\n" + good.substr(good.find('\n') + 1),
-         "lumora-slides: manifest.txt:1: byte 0x81 at position 12 is not UTF-8, nor a character of Windows-1252: save the "
+         "lumora-slides: \"manifest.txt\" line 1: byte 0x81 at position 12 is not UTF-8, nor a character of Windows-1252: save the "
          "manifest as UTF-8"},
     };
     std::string dir = scratchDirectory("SlidesManifestEncodings");
@@ -255,9 +255,9 @@ TEST(SlidesManifest, TheFirstFiftyMistakesThenHowManyMore) {
     for (size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
         err.push_back(run.err.substr(at, end - at));
     ASSERT_EQ(err.size(), 51u) << run.err;
-    EXPECT_EQ(err[0], "lumora-slides: manifest.txt:2: unknown keyword \"nam\" (expected title, slide, name, info, fit, turn, crop or dither)");
-    EXPECT_EQ(err[49].rfind("lumora-slides: manifest.txt:51: ", 0), 0u) << err[49];
-    EXPECT_EQ(err[50], "lumora-slides: manifest.txt: 90 more mistakes after these"); // the 20 missing pictures too
+    EXPECT_EQ(err[0], "lumora-slides: \"manifest.txt\" line 2: unknown keyword \"nam\" (expected title, slide, name, info, fit, turn, crop or dither)");
+    EXPECT_EQ(err[49].rfind("lumora-slides: \"manifest.txt\" line 51: ", 0), 0u) << err[49];
+    EXPECT_EQ(err[50], "lumora-slides: \"manifest.txt\": 90 more mistakes after these"); // the 20 missing pictures too
     // check of the manifest shows the same, on standard output.
     RunResult check = runProgram(buildPath("lumora-slides"), {"check", "manifest.txt"}, dir);
     std::string shown;
@@ -281,19 +281,19 @@ TEST(SlidesManifest, SomeSlidesWithoutInfoTextAreAWarningAndStrictMakesItAnError
 
     RunResult strict = slides({"make", "manifest.txt", "-o", "QUIZ.LUM", "--strict"});
     EXPECT_EQ(strict.status, 1);
-    EXPECT_EQ(strict.err, "lumora-slides: manifest.txt: warning: " + warning +
+    EXPECT_EQ(strict.err, "lumora-slides: \"manifest.txt\": warning: " + warning +
                               "\nlumora-slides: --strict: 1 warning, so nothing is written\n");
     EXPECT_FALSE(std::filesystem::exists(dir + "/QUIZ.LUM"));
 
     RunResult made = slides({"make", "manifest.txt", "-o", "QUIZ.LUM"});
     EXPECT_EQ(made.status, 0);
-    EXPECT_EQ(made.err, "lumora-slides: manifest.txt: warning: " + warning + "\n");
+    EXPECT_EQ(made.err, "lumora-slides: \"manifest.txt\": warning: " + warning + "\n");
     RunResult check = slides({"check", "QUIZ.LUM"});
     EXPECT_EQ(check.status, 0);
-    EXPECT_EQ(check.out, "QUIZ.LUM: warning: " + warning + "\n");
+    EXPECT_EQ(check.out, "\"QUIZ.LUM\": warning: " + warning + "\n");
     check = slides({"check", "--strict", "QUIZ.LUM"});
     EXPECT_EQ(check.status, 1);
-    EXPECT_EQ(check.out, "QUIZ.LUM: warning: " + warning + "\nQUIZ.LUM: --strict: 1 warning, so it is not sound\n");
+    EXPECT_EQ(check.out, "\"QUIZ.LUM\": warning: " + warning + "\n\"QUIZ.LUM\": --strict: 1 warning, so it is not sound\n");
 }
 
 struct CommandLineCase {

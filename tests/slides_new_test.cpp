@@ -68,7 +68,7 @@ TEST(SlidesNew, TwentyPicturesAreReadyForMake) {
               std::string::npos) << text;
     RunResult made = tool({"make", "quiz/manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(made.status, 0) << made.err;
-    EXPECT_EQ(tool({"check", "QUIZ.LUM"}, dir).out, "QUIZ.LUM: sound\n");
+    EXPECT_EQ(tool({"check", "QUIZ.LUM"}, dir).out, "\"QUIZ.LUM\": sound\n");
 }
 
 TEST(SlidesNew, PicturesInSubfoldersComeInAFileManagersOrder) {
@@ -153,8 +153,8 @@ TEST(SlidesNew, LettersOfEveryLanguageComeBackAsTheyWereTyped) {
     EXPECT_EQ(quiz.err, "");
     RunResult checked = tool({"check", "QUIZ.LUM"}, dir);
     EXPECT_EQ(checked.status, 0);
-    EXPECT_EQ(checked.out.substr(0, 45), "QUIZ.LUM: note: the texts show \"\xE2\x82\xAC\" (0x80), ") << checked.out;
-    EXPECT_EQ(checked.out.substr(checked.out.size() - 16), "QUIZ.LUM: sound\n");
+    EXPECT_EQ(checked.out.substr(0, 47), "\"QUIZ.LUM\": note: the texts show \"\xE2\x82\xAC\" (0x80), ") << checked.out;
+    EXPECT_EQ(checked.out.substr(checked.out.size() - 18), "\"QUIZ.LUM\": sound\n");
 
     // One byte a letter: "Łódź" is four bytes in its field.
     Bytes file = readFileBytes(dir + "/QUIZ.LUM");

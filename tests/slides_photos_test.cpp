@@ -720,7 +720,7 @@ TEST(SlidesPhotos, OnlyMarkedOrAskedPicturesAreTakenAsSlidePixels) {
         EXPECT_EQ(made.out.find(note) != std::string::npos, c.raw) << made.out;
         EXPECT_EQ(checked.out.find(note) != std::string::npos, c.raw) << checked.out;
     }
-    EXPECT_NE(checked.out.find("manifest.txt: sound; make it with lumora-slides make\n"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("\"manifest.txt\": sound; make it with lumora-slides make\n"), std::string::npos) << checked.out;
 
     // raw for a picture that is not slide pixels is a mistake of its line.
     manifest = "title Raw\n";
@@ -729,11 +729,11 @@ TEST(SlidesPhotos, OnlyMarkedOrAskedPicturesAreTakenAsSlidePixels) {
     made = runProgram(buildPath("lumora-slides"), {"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(made.status, 1);
     EXPECT_EQ(made.err.substr(0, made.err.find('\n')),
-              "lumora-slides: manifest.txt:2: \"wider.png\": fit raw takes a picture of exactly 160 by 100 slide pixels; "
+              "lumora-slides: \"manifest.txt\" line 2: \"wider.png\": fit raw takes a picture of exactly 160 by 100 slide pixels; "
               "this one is 161 by 100 (pad, crop or stretch fit it)");
     checked = runProgram(buildPath("lumora-slides"), {"check", "manifest.txt"}, dir);
     EXPECT_EQ(checked.status, 1);
-    EXPECT_EQ(checked.out.rfind("manifest.txt:2: \"wider.png\": fit raw takes", 0), 0u) << checked.out;
+    EXPECT_EQ(checked.out.rfind("\"manifest.txt\" line 2: \"wider.png\": fit raw takes", 0), 0u) << checked.out;
     EXPECT_EQ(readFileBytes(dir + "/QUIZ.LUM"), quiz);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "shared/game_state.h"
 #include "shared/quit.h"
+#include "shared/shown_text.h"
 
 namespace {
 // Tells the player where a font file was looked for.
@@ -19,8 +20,9 @@ void reportFontSearch(const char* name, const char* consequence) {
     std::error_code error;
     std::string here = std::filesystem::current_path(error).string();
     std::string installed = installedDataFile(name, "");
-    std::fprintf(stderr, "lumora: %s was looked for in the current folder (%s)%s%s%s\n", name, here.c_str(),
-                 installed.empty() ? "" : " and in ", installed.c_str(), consequence);
+    std::fprintf(stderr, "lumora: %s was looked for in the current folder (%s)%s%s%s\n", quotedPath(name).c_str(),
+                 quotedPath(here).c_str(), installed.empty() ? "" : " and in ", installed.empty() ? "" : quotedPath(installed).c_str(),
+                 consequence);
 }
 
 void loadLettersFile() {

@@ -27,6 +27,7 @@
 #include "screens/title_screen.h"
 #include "shared/game_state.h"
 #include "shared/quit.h"
+#include "shared/shown_text.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ constexpr const char* EachPictureOnceOption = "--each-picture-once";
 void answerInformationOption(const char* argument) {
     if (std::strcmp(argument, "--help") == 0) {
         platform::consoleWrite(HelpText);
-        platform::consoleWrite(*platform::installedDataFolder() ? platform::installedDataFolder() : "unknown");
+        const char* folder = platform::installedDataFolder();
+        platform::consoleWrite(*folder ? quotedPath(folder).c_str() : "unknown");
         platform::consoleWrite("\n");
         platform::exitProcess(0);
     }

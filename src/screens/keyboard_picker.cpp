@@ -19,6 +19,12 @@ namespace {
 constexpr int16_t FirstX = 54, LastX = 260;
 constexpr int16_t FirstY = 123, LastY = 189;
 
+// One button on along a row or a column, wrapping round from one end to the other.
+int16_t stepped(int16_t at, int step, int16_t first, int16_t last) {
+    int to = at + step;
+    return static_cast<int16_t>(to < first ? last : to > last ? first : to);
+}
+
 bool onStartButton(PointerAnchor pointer) { return pointer.x == LastX && pointer.y == LastY; }
 
 void placeArrow() {
@@ -45,22 +51,10 @@ bool actOnKey(int16_t scanCode) {
 
 PointerAnchor moveKeyPointer(PointerAnchor pointer, int16_t scanCode) {
     switch (scanCode) {
-    case pc::ScanUp:
-        pointer.y = static_cast<int16_t>(pointer.y - ButtonHeight);
-        if (pointer.y < FirstY) pointer.y = LastY;
-        break;
-    case pc::ScanDown:
-        pointer.y = static_cast<int16_t>(pointer.y + ButtonHeight);
-        if (pointer.y > LastY) pointer.y = FirstY;
-        break;
-    case pc::ScanLeft:
-        pointer.x = static_cast<int16_t>(pointer.x - ButtonWidth);
-        if (pointer.x < FirstX) pointer.x = LastX;
-        break;
-    case pc::ScanRight:
-        pointer.x = static_cast<int16_t>(pointer.x + ButtonWidth);
-        if (pointer.x > LastX) pointer.x = FirstX;
-        break;
+    case pc::ScanUp: pointer.y = stepped(pointer.y, -ButtonHeight, FirstY, LastY); break;
+    case pc::ScanDown: pointer.y = stepped(pointer.y, ButtonHeight, FirstY, LastY); break;
+    case pc::ScanLeft: pointer.x = stepped(pointer.x, -ButtonWidth, FirstX, LastX); break;
+    case pc::ScanRight: pointer.x = stepped(pointer.x, ButtonWidth, FirstX, LastX); break;
     default: break;
     }
     return pointer;

@@ -79,6 +79,14 @@ void drawBody(const PlacedText* texts, size_t count) {
     for (size_t i = 0; i < count; ++i) drawSmallText(texts[i].x, texts[i].y, texts[i].text);
 }
 
+// The other panel, when it is up, fades and goes before this one is drawn.
+void takeDown(int16_t& otherShown) {
+    if (otherShown == 0) return;
+    fadeOut();
+    clearSidePanel();
+    otherShown = 0;
+}
+
 } // namespace
 
 void clearSidePanel() {
@@ -88,11 +96,7 @@ void clearSidePanel() {
 }
 
 void showControlsPanel() {
-    if (instructionsShown != 0) {
-        fadeOut();
-        clearSidePanel();
-        instructionsShown = 0;
-    }
+    takeDown(instructionsShown);
     if (controlsShown != 0) return;
     drawHeading("  Controls");
     selectSmallFont(0);
@@ -105,11 +109,7 @@ void showControlsPanel() {
 }
 
 void showInstructionsPanel() {
-    if (controlsShown != 0) {
-        fadeOut();
-        clearSidePanel();
-        controlsShown = 0;
-    }
+    takeDown(controlsShown);
     if (instructionsShown != 0) return;
     drawHeading("Instructions");
     setTextColours(BodyColour, Black);

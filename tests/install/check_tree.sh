@@ -25,6 +25,8 @@ expected=(
   share/man/man1/lumora-class.1.gz
   share/doc/lumora/README.md share/doc/lumora/LICENSE share/doc/lumora/copyright share/doc/lumora/changelog.gz
 )
+while IFS= read -r guide; do expected+=("share/doc/lumora/$guide"); done \
+  < <(cd "$2" && find docs -maxdepth 1 -type f \( -name '*.md' -o -name '*.png' -o -name '*.jpg' \) | sort)
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/lumora.png"); done
 
@@ -65,7 +67,7 @@ for size in "${sizes[@]}"; do
 done
 # The installed program finds the data folder beside its own folder.
 "$prefix/bin/lumora-replay" --help >/dev/null || fail "the installed lumora-replay does not run"
-"$prefix/bin/lumora" --help | grep -qx "The data folder: $(cd "$prefix" && pwd -P)/share/lumora" \
+"$prefix/bin/lumora" --help | grep -qx "The data folder: \"$(cd "$prefix" && pwd -P)/share/lumora\"" \
   || fail "the installed lumora does not name its data folder $prefix/share/lumora"
 grep -qx 'Name=Lumora class game' "$prefix/share/applications/lumora-class.desktop" \
   || fail "the class game's menu entry is not named Lumora class game"
@@ -81,4 +83,14 @@ page=$(curl -sf "http://127.0.0.1:$port/teacher" || true)
 kill "$class" 2>/dev/null || true
 exec {class_out}<&-
 grep -q 'Choose a quiz' <<<"$page" || fail "the installed lumora-class does not serve the teacher's screen"
+# The README's links and the guides' links among themselves lead to installed
+# files (a guide's links to the manual pages' and benchmarks' sources serve
+# the source tree, where the installed pages are `man PROGRAM`).
+docs=$prefix/share/doc/lumora
+for file in "$docs"/README.md "$docs"/docs/*.md; do
+  while IFS= read -r target; do
+    [[ $file == */docs/* && $target == ../* && $target != ../README.md ]] && continue
+    [ -e "$(dirname "$file")/$target" ] || fail "${file#"$docs"/} links to $target, which is not installed"
+  done < <(grep -o '](\([^)#:]*\)[)#]' "$file" | sed 's/^](//; s/.$//' | grep -v '^$' || true)
+done
 echo "check_tree: the installed tree is complete and valid"

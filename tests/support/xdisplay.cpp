@@ -17,6 +17,8 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 
+#include "backends/sdl/scale.h"
+
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
@@ -322,12 +324,8 @@ bool waitForSize(const XDisplay& display, unsigned long window, int width, int h
 }
 
 Picture pictureIn(int windowWidth, int windowHeight) {
-    int width = windowWidth, height = windowWidth * 3 / 4;
-    if (height > windowHeight) {
-        height = windowHeight;
-        width = windowHeight * 4 / 3;
-    }
-    return {(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+    sdlwindow::Placement place = sdlwindow::placePicture(windowWidth, windowHeight);
+    return {place.x, place.y, place.w, place.h};
 }
 
 int mismatches(const Shot& shot, const Snap& snap, const std::vector<Zone>& moving) {

@@ -101,7 +101,8 @@ struct Zone {
     int x, y, radius;
 };
 
-// Where the 4:3 picture lies in a window of this size.
+// Where the 4:3 picture lies in a window of this size: where the window puts
+// it (its placement has a table test of its own, window_layout_test).
 struct Picture {
     int left, top, width, height;
 };

@@ -6,26 +6,20 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import { createRequire } from 'node:module';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { launchBrowser, nativeBuild, openPage, scratchDir } from './support.mjs';
+import { SlideFile, axeViolations, launchBrowser, nativeBuild, openPage, scratchDir, slideNames, slideRecord } from './support.mjs';
 
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 const pictures = process.env.LUMORA_CLASS_PICTURES;
 
 // The quiz: its 20 answer names and each slide's first pixels, by which the
 // test recognises a slide as a pupil would by its picture.
 const quizBytes = fs.readFileSync(path.join(nativeBuild, 'SAMPLE.LUM'));
-const record = (slide) => 35 + slide * 16800;
-const names = [...Array(20).keys()].map((slide) => {
-  const field = quizBytes.subarray(record(slide) + 16768, record(slide) + 16800);
-  return field.subarray(0, field.indexOf(0) < 0 ? 32 : field.indexOf(0)).toString('latin1');
-});
+const names = slideNames(quizBytes);
 function slideOfPicture(encoded) {
-  const pixels = Buffer.from(encoded, 'base64').subarray(0, 16000);
-  const found = [...Array(20).keys()].filter((slide) =>
-    pixels.equals(quizBytes.subarray(record(slide) + 768, record(slide) + 768 + 16000)));
+  const pixels = Buffer.from(encoded, 'base64').subarray(0, SlideFile.pixels);
+  const at = (slide) => slideRecord(slide) + SlideFile.palette;
+  const found = [...Array(20).keys()].filter((slide) => pixels.equals(quizBytes.subarray(at(slide), at(slide) + SlideFile.pixels)));
   assert.equal(found.length, 1, 'the picture is one slide of the quiz');
   return found[0];
 }
@@ -58,10 +52,7 @@ async function recordFrames(page) {
 }
 
 async function axeClean(page, label) {
-  await page.evaluate(axeSource);
-  const violations = await page.evaluate(async () => (await window.axe.run(document)).violations
-    .map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
-  assert.deepEqual(violations, [], label);
+  assert.deepEqual(await axeViolations(page), [], label);
 }
 
 // What a phone must do: fit without scrolling, every button 44 by 44 CSS px

@@ -5,19 +5,12 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, answerList, consoleText, openPage, playSteps, replay, scratchDir, serveWithBrowser,
-  textScreenShows, waitForEnd, webBuild,
+  Closing, Plan, answerList, axeViolations, consoleText, openPage, playSteps, replay, retitled, sampleFiles, scratchDir,
+  serveWithBrowser, textScreenShows, waitForEnd, webBuild,
 } from './support.mjs';
 
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const sampleFiles = {
-  'SAMPLE.LUM': path.join(webBuild, 'SAMPLE.LUM'),
-  'SAMPLE.LUM.INF': path.join(webBuild, 'SAMPLE.LUM.INF'),
-};
-const Closing = 'Press any key for DOS';
 const MiB = 1 << 20;
 
 // Each size with the picture it must show: whole device pixels per column
@@ -33,12 +26,7 @@ const sizes = [
 
 let served, browser, server, site, scratch, shots;
 
-function withTitle(title) {
-  const quiz = Buffer.from(fs.readFileSync(sampleFiles['SAMPLE.LUM']));
-  quiz.fill(0, 5, 35);
-  Buffer.from(title).copy(quiz, 5, 0, 30);
-  return quiz;
-}
+const withTitle = (title) => retitled(fs.readFileSync(sampleFiles['SAMPLE.LUM']), title);
 
 before(async () => {
   scratch = scratchDir();
@@ -87,15 +75,7 @@ async function layout(page) {
   });
 }
 
-async function accessibilityViolations(page) {
-  await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const result = await window.axe.run(document, {
-      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa'] },
-    });
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  });
-}
+const accessibilityViolations = (page) => axeViolations(page, ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']);
 
 const figures = [];
 

@@ -7,16 +7,10 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import {
-  Plan, answerList, consoleText, expectPicture, openPage, playSteps, replay,
-  nativeBuild, scratchDir, serveWithBrowser, waitForEnd, webBuild,
+  Closing, Plan, answerList, consoleText, expectPicture, openPage, playSteps, replay, retitled,
+  nativeBuild, sampleFiles, scratchDir, serveWithBrowser, slideNames, slideRecord, waitForEnd, webBuild,
 } from './support.mjs';
 
-const sampleFiles = {
-  'SAMPLE.LUM': path.join(webBuild, 'SAMPLE.LUM'),
-  'SAMPLE.LUM.INF': path.join(webBuild, 'SAMPLE.LUM.INF'),
-};
-const Closing = 'Press any key for DOS';
-const SlideBytes = 16800;
 
 let served, browser, server, site, scratch;
 
@@ -26,10 +20,7 @@ function makeSite() {
   const dir = path.join(scratch, 'site');
   fs.mkdirSync(path.join(dir, 'quizzes'), { recursive: true });
   for (const file of fs.readdirSync(webBuild)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
-  const quiz = Buffer.from(fs.readFileSync(sampleFiles['SAMPLE.LUM']));
-  quiz.fill(0, 5, 35);
-  quiz.write('Flags Once More', 5, 'latin1');
-  fs.writeFileSync(path.join(dir, 'quizzes', 'Once More.LUM'), quiz);
+  fs.writeFileSync(path.join(dir, 'quizzes', 'Once More.LUM'), retitled(fs.readFileSync(sampleFiles['SAMPLE.LUM']), 'Flags Once More'));
   fs.copyFileSync(sampleFiles['SAMPLE.LUM.INF'], path.join(dir, 'quizzes', 'Once More.LUM.INF'));
   return dir;
 }
@@ -40,13 +31,7 @@ const onceMoreFiles = () => ({
   'Once More.LUM.INF': path.join(site, 'quizzes', 'Once More.LUM.INF'),
 });
 
-function answerNames(file) {
-  const quiz = fs.readFileSync(file);
-  return Array.from({ length: 20 }, (_, i) => {
-    const field = quiz.subarray(35 + i * SlideBytes + 768 + 16000, 35 + i * SlideBytes + 768 + 16032);
-    return field.toString('latin1', 0, field.indexOf(0));
-  });
-}
+const answerNames = (file) => slideNames(fs.readFileSync(file));
 
 // The replay's console without its own last word about the script.
 const programText = (text) => text.replace(/lumora-replay: script used up at tick \d+\n$/, '');
@@ -78,18 +63,24 @@ function leaving(plan, tick) {
   plan.to(tick + 200);
 }
 
+// The plan played by the replay and then on the page, each snap and the
+// console text compared; the page stays open for more.
+async function playedBesideReplay(plan) {
+  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
+  assert.equal(expected.status, 0, expected.console);
+  const { page, problems } = await openPage(browser, server.url + 'index.html');
+  await playSteps(page, plan, expected.snaps);
+  await waitForEnd(page);
+  assert.equal(await consoleText(page), expected.console);
+  return { page, problems, expected };
+}
+
 test('keyboard: the control-mode screen, the menu after F1, a turn, ESC and the closing text', async () => {
   const plan = new Plan();
   const turn = plan.chooseStartingTurn(opening(plan), 22, 0);
   plan.snap(turn.shows + 1, 'turn');
   leaving(plan, turn.shows + 5);
-  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
-  assert.equal(expected.status, 0, expected.console);
-
-  const { page, problems } = await openPage(browser, server.url + 'index.html');
-  await playSteps(page, plan, expected.snaps);
-  await waitForEnd(page);
-  assert.equal(await consoleText(page), expected.console);
+  const { page, problems, expected } = await playedBesideReplay(plan);
   assert.equal(await page.title(), 'Lumora - Flags of the World');
 
   // Play again: the program afresh, from its first screen and loading line.
@@ -111,13 +102,7 @@ test('mouse: a click on the answer with the slide\'s name', async () => {
   plan.snap(next.shows - 6, 'correct', { stable: false }); // in the pause after the answer
   plan.snap(next.shows + 1, 'next');
   leaving(plan, next.shows + 5);
-  const expected = replay(plan.script, sampleFiles, { clock: plan.clock });
-  assert.equal(expected.status, 0, expected.console);
-
-  const { page, problems } = await openPage(browser, server.url + 'index.html');
-  await playSteps(page, plan, expected.snaps);
-  await waitForEnd(page);
-  assert.equal(await consoleText(page), expected.console);
+  const { page, problems } = await playedBesideReplay(plan);
   assert.deepEqual(problems, []);
   await page.close();
 });
@@ -244,7 +229,7 @@ test('a broken slide file gives the program\'s own message and the page stays us
   const cases = [
     { name: 'not a slide file', bytes: Buffer.from('Dear class, the quiz is attached.\n'), ends: true },
     { name: 'empty', bytes: Buffer.alloc(0), ends: true },
-    { name: 'cut short', bytes: sample.subarray(0, 35 + 7 * SlideBytes + 5000), ends: false },
+    { name: 'cut short', bytes: sample.subarray(0, slideRecord(7) + 5000), ends: false },
   ];
   for (const broken of cases) {
     await t.test(broken.name, async () => {

@@ -6,20 +6,12 @@
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { createRequire } from 'node:module';
 import { after, before, test } from 'node:test';
 import {
-  Plan, answerList, consoleText, onScreenKey, openPage, playSteps, replay, scratchDir, serveWithBrowser,
-  tapPad, waitForEnd, webBuild,
+  Closing, Plan, answerList, axeViolations, consoleText, onScreenKey, openPage, playSteps, replay, sampleFiles, scratchDir,
+  serveWithBrowser, slideNames, tapPad, waitForEnd, webBuild,
 } from './support.mjs';
 
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
-const sampleFiles = {
-  'SAMPLE.LUM': path.join(webBuild, 'SAMPLE.LUM'),
-  'SAMPLE.LUM.INF': path.join(webBuild, 'SAMPLE.LUM.INF'),
-};
-const Closing = 'Press any key for DOS';
-const SlideBytes = 16800;
 
 const phones = [
   { name: 'phone 375x667', width: 375, height: 667, touch: true },
@@ -41,10 +33,7 @@ after(async () => {
 });
 
 const quiz = fs.readFileSync(sampleFiles['SAMPLE.LUM']);
-const names = Array.from({ length: 20 }, (_, i) => {
-  const field = quiz.subarray(35 + i * SlideBytes + 768 + 16000, 35 + i * SlideBytes + 768 + 16032);
-  return field.toString('latin1', 0, field.indexOf(0));
-});
+const names = slideNames(quiz);
 const info = fs.readFileSync(sampleFiles['SAMPLE.LUM.INF']);
 const infoLines = (slide) => Array.from({ length: 6 }, (_, k) => {
   const field = info.subarray(slide * 168 + k * 28, slide * 168 + (k + 1) * 28);
@@ -171,15 +160,8 @@ async function reviewItemsInView(page) {
   });
 }
 
-async function accessibilityViolations(page) {
-  await page.evaluate(axeSource);
-  return page.evaluate(async () => {
-    const result = await window.axe.run(document, {
-      runOnly: { type: 'tag', values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice'] },
-    });
-    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
-  });
-}
+const accessibilityViolations = (page) =>
+  axeViolations(page, ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa', 'best-practice']);
 
 // Every text the live region takes, in order, from the page's first moment.
 function listenToLiveRegion() {

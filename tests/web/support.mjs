@@ -4,6 +4,7 @@
 import { spawn, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
+import { createRequire } from 'node:module';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
@@ -16,6 +17,40 @@ export const webBuild = process.env.LUMORA_WEB_BUILD || path.join(root, 'build-w
 export function scratchDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'lumora-web-'));
 }
+
+// ---- The quizzes ------------------------------------------------------------------
+
+// A slide file: "LOAR", a zero byte and the 30-byte title, then 20 records of a
+// 768-byte palette, 160 by 100 pixels and a 32-byte name.
+export const SlideFile = { header: 35, record: 16800, palette: 768, pixels: 16000, name: 32 };
+export const slideRecord = (slide) => SlideFile.header + slide * SlideFile.record;
+
+// The 20 answer names of a slide file's bytes (the sample's are ASCII).
+export function slideNames(quiz) {
+  return Array.from({ length: 20 }, (_, slide) => {
+    const at = slideRecord(slide) + SlideFile.palette + SlideFile.pixels;
+    const field = quiz.subarray(at, at + SlideFile.name);
+    const end = field.indexOf(0);
+    return field.toString('latin1', 0, end < 0 ? SlideFile.name : end);
+  });
+}
+
+// A copy of a slide file under another title (up to its 30 bytes, the zero
+// byte after it left out when they are all taken).
+export function retitled(quiz, title) {
+  const copy = Buffer.from(quiz);
+  copy.fill(0, 5, SlideFile.header);
+  Buffer.from(title, 'latin1').copy(copy, 5, 0, 30);
+  return copy;
+}
+
+// The quiz the web build carries, as the replay is given it.
+export const sampleFiles = {
+  'SAMPLE.LUM': path.join(webBuild, 'SAMPLE.LUM'),
+  'SAMPLE.LUM.INF': path.join(webBuild, 'SAMPLE.LUM.INF'),
+};
+// The closing text's last line: the program waits for a key.
+export const Closing = 'Press any key for DOS';
 
 // ---- The server and the browser -------------------------------------------------
 
@@ -158,13 +193,13 @@ export function pageHooks() {
 // when they are the same.
 export function slidePsnr(a, b, slide) {
   const widen = (c) => ((c & 63) << 2) | ((c & 63) >> 4);
-  const at = 35 + slide * 16800;
+  const at = slideRecord(slide);
   let error = 0;
-  for (let p = 0; p < 16000; ++p) {
-    const ia = a[at + 768 + p], ib = b[at + 768 + p];
+  for (let p = 0; p < SlideFile.pixels; ++p) {
+    const ia = a[at + SlideFile.palette + p], ib = b[at + SlideFile.palette + p];
     for (let k = 0; k < 3; ++k) error += (widen(a[at + 3 * ia + k]) - widen(b[at + 3 * ib + k])) ** 2;
   }
-  const mse = error / 48000;
+  const mse = error / (3 * SlideFile.pixels);
   return mse === 0 ? Infinity : 10 * Math.log10(255 * 255 / mse);
 }
 
@@ -187,6 +222,17 @@ export async function openPage(browser, url, { touch = false, width = 960, heigh
   page.on('request', (request) => requests.push(request.url()));
   if (go) await page.goto(url);
   return { page, problems, requests };
+}
+
+// What axe-core finds wrong with the page, one line a rule (with `tags`, only
+// the rules of those tags).
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+export async function axeViolations(page, tags) {
+  await page.evaluate(axeSource);
+  return page.evaluate(async (values) => {
+    const result = await window.axe.run(document, values ? { runOnly: { type: 'tag', values } } : {});
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`);
+  }, tags);
 }
 
 // The maker page has started: it takes pictures.

@@ -9,13 +9,6 @@
 
 #include <regex>
 
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using nlohmann::json;
-
 namespace {
 
 void parseLines(ServerRun& run) {
@@ -83,7 +76,7 @@ int stopServer(ServerRun& run, int signal) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int httpStatus(uint16_t port, const std::string& target, const std::string& host) {
+int httpStatus(uint16_t port, const std::string& target, const std::string& host, std::string* body) {
     asio::io_context io;
     beast::tcp_stream stream(io);
     beast::error_code error;
@@ -95,6 +88,7 @@ int httpStatus(uint16_t port, const std::string& target, const std::string& host
     beast::flat_buffer buffer;
     http::response<http::string_body> response;
     http::read(stream, buffer, response, error);
+    if (body) *body = response.body();
     return error ? 0 : static_cast<int>(response.result_int());
 }
 

@@ -12,12 +12,7 @@
 #include <string>
 #include <vector>
 
-// Boost 1.74's Asio uses std::exchange without including its header.
-#include <utility>
-
-#include <boost/asio.hpp>
-#include <boost/beast.hpp>
-#include <nlohmann/json.hpp>
+#include "beast_net.h"
 
 struct ServerRun {
     pid_t pid = 0;
@@ -38,8 +33,9 @@ bool waitForOutput(ServerRun& run, const std::string& text, std::chrono::millise
 // Ends it with `signal` and waits; its exit status (or 128 + signal).
 int stopServer(ServerRun& run, int signal);
 
-// GET `target` with the Host header given; the status, 0 when none came.
-int httpStatus(uint16_t port, const std::string& target, const std::string& host);
+// GET `target` with the Host header given; the status, 0 when none came (and
+// the answer's body into `body`, when given).
+int httpStatus(uint16_t port, const std::string& target, const std::string& host, std::string* body = nullptr);
 
 class GameSocket {
 public:

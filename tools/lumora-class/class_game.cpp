@@ -73,7 +73,9 @@ void newGame(const GameSettings& settings, const std::array<std::string, SlideCo
     game = ClassGame{};
     game.settings = settings;
     game.board = board;
-    game.code = std::to_string(100000 + randomBelow(900000));
+    int lowest = 1;
+    for (int digit = 1; digit < CodeDigits; ++digit) lowest *= 10;
+    game.code = std::to_string(lowest + randomBelow(9 * lowest));
     game.key = key;
     for (int i = 0; i < TurnCount; ++i) game.order[i] = i;
     shuffle(game.order);
@@ -99,7 +101,7 @@ bool isNameLetter(unsigned char c) { return isCodePageLetter(c); }
 
 std::string nameRefusal(const std::string& name) {
     if (name.empty()) return "type your name";
-    if (name.size() > NameLettersMax) return "a name has at most 16 letters";
+    if (name.size() > NameLettersMax) return "a name has at most " + std::to_string(NameLettersMax) + " letters";
     for (unsigned char c : name)
         if (!isNameLetter(c)) return "a name has only letters";
     for (const Pupil& pupil : game.pupils)

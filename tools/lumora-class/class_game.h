@@ -11,6 +11,7 @@
 #include "data/quiz_format.h"
 
 constexpr size_t NameLettersMax = 16;
+constexpr int CodeDigits = 6; // the game's code, a number with no leading zero
 constexpr int TurnCount = static_cast<int>(SlideCount);
 constexpr int NoChoice = -1;
 

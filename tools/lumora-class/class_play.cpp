@@ -17,6 +17,7 @@
 
 #include "join_info.h"
 #include "journal.h"
+#include "shared/shown_text.h"
 
 using nlohmann::json;
 
@@ -258,9 +259,9 @@ void writeResults() {
     }
     if (fd >= 0) ::unlink(temporary.c_str());
     if (resultsPath.empty())
-        std::fprintf(stderr, "lumora-class: cannot write the results into \"%s\": %s; download them from the teacher's screen\n",
-                     printable(place.resultsFolder).c_str(), std::strerror(errno));
-    else std::printf("The results are in %s\n", printable(resultsPath).c_str());
+        std::fprintf(stderr, "lumora-class: cannot write the results into %s: %s; download them from the teacher's screen\n",
+                     quotedPath(place.resultsFolder).c_str(), std::strerror(errno));
+    else std::printf("The results are in %s\n", quotedPath(resultsPath).c_str());
     std::fflush(stdout);
 }
 
@@ -522,7 +523,7 @@ std::string quizChosen(const std::string& given, bool fromLoopback, const std::s
     PlayPlace where{home && home[0] ? home : ".", "class-quiz"};
     why = playQuiz(chosen, waitingSettings, where);
     if (!why.empty()) return why;
-    std::printf("Lumora class game: %s\n", printable(codePageToUtf8(quiz.title)).c_str());
+    std::printf("Lumora class game: %s\n", shownText(codePageToUtf8(quiz.title)).c_str());
     printHowToJoin();
     tellTeachers(teacherView(false));
     return "";

@@ -11,13 +11,15 @@
 #include <fstream>
 #include <sstream>
 
+#include "shared/shown_text.h"
+
 namespace {
 
 int journalFd = -1;
 std::string buffered;
 
 std::string errorText(const std::string& what, const std::string& path) {
-    return what + " \"" + path + "\": " + std::strerror(errno);
+    return what + " " + quotedPath(path) + ": " + std::strerror(errno);
 }
 
 // The state folder and those above it, readable by the user alone when made here.

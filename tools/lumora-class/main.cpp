@@ -14,6 +14,7 @@
 #include "join_info.h"
 #include "journal.h"
 #include "server.h"
+#include "shared/shown_text.h"
 
 extern char** environ;
 
@@ -52,7 +53,7 @@ long numberOption(const std::string& name, const char* value, long low, long hig
     char* end = nullptr;
     long number = std::strtol(value, &end, 10);
     if (*value == '\0' || *end != '\0' || number < low || number > high)
-        usageError(name + " \"" + printable(value) + "\": expected a number from " + std::to_string(low) + " to " +
+        usageError(name + " \"" + shownText(value) + "\": expected a number from " + std::to_string(low) + " to " +
                    std::to_string(high));
     return number;
 }
@@ -79,7 +80,7 @@ Options parseOptions(int argc, char** argv) {
             ++i;
         } else if (argument == "--order") {
             std::string order = value ? value : "";
-            if (order != "random" && order != "game") usageError("--order \"" + codePageToUtf8(order) + "\": expected random or game");
+            if (order != "random" && order != "game") usageError("--order \"" + shownText(order) + "\": expected random or game");
             options.game.gameOrder = order == "game";
             ++i;
         } else if (argument == "--max-pupils") {
@@ -92,11 +93,11 @@ Options parseOptions(int argc, char** argv) {
         } else if (argument == "--resume") {
             options.resume = true;
         } else if (argument.rfind("--", 0) == 0) {
-            usageError("unknown option \"" + printable(argument) + "\"");
+            usageError("unknown option \"" + shownText(argument) + "\"");
         } else if (options.quiz.empty()) {
             options.quiz = argument;
         } else {
-            usageError("unexpected \"" + printable(argument) + "\"");
+            usageError("unexpected \"" + shownText(argument) + "\"");
         }
     }
     if (options.resume && !options.quiz.empty()) usageError("--resume carries on the last game; name no quiz with it");
@@ -174,7 +175,7 @@ int main(int argc, char** argv) {
     }
     setJoinAddresses(urls);
     if (!game.code.empty()) {
-        std::printf("Lumora class game: %s\n", printable(codePageToUtf8(quiz.title)).c_str());
+        std::printf("Lumora class game: %s\n", shownText(codePageToUtf8(quiz.title)).c_str());
         printHowToJoin();
     } else {
         std::printf("Choose a quiz on the teacher's screen; then pupils can join\n");

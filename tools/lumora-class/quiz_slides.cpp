@@ -2,17 +2,26 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "data/field_text.h"
 #include "data/slide_file.h"
 #include "platform/colour.h"
+#include "shared/shown_text.h"
 
 std::string loadClassQuiz(const std::string& path, ClassQuiz& quiz) {
+    // A folder would read as no bytes, a FIFO would hold the start up.
+    std::error_code code;
+    auto kind = std::filesystem::status(path, code).type();
+    if (kind == std::filesystem::file_type::directory)
+        return quotedPath(path) + ": it is a folder, not a slide file; name a quiz made with lumora-slides make";
+    if (!code && kind != std::filesystem::file_type::regular)
+        return quotedPath(path) + ": it is not a regular file; name a quiz made with lumora-slides make";
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        return std::string(SlideFileNotFoundText) + ": \"" + printable(path) + "\"; name a quiz made with lumora-slides make";
+        return std::string(SlideFileNotFoundText) + ": " + quotedPath(path) + "; name a quiz made with lumora-slides make";
     std::vector<uint8_t> bytes;
     // A slide file has one size; reading stops just past it, whatever was named.
     bytes.resize(SlideFileBytes + 1);
@@ -20,7 +29,7 @@ std::string loadClassQuiz(const std::string& path, ClassQuiz& quiz) {
     bytes.resize(static_cast<size_t>(in.gcount()));
     std::string why = openClassQuiz(std::move(bytes), quiz);
     quiz.path = path;
-    if (!why.empty()) return std::string("\"").append(printable(path)).append("\": ").append(why);
+    if (!why.empty()) return quotedPath(path) + ": " + why;
     return "";
 }
 
@@ -48,10 +57,3 @@ std::array<uint8_t, 768> slideColours(const ClassQuiz& quiz, size_t slide) {
     return colours;
 }
 
-// The code page's letters beyond ASCII are not in this table yet: until then
-// the pages see plain ASCII, and any other byte as '?'.
-std::string printable(const std::string& utf8) {
-    std::string out;
-    for (unsigned char c : utf8) out += (c < 0x20 || c == 0x7f) ? '?' : static_cast<char>(c);
-    return out;
-}

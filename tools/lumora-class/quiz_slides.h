@@ -28,6 +28,3 @@ std::string openClassQuiz(std::vector<uint8_t> bytes, ClassQuiz& quiz);
 const uint8_t* slidePixels(const ClassQuiz& quiz, size_t slide);
 std::array<uint8_t, 768> slideColours(const ClassQuiz& quiz, size_t slide);
 
-// UTF-8 text for a terminal: control characters become '?'. The quiz's own
-// texts are turned into UTF-8 first (codePageToUtf8, data/code_page.h).
-std::string printable(const std::string& utf8);

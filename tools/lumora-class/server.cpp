@@ -1,12 +1,5 @@
 #include "server.h"
 
-// Boost 1.74's Asio uses std::exchange without including its header.
-#include <utility>
-
-#include <boost/asio.hpp>
-#include <boost/beast.hpp>
-#include <nlohmann/json.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -15,15 +8,10 @@
 #include <memory>
 #include <set>
 
+#include "beast_net.h"
 #include "class_game.h"
 #include "class_play.h"
-
-namespace asio = boost::asio;
-namespace beast = boost::beast;
-namespace http = beast::http;
-namespace websocket = beast::websocket;
-using tcp = asio::ip::tcp;
-using nlohmann::json;
+#include "shared/shown_text.h"
 
 namespace {
 
@@ -245,6 +233,20 @@ const std::map<std::string, std::string> TypesByExtension = {
     {".png", "image/png"},                 {".map", "application/json"},
 };
 
+// The pages' limits and the slide's size are the game's: filled in as the
+// pages are read, so that no page restates them.
+void fillRules(std::string& page) {
+    const std::pair<std::string, std::string> rules[] = {
+        {"{{name-letters}}", std::to_string(NameLettersMax)},
+        {"{{code-digits}}", std::to_string(CodeDigits)},
+        {"{{slide-width}}", std::to_string(SlideImageWidth)},
+        {"{{slide-height}}", std::to_string(SlideImageHeight)},
+    };
+    for (const auto& [mark, value] : rules)
+        for (size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + value.size()))
+            page.replace(at, mark.size(), value);
+}
+
 } // namespace
 
 std::string loadPageFiles(const std::string& folder, PageFiles& pages) {
@@ -256,10 +258,11 @@ std::string loadPageFiles(const std::string& folder, PageFiles& pages) {
         if (type == TypesByExtension.end()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (entry.path().extension() == ".html") fillRules(body);
         pages["/" + name] = {type->second, body};
     }
     if (error || !pages.count("/pupil.html") || !pages.count("/teacher.html"))
-        return "the pages are missing from \"" + folder + "\"; install lumora again, or build it with scripts/build.sh";
+        return "the pages are missing from " + quotedPath(folder) + "; install lumora again, or build it with scripts/build.sh";
     pages["/"] = pages["/pupil.html"];
     pages["/teacher"] = pages["/teacher.html"];
     return "";

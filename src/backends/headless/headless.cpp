@@ -19,6 +19,7 @@
 #include "machine/video.h"
 #include "platform/backend.h"
 #include "platform/platform.h"
+#include "shared/shown_text.h"
 
 namespace headless {
 namespace {
@@ -59,7 +60,7 @@ void apply(const Event& event) {
     case EventKind::ButtonUp: machine::mouseButtonsChanged(buttons &= ~1); break;
     case EventKind::Snap:
         if (!writeSnap(event.file, platform::framebuffer(), machine::dacRegisters())) {
-            std::fprintf(stderr, "lumora-replay: line %d: cannot write snap '%s'\n", event.line, event.file.c_str());
+            std::fprintf(stderr, "lumora-replay: line %d: cannot write the snap %s\n", event.line, quotedPath(event.file).c_str());
         }
         break;
     }
@@ -130,8 +131,11 @@ bool loadScript(const char* path, std::string* error) {
     if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         bool other = fd >= 0 && !S_ISREG(info.st_mode);
         if (fd >= 0) ::close(fd);
-        *error = std::string(path) + (other ? S_ISFIFO(info.st_mode) ? ": it is a FIFO, not a file" : ": it is not a regular file"
-                                            : ": cannot read the script");
+        const char* why = !other                   ? ": cannot read the script"
+                          : S_ISDIR(info.st_mode)  ? ": it is a folder, not a script"
+                          : S_ISFIFO(info.st_mode) ? ": it is a FIFO, not a file"
+                                                   : ": it is not a regular file";
+        *error = quotedPath(path) + why;
         return false;
     }
     std::string text;

@@ -7,6 +7,7 @@
 
 #include "backends/headless/headless.h"
 #include "backends/headless/key_names.h"
+#include "shared/shown_text.h"
 
 namespace headless {
 namespace {
@@ -111,7 +112,7 @@ bool parseScriptText(const std::string& text, const std::string& name, Script* s
         if (words.empty() || words[0][0] == '#') continue;
         std::string why;
         if (!parseCommand(words, &time, number, script, &why)) {
-            *error = name + ":" + std::to_string(number) + ": " + why;
+            *error = quotedPath(name) + " line " + std::to_string(number) + ": " + why;
             return false;
         }
     }

@@ -13,13 +13,14 @@
 #include "commands/file_bytes.h"
 #include "commands/manifest.h"
 #include "commands/text_encoding.h"
+#include "shared/shown_text.h"
 #include "pipeline/text_fit.h"
 #include "pipeline/text_rules.h"
 
 namespace {
 
 struct Findings {
-    std::string file;
+    std::string file; // quoted, as the findings name it
     int count = 0;
     int warnings = 0;
     std::set<uint8_t> letters; // bytes 128 to 255 in the texts
@@ -84,7 +85,7 @@ void checkInfo(Findings& findings, const std::string& path) {
     std::vector<uint8_t> info;
     uintmax_t size = 0;
     if (!readFileStart(path, InfoSetBytes, info, size)) {
-        findings.add("info file " + inQuotes(path) + ": " + unreadableReason(path, "info file"));
+        findings.add("info file " + quotedPath(path) + ": " + unreadableReason(path, "info file"));
         return;
     }
     if (size < InfoSetBytes)
@@ -149,7 +150,7 @@ void noteLetters(const Findings& findings) {
 int checkQuiz(const std::string& path, bool strict) {
     std::vector<uint8_t> file;
     uintmax_t size = 0;
-    Findings findings{path, 0, 0, {}};
+    Findings findings{quotedPath(path), 0, 0, {}};
     if (!readFileStart(path, SlideFileBytes, file, size)) {
         findings.add(unreadableReason(path));
         return 1;
@@ -175,9 +176,9 @@ int checkQuiz(const std::string& path, bool strict) {
     checkNames(findings, file, whole);
     if (fileExists(infoFileName(path))) checkInfo(findings, infoFileName(path));
     noteLetters(findings);
-    if (findings.count == 0 && findings.warnings == 0) std::printf("%s: sound\n", path.c_str());
+    if (findings.count == 0 && findings.warnings == 0) std::printf("%s: sound\n", findings.file.c_str());
     if (findings.count == 0 && findings.warnings > 0 && strict)
-        std::printf("%s: --strict: %d %s, so it is not sound\n", path.c_str(), findings.warnings,
+        std::printf("%s: --strict: %d %s, so it is not sound\n", findings.file.c_str(), findings.warnings,
                     findings.warnings == 1 ? "warning" : "warnings");
     return findings.count == 0 && (findings.warnings == 0 || !strict) ? 0 : 1;
 }

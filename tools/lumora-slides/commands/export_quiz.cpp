@@ -18,13 +18,14 @@
 #include "platform/colour.h"
 #include "platform/palette_png.h"
 #include "pipeline/quantise.h"
+#include "shared/shown_text.h"
 #include "pipeline/text_fit.h"
 #include "pipeline/text_rules.h"
 
 namespace {
 
 struct Export {
-    std::string file;
+    std::string file; // quoted, as the warnings name it
     int warnings = 0;
     void warn(const std::string& what) {
         std::fprintf(stderr, "lumora-slides: %s: %s\n", file.c_str(), what.c_str());
@@ -95,8 +96,8 @@ void readInfo(Export& ex, const std::string& path, Manifest& manifest) {
     std::vector<uint8_t> info;
     uintmax_t size = 0;
     if (!fileExists(path)) return;
-    if (!readFileStart(path, InfoSetBytes, info, size)) return ex.warn(inQuotes(path) + ": " + unreadableReason(path, "info file"));
-    if (size != InfoSetBytes) ex.warn(inQuotes(path) + " is " + std::to_string(size) + " bytes, not " + std::to_string(InfoSetBytes));
+    if (!readFileStart(path, InfoSetBytes, info, size)) return ex.warn(quotedPath(path) + ": " + unreadableReason(path, "info file"));
+    if (size != InfoSetBytes) ex.warn(quotedPath(path) + " is " + std::to_string(size) + " bytes, not " + std::to_string(InfoSetBytes));
     info.resize(InfoSetBytes, 0);
     manifest.hasInfo = true;
     for (size_t i = 0; i < SlideCount; ++i)
@@ -149,9 +150,9 @@ bool checkTargets(const std::string& quizPath, const std::string& directory, con
     }
     if (taken.empty() || force) return true;
     std::string list;
-    for (size_t i = 0; i < taken.size(); ++i) list += (i == 0 ? "" : i + 1 == taken.size() ? " and " : ", ") + taken[i];
+    for (size_t i = 0; i < taken.size(); ++i) list += (i == 0 ? "" : i + 1 == taken.size() ? " and " : ", ") + quotedPath(taken[i]);
     std::fprintf(stderr, "lumora-slides: cannot export into %s: it already holds %s; export into another folder, or use --force to replace %s\n",
-                 inQuotes(directory).c_str(), list.c_str(), taken.size() == 1 ? "it" : "them");
+                 quotedPath(directory).c_str(), list.c_str(), taken.size() == 1 ? "it" : "them");
     return false;
 }
 
@@ -184,22 +185,22 @@ int exportQuiz(const std::string& path, const std::string& directory, bool force
     std::vector<uint8_t> file;
     uintmax_t size = 0;
     if (!readFileStart(path, 0, file, size)) {
-        std::fprintf(stderr, "lumora-slides: %s: %s\n", path.c_str(), unreadableReason(path).c_str());
+        std::fprintf(stderr, "lumora-slides: %s: %s\n", quotedPath(path).c_str(), unreadableReason(path).c_str());
         return 1;
     }
     if (!readFileStart(path, SlideFileBytes, file, size) || size < SlideFileBytes ||
         !std::equal(SlideMagic, SlideMagic + MagicBytes, file.begin())) {
-        std::fprintf(stderr, "lumora-slides: %s: not a complete slide file (see lumora-slides check)\n", path.c_str());
+        std::fprintf(stderr, "lumora-slides: %s: not a complete slide file (see lumora-slides check)\n", quotedPath(path).c_str());
         return 1;
     }
     std::error_code code;
     madeFolders = missingFolders(directory);
     std::filesystem::create_directories(directory, code);
     if (code) {
-        std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", inQuotes(directory).c_str(), code.message().c_str());
+        std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", quotedPath(directory).c_str(), code.message().c_str());
         return 1;
     }
-    Export ex{path};
+    Export ex{quotedPath(path)};
     Manifest manifest;
     manifest.title = ex.text("title", file.data() + TitleOffset, TitleBytes, QuizText::Title);
     for (size_t i = 0; i < SlideCount; ++i) {
@@ -224,6 +225,6 @@ int exportQuiz(const std::string& path, const std::string& directory, bool force
     if (!writePending(places[0], std::vector<uint8_t>(text.begin(), text.end()), pending.back(), error) ||
         !commitPending(files, error))
         return fail(pending, error);
-    std::printf("lumora-slides: wrote 20 pictures and %s\n", inQuotes(places[0].path).c_str());
+    std::printf("lumora-slides: wrote 20 pictures and %s\n", quotedPath(places[0].path).c_str());
     return ex.warnings ? 1 : 0;
 }

@@ -156,7 +156,7 @@ mode_t modeFor(const OutputPlace& place) {
 }
 
 std::string cannotWrite(const OutputPlace& place, int reason) {
-    return "cannot write " + inQuotes(place.path) + ": " + std::strerror(reason);
+    return "cannot write " + quotedPath(place.path) + ": " + std::strerror(reason);
 }
 
 // A new, empty, private file in the place's folder named after it, a
@@ -335,8 +335,6 @@ std::string sizeText(uintmax_t bytes) {
     return std::to_string(bytes) + (bytes == 1 ? " byte" : " bytes");
 }
 
-std::string inQuotes(const std::string& path) { return "\"" + path + "\""; }
-
 bool findOutputPlace(const std::string& path, OutputPlace& place, std::string& reason) {
     place = {path, nullptr, "", false};
     std::shared_ptr<OpenFolder> from; // where a relative link's text starts
@@ -479,7 +477,7 @@ std::string repairInterrupted(const OutputPlace& place) {
     std::string names;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& entry = entries[i];
-        names += (i == 0 ? "" : i + 1 == entries.size() ? " and " : ", ") + inQuotes(entry.target);
+        names += (i == 0 ? "" : i + 1 == entries.size() ? " and " : ", ") + quotedPath(entry.target);
         bool waiting = ::fstatat(folder, entry.temporary.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0;
         if (begun && waiting) ::renameat(folder, entry.temporary.c_str(), folder, entry.target.c_str());
         else if (waiting) ::unlinkat(folder, entry.temporary.c_str(), 0);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "shared/shown_text.h"
+
 // Reads at most `maxBytes` of the file into `bytes` and gives its whole size;
 // false when it cannot be read or is not a regular file (a FIFO, a device).
 bool readFileStart(const std::string& path, size_t maxBytes, std::vector<uint8_t>& bytes, uintmax_t& size);
@@ -27,8 +29,8 @@ bool readWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& 
 // "1 MiB", "256 KiB", "3360 bytes": a size as messages give it.
 std::string sizeText(uintmax_t bytes);
 
-// `path` in double quotes, as every message names a file.
-std::string inQuotes(const std::string& path);
+// The sheet's messages still name files through this older name of `quotedPath`.
+inline std::string inQuotes(const std::string& path) { return quotedPath(path); }
 
 // A folder held open: every step of a write happens in the folder that was
 // checked, whatever a link or another program changes meanwhile.

@@ -9,7 +9,7 @@
 
 #include "commands/commands.h"
 #include "commands/memory_limit.h"
-#include "commands/shown_text.h"
+#include "commands/shown_output.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "commands/commands.h"
 #include "data/quiz_format.h"
+#include "shared/shown_text.h"
 #include "commands/file_bytes.h"
 #include "commands/make_slides.h"
 #include "commands/manifest.h"
@@ -29,7 +30,7 @@ void addSlides(Manifest& manifest, const MakeOptions& options, QuizBytes* file, 
     for (size_t i = 0; i < count; ++i) {
         const ManifestSlide& slide = manifest.slides[i];
         work[i] = {picturePath(manifest, slide), slide.fit.value_or(options.fit), slide.dither.value_or(options.dither),
-                   slide.part, inQuotes(slide.picture),
+                   slide.part, quotedPath(slide.picture),
                    slide.pictureUsable};
     }
     bool fitToo = file && manifest.mistakes.empty();
@@ -40,7 +41,7 @@ void addSlides(Manifest& manifest, const MakeOptions& options, QuizBytes* file, 
         if (!outcomes[i].error.empty()) addMistake(manifest, slide.line, pictureMistake(manifest, slide, outcomes[i].error));
         if (!outcomes[i].warning.empty()) poor.push_back(mistakeText(manifest, {slide.line, "warning: " + outcomes[i].warning}));
         if (outcomes[i].raw)
-            raw.push_back(mistakeText(manifest, {slide.line, "slide " + std::to_string(i + 1) + " (" + inQuotes(slide.picture) +
+            raw.push_back(mistakeText(manifest, {slide.line, "slide " + std::to_string(i + 1) + " (" + quotedPath(slide.picture) +
                                                                  ") is taken as slide pixels, unchanged: " +
                                                                  (work[i].fit == FitMode::Raw ? "fit raw"
                                                                                               : "160 by 100 pixels of the slide's shape")}));
@@ -104,12 +105,12 @@ int writeQuiz(const Manifest& manifest, QuizPlaces& places, const std::vector<ui
         discardPending(quiz), discardPending(infoFile);
         return fail(error);
     }
-    std::printf("lumora-slides: wrote %s", inQuotes(places.quiz.path).c_str());
+    std::printf("lumora-slides: wrote %s", quotedPath(places.quiz.path).c_str());
     if (manifest.hasInfo) {
-        std::printf(" and %s\n", inQuotes(places.info.path).c_str());
+        std::printf(" and %s\n", quotedPath(places.info.path).c_str());
     } else if (places.info.folder && ::unlinkat(places.info.folder->fd, places.info.name.c_str(), 0) == 0) {
         // A stale one would not match (a link goes, not its file).
-        std::printf("; removed the old %s (the manifest has no info lines)\n", inQuotes(places.info.path).c_str());
+        std::printf("; removed the old %s (the manifest has no info lines)\n", quotedPath(places.info.path).c_str());
     } else {
         std::printf(" (no info lines, so no info file)\n");
     }
@@ -137,7 +138,7 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     }
     std::vector<std::string> warnings = manifestWarnings(manifest);
     for (const std::string& warning : warnings)
-        std::fprintf(stderr, "lumora-slides: %s: warning: %s\n", manifestPath.c_str(), warning.c_str());
+        std::fprintf(stderr, "lumora-slides: %s\n", mistakeText(manifest, {0, "warning: " + warning}).c_str());
     for (const std::string& warning : poor) std::fprintf(stderr, "lumora-slides: %s\n", warning.c_str());
     size_t warned = warnings.size() + poor.size();
     if (options.strict && warned)
@@ -161,11 +162,11 @@ int checkManifest(const std::string& manifestPath, bool strict) {
         addSlides(manifest, MakeOptions{}, nullptr, raw, poor);
     for (const std::string& line : shownMistakes(manifest)) std::printf("%s\n", line.c_str());
     std::vector<std::string> warnings = manifest.mistakes.empty() ? manifestWarnings(manifest) : std::vector<std::string>{};
-    for (const std::string& warning : warnings) std::printf("%s: warning: %s\n", manifestPath.c_str(), warning.c_str());
+    for (const std::string& warning : warnings) std::printf("%s\n", mistakeText(manifest, {0, "warning: " + warning}).c_str());
     if (manifest.mistakes.empty())
         for (const std::string& warning : poor) std::printf("%s\n", warning.c_str());
     for (const std::string& note : raw) std::printf("%s\n", note.c_str());
     bool sound = manifest.mistakes.empty() && ((warnings.empty() && poor.empty()) || !strict);
-    if (sound) std::printf("%s: sound; make it with lumora-slides make\n", manifestPath.c_str());
+    if (sound) std::printf("%s\n", mistakeText(manifest, {0, "sound; make it with lumora-slides make"}).c_str());
     return sound ? 0 : 1;
 }

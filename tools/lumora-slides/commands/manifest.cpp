@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "data/quiz_format.h"
+#include "shared/shown_text.h"
 #include "commands/file_bytes.h"
 #include "commands/text_encoding.h"
 #include "pipeline/text_fit.h"
@@ -95,7 +96,7 @@ void Reader::keyword(const std::string& word, const std::string& text) {
         ManifestSlide& added = manifest.slides.back();
         if (extra || manifest.slides.size() > SlideCount) return;
         if (text.empty()) added.pictureUsable = false, fail("slide needs a picture file");
-        else if (text.back() == ' ') added.pictureUsable = false, fail("slide \"" + text + "\": the path ends with a space");
+        else if (text.back() == ' ') added.pictureUsable = false, fail("slide " + quotedPath(text) + ": the path ends with a space");
         return;
     }
     if (word == "name" || word == "info" || word == "fit" || word == "turn" || word == "crop" || word == "dither") {
@@ -147,8 +148,8 @@ void addMistake(Manifest& manifest, int line, const std::string& why) {
 }
 
 std::string mistakeText(const Manifest& manifest, const ManifestMistake& mistake) {
-    std::string text = manifest.path;
-    if (mistake.line) text += ':', text += std::to_string(mistake.line);
+    std::string text = quotedPath(manifest.path);
+    if (mistake.line) text += " line " + std::to_string(mistake.line);
     text += ": ";
     text += mistake.why;
     return text;
@@ -159,8 +160,8 @@ std::vector<std::string> shownMistakes(const Manifest& manifest) {
     for (size_t i = 0; i < manifest.mistakes.size() && i < MistakesShown; ++i)
         lines.push_back(mistakeText(manifest, manifest.mistakes[i]));
     if (manifest.mistakes.size() > MistakesShown)
-        lines.push_back(manifest.path + ": " + std::to_string(manifest.mistakes.size() - MistakesShown) +
-                        " more mistakes after these");
+        lines.push_back(mistakeText(manifest, {0, std::to_string(manifest.mistakes.size() - MistakesShown) +
+                                                      " more mistakes after these"}));
     return lines;
 }
 
@@ -272,9 +273,9 @@ std::string nearestPath(const Manifest& manifest, const std::string& written) {
 } // namespace
 
 std::string pictureMistake(const Manifest& manifest, const ManifestSlide& slide, const std::string& error) {
-    std::string why = inQuotes(slide.picture) + ": " + error;
+    std::string why = quotedPath(slide.picture) + ": " + error;
     std::string near = error == "no such picture file" ? nearestPath(manifest, slide.picture) : "";
-    return near.empty() ? why : why + "; did you mean " + inQuotes(near) + "?";
+    return near.empty() ? why : why + "; did you mean " + quotedPath(near) + "?";
 }
 
 std::vector<std::string> manifestWarnings(const Manifest& manifest) {

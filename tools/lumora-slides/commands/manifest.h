@@ -64,7 +64,7 @@ constexpr size_t MistakesShown = 50;
 bool readManifest(const std::string& path, Manifest& manifest);
 // A mistake found later (a picture), kept in line order with the others.
 void addMistake(Manifest& manifest, int line, const std::string& why);
-// "PATH:LINE: why", or "PATH: why" for the file as a whole.
+// "\"PATH\" line LINE: why", or "\"PATH\": why" for the file as a whole.
 std::string mistakeText(const Manifest& manifest, const ManifestMistake& mistake);
 // The first mistakes, then how many more there are, as lines.
 std::vector<std::string> shownMistakes(const Manifest& manifest);

@@ -9,11 +9,13 @@
 #include <unistd.h>
 
 #include "commands/file_bytes.h"
+#include "shared/shown_text.h"
 
 namespace {
 
-// Fixed memory: there is none to be had when it is read.
-thread_local char current[PATH_MAX] = "";
+// Fixed memory: there is none to be had when it is read. It holds the file
+// already quoted (a byte shown as \xNN takes four).
+thread_local char current[PATH_MAX * 4 + 3] = "";
 
 #if LUMORA_OWN_ALLOCATIONS
 void say(const char* text, size_t size) {
@@ -25,23 +27,15 @@ void say(const char* text, size_t size) {
 }
 
 [[noreturn]] void outOfMemory(size_t asked) {
-    char text[PATH_MAX * 4 + 160];
+    char text[sizeof current + 160];
     size_t at = 0;
     auto put = [&](const char* part) {
         for (; *part && at < sizeof text - 1; ++part) text[at++] = *part;
     };
-    put("lumora-slides: not enough memory for \"");
-    for (const char* c = current; *c && at < sizeof text - 8; ++c) {
-        unsigned char byte = static_cast<unsigned char>(*c);
-        if (byte < 0x20 || byte == 0x7F) { // as every other message shows a control character
-            std::snprintf(text + at, 5, "\\x%02x", byte);
-            at += 4;
-        } else {
-            text[at++] = *c;
-        }
-    }
+    put("lumora-slides: not enough memory for ");
+    put(current);
     char size[64];
-    std::snprintf(size, sizeof size, "\" (%zu MB asked); ", (asked + (1u << 20) - 1) >> 20);
+    std::snprintf(size, sizeof size, " (%zu MB asked); ", (asked + (1u << 20) - 1) >> 20);
     put(size);
     put("close other programs or use --jobs 1\n");
     std::fflush(stdout);
@@ -60,8 +54,9 @@ void* allocate(size_t size) {
 } // namespace
 
 void workingOn(const std::string& path) {
-    size_t size = std::min(path.size(), sizeof current - 1);
-    std::memcpy(current, path.data(), size);
+    std::string shown = quotedPath(path);
+    size_t size = std::min(shown.size(), sizeof current - 1);
+    std::memcpy(current, shown.data(), size);
     current[size] = '\0';
 }
 

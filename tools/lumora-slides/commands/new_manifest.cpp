@@ -15,6 +15,7 @@
 #include "picture/picture_kinds.h"
 #include "pipeline/slide_naming.h"
 #include "pipeline/text_rules.h"
+#include "shared/shown_text.h"
 
 namespace fs = std::filesystem;
 
@@ -58,16 +59,17 @@ bool collectPictures(const fs::path& folder, std::vector<fs::path>& pictures, st
         std::error_code kind;
         if (file.empty() || file[0] == '.') continue;
         if (file.find_first_of("\r\n") != std::string::npos) {
-            std::fprintf(stderr, "lumora-slides: left out a file whose name holds a line break: rename it\n");
+            std::fprintf(stderr, "lumora-slides: left out %s: its name holds a line break; rename it\n",
+                         quotedPath(it->path().string()).c_str());
         } else if (std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
             // It would carry a terminal command into the manifest, and on into every message naming it.
             std::fprintf(stderr, "lumora-slides: left out %s: its name holds a control character; rename it\n",
-                         inQuotes(it->path().string()).c_str());
+                         quotedPath(it->path().string()).c_str());
         } else if (it->is_directory(kind)) {
             if (it->is_symlink(kind))
                 // A link may lead back up the tree, or out of it.
                 std::fprintf(stderr, "lumora-slides: left out the folder %s: it is a link to a folder; copy its pictures in\n",
-                             inQuotes(it->path().string()).c_str());
+                             quotedPath(it->path().string()).c_str());
             else
                 folders.push_back(it->path());
         } else if (!it->is_regular_file(kind)) {
@@ -76,7 +78,7 @@ bool collectPictures(const fs::path& folder, std::vector<fs::path>& pictures, st
             files.push_back(it->path());
         } else if (hasRefusedFileName(file)) {
             std::fprintf(stderr, "lumora-slides: left out %s: lumora-slides cannot read it; save it as JPEG or PNG\n",
-                         inQuotes(it->path().string()).c_str());
+                         quotedPath(it->path().string()).c_str());
         }
     }
     if (code) return false;
@@ -86,7 +88,7 @@ bool collectPictures(const fs::path& folder, std::vector<fs::path>& pictures, st
     for (const fs::path& inner : folders) {
         std::error_code innerCode;
         if (!collectPictures(inner, pictures, innerCode))
-            std::fprintf(stderr, "lumora-slides: left out the folder %s: %s\n", inQuotes(inner.string()).c_str(),
+            std::fprintf(stderr, "lumora-slides: left out the folder %s: %s\n", quotedPath(inner.string()).c_str(),
                          innerCode.message().c_str());
     }
     pictures.insert(pictures.end(), files.begin(), files.end());
@@ -103,12 +105,12 @@ int fail(const std::string& what) {
 int newManifest(const std::string& folder, const std::string& outPath, const std::string* title, bool force) {
     std::error_code code;
     if (!fs::is_directory(folder, code))
-        return fail("cannot read the folder " + inQuotes(folder) + ": " +
+        return fail("cannot read the folder " + quotedPath(folder) + ": " +
                     (fs::exists(folder, code) ? "it is not a folder" : "no such folder"));
     std::vector<fs::path> pictures;
-    if (!collectPictures(folder, pictures, code)) return fail("cannot read the folder " + inQuotes(folder) + ": " + code.message());
+    if (!collectPictures(folder, pictures, code)) return fail("cannot read the folder " + quotedPath(folder) + ": " + code.message());
     if (pictures.empty())
-        return fail(inQuotes(folder) + " holds no pictures (" + pictureKindList(".shapes files") + "); "
+        return fail(quotedPath(folder) + " holds no pictures (" + pictureKindList(".shapes files") + "); "
                     "put the quiz's 20 pictures in it");
 
     InputFiles inputs;
@@ -119,7 +121,7 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
     if (!problem.empty()) return fail(problem);
 
     std::string titleText = title ? *title : nameFrom(fs::weakly_canonical(fs::absolute(folder, code), code).filename().string());
-    std::string text = "# Lumora quiz manifest from the pictures in " + inQuotes(folder) +
+    std::string text = "# Lumora quiz manifest from the pictures in " + quotedPath(folder) +
                        ": check every name (the answer a player\n"
                        "# picks), add up to six \"info\" lines to a slide if you like, then make the quiz:\n"
                        "#   lumora-slides make " + shellWord(outPath) + " -o QUIZ.LUM\n";
@@ -152,8 +154,8 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
     if (!writePending(place, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
         !commitPending(pending, error))
         return fail(error);
-    std::string done = "lumora-slides: wrote " + inQuotes(outPath) + " with " + std::to_string(count) +
-                       (count == 1 ? " picture" : " pictures") + " from " + inQuotes(folder);
+    std::string done = "lumora-slides: wrote " + quotedPath(outPath) + " with " + std::to_string(count) +
+                       (count == 1 ? " picture" : " pictures") + " from " + quotedPath(folder);
     if (count != SlideCount)
         done += "; a quiz has exactly 20 slides: " +
                 (count < SlideCount ? "add " + std::to_string(SlideCount - count)

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "data/quiz_format.h"
+#include "shared/shown_text.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ std::string outputProblem(const std::string& path, OutputPlace& place, const Out
                           bool force) {
     std::string reason;
     if (!findOutputPlace(path, place, reason))
-        return "cannot write " + rule.role + " to " + inQuotes(path) + ": " + reason + "; " + rule.elsewhere;
+        return "cannot write " + rule.role + " to " + quotedPath(path) + ": " + reason + "; " + rule.elsewhere;
     std::string repaired = repairInterrupted(place);
     if (!repaired.empty()) {
         std::fprintf(stderr, "lumora-slides: %s\n", repaired.c_str());
@@ -48,7 +49,7 @@ std::string outputProblem(const std::string& path, OutputPlace& place, const Out
 }
 
 std::string outputProblem(const OutputPlace& place, const OutputRule& rule, const InputFiles& inputs, bool force) {
-    std::string refusal = "cannot write " + rule.role + " to " + inQuotes(place.path) + ": ";
+    std::string refusal = "cannot write " + rule.role + " to " + quotedPath(place.path) + ": ";
     struct stat info {};
     if (::fstatat(place.folder->fd, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
         return errno == ENOENT ? "" : refusal + std::strerror(errno) + "; " + rule.elsewhere;

@@ -12,6 +12,7 @@
 #include "commands/output_guard.h"
 #include "commands/program_files.h"
 #include "pipeline/quiz_page.h"
+#include "shared/shown_text.h"
 
 namespace {
 
@@ -43,14 +44,14 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     playerDir = playerFolder(playerDir);
     std::vector<uint8_t> quiz, info, html, program, page, wasm, style, icon;
     uintmax_t size = 0;
-    if (!readFileStart(quizPath, 0, quiz, size)) return fail(inQuotes(quizPath) + ": " + unreadableReason(quizPath));
+    if (!readFileStart(quizPath, 0, quiz, size)) return fail(quotedPath(quizPath) + ": " + unreadableReason(quizPath));
     // The files go in as they are, so the page plays what the program would.
-    if (!readWhole(quizPath, PlayerFileLimit, quiz)) return fail(inQuotes(quizPath) + ": cannot read the file (or over 16 MiB)");
+    if (!readWhole(quizPath, PlayerFileLimit, quiz)) return fail(quotedPath(quizPath) + ": cannot read the file (or over 16 MiB)");
     if (quiz.size() < MagicBytes || std::memcmp(quiz.data(), SlideMagic, MagicBytes) != 0)
-        return fail(inQuotes(quizPath) + ": not a slide file (it does not start with \"LOAR\" and a zero byte)");
+        return fail(quotedPath(quizPath) + ": not a slide file (it does not start with \"LOAR\" and a zero byte)");
     std::string infoPath = infoFileName(quizPath);
     bool haveInfo = fileExists(infoPath);
-    if (haveInfo && !readWhole(infoPath, PlayerFileLimit, info)) return fail(inQuotes(infoPath) + ": " + unreadableReason(infoPath, "info file"));
+    if (haveInfo && !readWhole(infoPath, PlayerFileLimit, info)) return fail(quotedPath(infoPath) + ": " + unreadableReason(infoPath, "info file"));
 
     const std::filesystem::path player(playerDir);
     const struct {
@@ -60,7 +61,7 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     for (const auto& part : parts) {
         std::string path = (player / part.name).string();
         if (!readWhole(path, PlayerFileLimit, *part.bytes))
-            return fail(inQuotes(path) + PlayerMissing);
+            return fail(quotedPath(path) + PlayerMissing);
     }
     // The stylesheet and the icon go inline too, when the player's page names them.
     const std::string playerPage(html.begin(), html.end());
@@ -72,14 +73,14 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     for (const auto& part : named) {
         std::string path = (player / part.name).string();
         if (playerPage.find(part.tag) != std::string::npos && !readWhole(path, PlayerFileLimit, *part.bytes))
-            return fail(inQuotes(path) + PlayerMissing);
+            return fail(quotedPath(path) + PlayerMissing);
     }
 
     std::string text;
     PlayerFiles files{std::move(html), std::move(program), std::move(page), std::move(wasm), std::move(style),
                       std::move(icon)};
     if (!quizPage(files, std::filesystem::path(quizPath).filename().string(), quiz, haveInfo ? &info : nullptr, text))
-        return fail(inQuotes((player / "index.html").string()) + ": not a Lumora player page");
+        return fail(quotedPath((player / "index.html").string()) + ": not a Lumora player page");
 
     InputFiles inputs;
     inputs.add(quizPath, "the quiz the page plays");
@@ -95,6 +96,6 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
         !commitPending(pending, error))
         return fail(error);
     std::printf("lumora-slides: wrote %s: one page that plays %s in any browser, even from a mail\n",
-                inQuotes(place.path).c_str(), inQuotes(quizPath).c_str());
+                quotedPath(place.path).c_str(), quotedPath(quizPath).c_str());
     return 0;
 }

@@ -1,21 +1,17 @@
-// A slide as the server sends it: its 160 by 100 palette indices, then its
-// 256 colours (red, green, blue), in base64. The canvas holds the slide's
-// own pixels; the page's styles stretch it to the slide's shape (each pixel
-// 1.2 times as tall as wide) without smoothing.
-export const SlideWidth = 160;
-export const SlideHeight = 100;
+// A slide as the server sends it: its palette indices, then its 256 colours
+// (red, green, blue), in base64. The canvas holds the slide's own pixels, at
+// the size the server gave it in the page; the page's styles stretch it to
+// the slide's shape (each pixel 1.2 times as tall as wide) without smoothing.
 
 /** @param {HTMLCanvasElement} canvas @param {string} encoded */
 export function drawSlide(canvas, encoded) {
   const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
-  const pixels = SlideWidth * SlideHeight;
-  const image = new ImageData(SlideWidth, SlideHeight);
+  const pixels = canvas.width * canvas.height;
+  const image = new ImageData(canvas.width, canvas.height);
   for (let i = 0; i < pixels; i++) {
     const colour = pixels + bytes[i] * 3;
     image.data.set([bytes[colour], bytes[colour + 1], bytes[colour + 2], 255], i * 4);
   }
-  canvas.width = SlideWidth;
-  canvas.height = SlideHeight;
   /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d')).putImageData(image, 0, 0);
 }
 
