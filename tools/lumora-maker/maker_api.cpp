@@ -17,13 +17,10 @@
 
 #include "data/quiz_format.h"
 #include "decoders/exif.h"
-#ifdef LUMORA_MAKER_DECODERS
 #include "decoders/jpeg_picture.h"
 #include "decoders/png_picture.h"
 #include "decoders/webp_picture.h"
-#endif
 #include "picture/jpeg_markers.h"
-#include "pipeline/fit.h"
 #include "picture/on_black.h"
 #include "picture/picture.h"
 #include "picture/picture_kinds.h"
@@ -297,13 +294,6 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_unreadable(const uint8_t* bytes, int cou
     return give(std::string("it is not a picture this browser can read (") + reason + "): save it as JPEG or PNG");
 }
 
-// 1 when the first bytes of a picture's file say it cannot be transparent
-// (a JPEG): the browser then need not keep its colours apart from its alpha,
-// which is slower.
-EMSCRIPTEN_KEEPALIVE int lumora_header_opaque(const uint8_t* bytes, int count) {
-    return pictureKindOf(bytes, count > 0 ? static_cast<size_t>(count) : 0) == PictureKind::Jpeg ? 1 : 0;
-}
-
 // 1 when the first bytes of a picture's file say it is a slide's 160 by 100
 // pixels of the slide's shape (a PNG as export writes it): the tool takes
 // such a picture unchanged whatever its fit, so the page chooses raw.
@@ -312,6 +302,10 @@ EMSCRIPTEN_KEEPALIVE int lumora_slide_pixel_shape(const uint8_t* bytes, int coun
     return pngPixelShape(bytes, count > 0 ? static_cast<size_t>(count) : 0, width, height, across, down) &&
            hasSlidePixelShape(width, height, across, down) ? 1 : 0;
 }
+
+} // extern "C"
+
+namespace {
 
 // The picture a worker is making a slide of. It is kept from one slide to
 // the next so that its memory is reused: fresh memory is what a browser's
@@ -332,6 +326,54 @@ PicturePart partOf(int turn, int x, int y, int width, int height) {
     if (chosen.cropped) chosen.x = x, chosen.y = y, chosen.width = width, chosen.height = height;
     return chosen;
 }
+
+// The kinds of picture the module decodes itself, with the tool's decoders,
+// so that orientation, colour profiles and JPEG's shrinking are the tool's;
+// the browser decodes the others.
+bool moduleDecodes(PictureKind kind) {
+    return kind == PictureKind::Jpeg || kind == PictureKind::Png || kind == PictureKind::Webp;
+}
+bool decodeHere(const std::vector<uint8_t>& bytes, Picture& decoded, std::string& error, const ShrinkGoal& goal) {
+    switch (pictureKindOf(bytes)) {
+    case PictureKind::Jpeg: return loadJpeg(bytes, decoded, error, PictureLimits{}, goal);
+    case PictureKind::Png: return loadPng(bytes, decoded, error, PictureLimits{});
+    case PictureKind::Webp: return loadWebp(bytes, decoded, error, PictureLimits{});
+    default: return error = "not a picture the module decodes", false;
+    }
+}
+
+std::vector<uint8_t> file; // the picture file the module decodes
+int fileWidth = 0, fileHeight = 0; // as its header says
+
+// Which way up the file's EXIF block says its picture stands: 1 to 8, 1
+// when it does not say (a JPEG's block, a PNG's eXIf chunk, a WebP's EXIF
+// chunk).
+int fileOrientation(const uint8_t* b, size_t n) {
+    switch (pictureKindOf(b, n)) {
+    case PictureKind::Jpeg: return jpegOrientation(b, n);
+    case PictureKind::Png:
+        for (size_t at = 8; at + 8 <= n;) {
+            size_t length = bigEndian(b + at, 4);
+            if (length > n - at - 8 || std::memcmp(b + at + 4, "IDAT", 4) == 0) return 1;
+            if (std::memcmp(b + at + 4, "eXIf", 4) == 0) return exifOrientation(b + at + 8, length);
+            at += 12 + length;
+        }
+        return 1;
+    case PictureKind::Webp:
+        for (size_t at = 12; at + 8 <= n;) {
+            size_t length = littleEndian(b + at + 4, 4);
+            if (length > n - at - 8) return 1;
+            if (std::memcmp(b + at, "EXIF", 4) == 0) return exifOrientation(b + at + 8, length);
+            at += 8 + length + (length & 1);
+        }
+        return 1;
+    default: return 1;
+    }
+}
+
+} // namespace
+
+extern "C" {
 
 // Readies the picture for `width` by `height` pixels, to come in bands of
 // up to `bandRows` rows: the place for a band's RGBA pixels (8-bit sRGB, not
@@ -369,29 +411,10 @@ EMSCRIPTEN_KEEPALIVE void lumora_picture_band(int firstRow, int rows) {
     pixelsOnBlack(band.data(), 4, count * width, picture.rgb.data() + static_cast<size_t>(firstRow) * width * 3);
 }
 
-// The kinds of picture the module decodes itself, with the tool's decoders,
-// so that orientation, colour profiles and JPEG's decoding are the tool's;
-// the browser decodes the others (all of them, in a module built without).
-using Decoder = bool (*)(const std::vector<uint8_t>&, Picture&, std::string&, const PictureLimits&);
-Decoder decoderFor([[maybe_unused]] const std::vector<uint8_t>& bytes) {
-#ifdef LUMORA_MAKER_DECODERS
-    switch (pictureKindOf(bytes)) {
-    case PictureKind::Jpeg: return loadJpeg;
-    case PictureKind::Png: return loadPng;
-    case PictureKind::Webp: return loadWebp;
-    default: return nullptr;
-    }
-#else
-    return nullptr;
-#endif
-}
-
-std::vector<uint8_t> file; // the picture file the module decodes
-
 // 1 when the module decodes a picture whose file starts with these bytes
 // (lumora_file_start and lumora_decode_file), 0 when the browser does.
 EMSCRIPTEN_KEEPALIVE int lumora_module_decodes(const uint8_t* bytes, int count) {
-    return decoderFor(std::vector<uint8_t>(bytes, bytes + std::max(count, 0))) ? 1 : 0;
+    return moduleDecodes(pictureKindOf(bytes, count > 0 ? static_cast<size_t>(count) : 0)) ? 1 : 0;
 }
 
 // The place for a picture file of `bytes` bytes, whose header says it is
@@ -401,6 +424,7 @@ EMSCRIPTEN_KEEPALIVE uint8_t* lumora_file_start(double bytes, int width, int hei
     picture = Picture{};
     std::vector<uint8_t>().swap(band);
     std::vector<uint8_t>().swap(file);
+    fileWidth = width, fileHeight = height;
     pictureProblem = lumora_picture_problem(bytes, width, height);
     if (!pictureProblem.empty()) return nullptr;
     // A decoder holds the file, its samples (four a pixel for CMYK) and the
@@ -418,45 +442,31 @@ EMSCRIPTEN_KEEPALIVE uint8_t* lumora_file_start(double bytes, int width, int hei
     return file.data();
 }
 
-// Decodes the file given to lumora_file_start into the picture to make a
-// slide of: "" when done, else why not, in the tool's words.
-EMSCRIPTEN_KEEPALIVE const char* lumora_decode_file() {
+// The picture of the file given to lumora_file_start, decoded no larger
+// than a slide of this fit and the part lumora_set_part named needs (as
+// lumora-slides make reads it), to make a slide of: "" when done, else why
+// not, in the tool's words.
+EMSCRIPTEN_KEEPALIVE const char* lumora_decode_file(int fit) {
     if (!pictureProblem.empty()) return give(pictureProblem);
-    Decoder decode = decoderFor(file);
-    std::string error = "not a picture the module decodes";
-    bool decoded = decode && decode(file, picture, error, PictureLimits{});
+    FitMode mode{};
+    if (!fitNamed(fit, mode)) return give("no such fit");
+    std::string error;
+    bool decoded = decodeHere(file, picture, error, partShrinkGoal(mode, part));
+    int orientation = fileOrientation(file.data(), file.size());
     std::vector<uint8_t>().swap(file);
     if (!decoded) {
         picture = Picture{};
         return give(error);
     }
+    // The card's size is every pixel's, upright, as its crop counts them.
+    if (fileWidth <= 0 || fileHeight <= 0) fileWidth = picture.width, fileHeight = picture.height;
+    else if (orientation >= 5) std::swap(fileWidth, fileHeight);
     return give("");
 }
 
-// The decoded picture's size, upright.
-EMSCRIPTEN_KEEPALIVE int lumora_picture_width() { return picture.width; }
-EMSCRIPTEN_KEEPALIVE int lumora_picture_height() { return picture.height; }
-
-// 1 when the first bytes of a picture's file say it is stored turned or
-// mirrored (an EXIF orientation but 1: a JPEG's, a PNG's eXIf chunk, or a
-// WebP that carries EXIF at all, as its block may come after the pixels).
-// The browser turns such a picture, but a video frame of it holds the
-// pixels as stored: the page reads it through a canvas.
-EMSCRIPTEN_KEEPALIVE int lumora_header_turned(const uint8_t* bytes, int count) {
-    size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-    if (jpegOrientation(bytes, n) > 1) return 1;
-    if (n >= 21 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBPVP8X", 8) == 0)
-        return bytes[20] & 0x08 ? 1 : 0;
-    if (n < 8 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0) return 0;
-    for (size_t at = 8; at + 8 <= n;) {
-        size_t length = bigEndian(bytes + at, 4);
-        const uint8_t* type = bytes + at + 4;
-        if (length > n - at - 8 || std::memcmp(type, "IDAT", 4) == 0) return 0;
-        if (std::memcmp(type, "eXIf", 4) == 0) return exifOrientation(bytes + at + 8, length) > 1 ? 1 : 0;
-        at += 12 + length;
-    }
-    return 0;
-}
+// The decoded picture's size with every pixel, upright.
+EMSCRIPTEN_KEEPALIVE int lumora_picture_width() { return fileWidth; }
+EMSCRIPTEN_KEEPALIVE int lumora_picture_height() { return fileHeight; }
 
 // Fits the started picture and makes its slide: a 768-byte palette and 160
 // by 100 palette indices into `slideOut`. `slidePixels`: the file said its

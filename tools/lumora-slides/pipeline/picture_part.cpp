@@ -97,6 +97,10 @@ void takePart(Picture& picture, const PicturePart& part) {
     picture.rgb.resize(static_cast<size_t>(part.height) * row);
 }
 
+ShrinkGoal partShrinkGoal(FitMode mode, const PicturePart& part) {
+    return part.cropped || part.turn != 0 ? ShrinkGoal{} : shrinkGoal(mode);
+}
+
 std::string partWarning(const std::string& quoted, int keptWidth, int keptHeight, FitMode mode, bool cropped) {
     if (mode == FitMode::Raw || keptWidth <= 0 || keptHeight <= 0) return "";
     std::string what = (cropped ? "the crop of " + quoted : quoted) + " is " + std::to_string(keptWidth) + " by " +
