@@ -4,8 +4,9 @@
 # WebAssembly, from the source packages Debian ships at the versions below,
 # so that the page decodes a photo with the same code, at the same version,
 # as lumora-slides.
-# Usage: scripts/build-web-libraries.sh DIR (DIR/include and DIR/lib are
-# made; the sources and their objects stay in DIR and are reused). Needs emcc
+# Usage: scripts/build-web-libraries.sh DIR (DIR/include, DIR/lib and
+# DIR/LICENSES, their licences, are made; the sources and their objects stay
+# in DIR and are reused). Needs emcc
 # and dpkg-source (scripts/install-deps.sh). Where apt has no deb-src line,
 # the sources' index is fetched into DIR with the machine's own deb lines
 # turned into deb-src ones, so the machine's apt is left as it is and no root
@@ -22,7 +23,7 @@ sources=(
   "libwebp=1.2.4-0.2+deb12u1"
 )
 # Raised when what is compiled, or how, changes.
-recipe=4
+recipe=5
 stamp="$dir/built-$recipe-$(printf '%s\n' "${sources[@]}" | sha256sum | cut -c1-16)"
 [ -e "$stamp" ] && exit 0
 
@@ -133,5 +134,13 @@ for library in libz libturbojpeg libwebp liblcms2 libspng; do
   rm -f "$dir/lib/$library.a"
   emar rcs "$dir/lib/$library.a" "$dir/obj/$library"/*.o
 done
+
+# Their licences, which go with the page that carries them.
+for file in "$jpeg_src"LICENSE.md "$jpeg_src"README.ijg "$lcms_src"COPYING "$zlib_src"LICENSE "$spng_src"LICENSE \
+            "$webp_src"COPYING "$webp_src"PATENTS; do
+  printf '==== %s\n\n' "$file"
+  cat "$file"
+  printf '\n'
+done >"$dir/LICENSES"
 
 touch "$stamp"

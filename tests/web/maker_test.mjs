@@ -1083,8 +1083,8 @@ test('after one visit the served page reloads with the network cut, and Try it a
   const keptFiles = await page.evaluate(async () =>
     (await (await caches.open('lumora-pages')).keys()).map((request) => new URL(request.url).pathname.slice(1)).sort());
   // (The web build's folder holds the pages' files alone; the worker's own is the browser's to keep,
-  // and what the page carries for a file:// address a served page never loads.)
-  assert.deepEqual(keptFiles, fs.readdirSync(webBuild).filter((file) => !['offline.js', 'make-player.js'].includes(file)).sort());
+  // and what the page carries for a file:// address, or its libraries' licences, a served page never loads.)
+  assert.deepEqual(keptFiles, fs.readdirSync(webBuild).filter((file) => !['offline.js', 'make-player.js', 'make-modules.js', 'make-licences.txt'].includes(file)).sort());
   assert.deepEqual(problems, []);
   await close();
 });

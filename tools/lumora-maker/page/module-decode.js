@@ -1,7 +1,7 @@
 // Pictures the module decodes itself (JPEG, PNG, WebP) with lumora-slides'
 // own decoders, so that their orientation, colour profiles and JPEG
 // decoding come out as the tool's do; the browser decodes the others.
-import { memory, number, text } from './maker-module.js';
+import { memory, number, text } from './slide-module.js';
 
 // The file goes into the module's memory in slices this large, so that it
 // is never held whole outside it.

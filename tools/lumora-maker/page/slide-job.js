@@ -1,10 +1,10 @@
 // Fitting and quantising a picture: the slow part, run in a worker so that
 // the page never freezes, one slide at a time (or on the page itself where
-// no worker starts). The module decodes JPEG, PNG and WebP itself, as
+// no worker starts), in the workers' module. The module decodes JPEG, PNG and WebP itself, as
 // lumora-slides does; the browser decodes the other kinds, upright and in
 // sRGB; transparent parts lie on black; the module fits and quantises it.
-import { intoBytes, memory, number, quizShape, text, withBytes } from './maker-module.js';
 import { decodeInModule } from './module-decode.js';
+import { intoBytes, memory, number, startSlides, text, withBytes } from './slide-module.js';
 
 /**
  * @typedef {object} SlideJob
@@ -136,12 +136,13 @@ async function decodeInBrowser(blob, header) {
  * @returns {Promise<SlideResult>}
  */
 export async function makeSlide(job) {
+  await startSlides();
   const tooLarge = text('lumora_picture_problem', job.blob.size, 0, 0);
   if (tooLarge) return { problem: tooLarge, refused: true };
   const header = await fromHeader(job.blob);
   if (header.problem) return { problem: header.problem, refused: true };
   // A slide exported as it is goes in raw, unless the maker chose its fit.
-  const fit = header.slidePixels && !job.fitChosen ? quizShape().rawFit : job.fit;
+  const fit = header.slidePixels && !job.fitChosen ? number('lumora_raw_fit') : job.fit;
   const [x, y, w, h] = job.part.crop || [0, 0, 0, 0];
   number('lumora_set_part', job.part.turn, x, y, w, h);
   const decoded = header.inModule ? await decodeInModule(job.blob, header.width, header.height, fit)
@@ -152,7 +153,7 @@ export async function makeSlide(job) {
   if (problem) return { problem, width, height, fit, refused: !!tooMany(width, height) };
   let why = '';
   // Not started for want of memory: the module says so.
-  const slide = intoBytes(quizShape().slideBytes, (output) => {
+  const slide = intoBytes(number('lumora_slide_bytes'), (output) => {
     why = text('lumora_make_slide', fit, header.slidePixels, output);
   });
   if (why) return { problem: why, width, height, fit };

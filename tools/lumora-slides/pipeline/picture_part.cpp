@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -37,9 +36,8 @@ bool cropNamed(const std::string& text, PicturePart& part) {
 }
 
 std::string cropText(const PicturePart& part) {
-    std::ostringstream out;
-    out << part.x << ' ' << part.y << ' ' << part.width << ' ' << part.height;
-    return out.str();
+    return std::to_string(part.x) + ' ' + std::to_string(part.y) + ' ' + std::to_string(part.width) + ' ' +
+           std::to_string(part.height);
 }
 
 void partSize(int width, int height, const PicturePart& part, int& keptWidth, int& keptHeight) {
