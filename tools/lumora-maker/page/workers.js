@@ -1,8 +1,8 @@
 // The workers that make the slides, each one slide at a time (as many as
-// workerCount says), started with the first picture: their module is the
-// larger one, and a page that only opens, edits or prints a quiz never
-// needs it. Where none can start the page makes the slides itself, one at a
-// time.
+// workerCount says), started once the page is ready (or by the first
+// picture, if that comes first): their module is the larger one, so the
+// page does not wait for it. Where none can start the page makes the slides
+// itself, one at a time.
 /* global createMakerSlides -- lumora-maker-slides.js, loaded before a worker is started from text */
 import workerProgram from 'worker-program';
 import { workerCount } from './card-state.js';
@@ -53,7 +53,7 @@ let restTimer = 0;
 let tokens = 0;
 /** @type {string | null} where the worker's file cannot be loaded (a page opened from a file) */
 let fromSource = null;
-/** @type {Promise<void> | null} the workers being started, with the first picture */
+/** @type {Promise<void> | null} the workers being started */
 let starting = null;
 
 /** @type {(card: Pictured, result: SlideResult & { token: number }) => void} */
@@ -195,7 +195,7 @@ function pump() {
 }
 
 /**
- * The hooks the workers report to (they start with the first picture queued).
+ * The hooks the workers report to; the workers start once the page is idle.
  * @param {object} hooks
  * @param {(card: Pictured, result: SlideResult & { token: number }) => void} hooks.finished a slide made or refused
  * @param {(card: Pictured) => boolean} hooks.wanted the card is still on the list
@@ -205,6 +205,10 @@ export function startWorkers(hooks) {
   finishedCard = hooks.finished;
   stillWanted = hooks.wanted;
   changed = hooks.changed;
+  // Once the page is ready, while the maker chooses pictures.
+  const start = () => { starting ??= startSlots().then(pump); };
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(start, { timeout: 1000 });
+  else setTimeout(start, 0);
 }
 
 /**
