@@ -41,19 +41,19 @@ cd "$dir/src"
 
 # apt as the machine has it, or over an index of Debian's sources of its own.
 apt=(apt-get)
-if ! apt-get source --download-only --print-uris "${sources[0]}" >/dev/null 2>&1; then
+# As root apt hands its downloads to the _apt user, who cannot write here.
+[ "$(id -u)" -ne 0 ] || apt+=(-o APT::Sandbox::User=root)
+if ! "${apt[@]}" source --download-only --print-uris "${sources[0]}" >/dev/null 2>&1; then
   state="$dir/apt"
   mkdir -p "$state/sources.list.d" "$state/lists/partial" "$state/cache/archives/partial"
   # One-line entries (/etc/apt/sources.list and *.list) and deb822 ones (*.sources).
   cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' \
     >"$state/sources.list" || true
   for file in /etc/apt/sources.list.d/*.sources; do
-    [ -e "$file" ] && sed 's/^Types:.*/Types: deb-src/' "$file" >"$state/sources.list.d/$(basename "$file")"
+    if [ -e "$file" ]; then sed 's/^Types:.*/Types: deb-src/' "$file" >"$state/sources.list.d/$(basename "$file")"; fi
   done
-  apt=(apt-get -o Dir::Etc::SourceList="$state/sources.list" -o Dir::Etc::SourceParts="$state/sources.list.d"
-       -o Dir::State::Lists="$state/lists" -o Dir::Cache="$state/cache" -o Debug::NoLocking=1)
-  # As root apt hands its downloads to the _apt user, who cannot write here.
-  [ "$(id -u)" -ne 0 ] || apt+=(-o APT::Sandbox::User=root)
+  apt+=(-o Dir::Etc::SourceList="$state/sources.list" -o Dir::Etc::SourceParts="$state/sources.list.d"
+        -o Dir::State::Lists="$state/lists" -o Dir::Cache="$state/cache" -o Debug::NoLocking=1)
   echo "Fetching the index of Debian's source packages into $state"
   "${apt[@]}" update -qq || true
   if ! "${apt[@]}" source --download-only --print-uris "${sources[0]}" >/dev/null 2>&1; then

@@ -119,7 +119,7 @@ const before = gzipped(['make.html', 'make.css', 'make.js', 'lumora-maker.js', '
 const withPictures = gzipped(['make-worker.js', 'lumora-maker-slides.js', 'lumora-maker-slides.wasm']);
 const kb = (bytes) => (bytes / 1000).toFixed(1) + ' KB';
 console.log('| Measure | Result | Goal |\n|---|---|---|');
-console.log(`| 20 photographs of 12 megapixels (JPEG): choosing them to 20 finished cards (best of 3) | ${(pageTime / 1000).toFixed(2)} s | at most 2 x the tool |`);
+console.log(`| 20 photographs of 12 megapixels (JPEG): choosing them to 20 finished cards (best of 3) | ${(pageTime / 1000).toFixed(2)} s | at most 1.5 x the tool |`);
 console.log(`| lumora-slides make of the same pictures (best of 3, all cores) | ${(native / 1000).toFixed(2)} s (page: ${(pageTime / native).toFixed(2)} x) | |`);
 console.log(`| Longest main-thread task meanwhile | ${longest ? longest.toFixed(0) + ' ms' : 'none over 50 ms'} | at most 100 ms |`);
 console.log(`| A key in a name field to its card's checks shown (median, worst of 60) | ${typing.median.toFixed(2)} ms, ${typing.worst.toFixed(2)} ms | within 16 ms |`);
