@@ -221,6 +221,8 @@ export function queue(...queued) {
   for (const card of queued) {
     card.token = ++tokens;
     if (!waiting.includes(card)) waiting.push(card);
+    // Every header read at once, not each as its card comes to the front.
+    if (card.source && card.sized !== card.source) sizeOf(card, card.source);
   }
   starting ??= startSlots().then(pump);
   pump();
