@@ -23,7 +23,7 @@ sources=(
   "libwebp=1.2.4-0.2+deb12u1"
 )
 # Raised when what is compiled, or how, changes.
-recipe=5
+recipe=6
 stamp="$dir/built-$recipe-$(printf '%s\n' "${sources[@]}" | sha256sum | cut -c1-16)"
 [ -e "$stamp" ] && exit 0
 
@@ -116,12 +116,14 @@ lcms=(cmsalpha cmscam02 cmscnvrt cmserr cmsgamma cmsgmt cmshalf cmsintrp cmsio0 
       cmsopt cmspack cmspcs cmsplugin cmssamp cmstypes cmsvirt cmswtpnt cmsxform)
 
 flags=(-O2 -DNDEBUG)
-# Each line: library, source, compiler flags.
+# Each line: library, source, compiler flags. Little CMS and libwebp are
+# built for size, the page's to fetch: only a picture with a colour profile,
+# or a WebP, runs them, where every photograph runs the JPEG decoder.
 {
   for f in "${zlib[@]}"; do echo "libz ${zlib_src}$f.c -DHAVE_UNISTD_H -DHAVE_STDARG_H"; done
   for f in "${jpeg[@]}"; do echo "libturbojpeg ${jpeg_src}$f.c -I../obj/jpeg -I$jpeg_src"; done
-  for f in "${webp[@]}"; do echo "libwebp ${webp_src}$f.c -I$webp_src"; done
-  for f in "${lcms[@]}"; do echo "liblcms2 ${lcms_src}src/$f.c -I${lcms_src}include -DCMS_NO_PTHREADS=1"; done
+  for f in "${webp[@]}"; do echo "libwebp ${webp_src}$f.c -Os -I$webp_src"; done
+  for f in "${lcms[@]}"; do echo "liblcms2 ${lcms_src}src/$f.c -Os -I${lcms_src}include -DCMS_NO_PTHREADS=1"; done
   echo "libspng ${spng_src}spng/spng.c -I../include -DSPNG_DISABLE_OPT"
 } >"$dir/obj/units"
 rm -f "$dir"/obj/*/*.o
