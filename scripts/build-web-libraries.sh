@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Builds the picture libraries that the maker page's module decodes with
-# (libjpeg-turbo, Little CMS, zlib, libspng, libwebp) for WebAssembly, from
-# the source packages Debian ships at the versions below, so that the page
-# decodes a photo with the same code, at the same version, as lumora-slides.
-# Usage: scripts/build-web-libraries.sh DIR (DIR/include and DIR/lib are
-# made; the sources and their builds stay in DIR and are reused). Needs emcc
-# and a deb-src line for Debian's archive, which it adds when there is none.
+# Builds the decoding side of the picture libraries that the maker page's
+# module decodes with (libjpeg-turbo, Little CMS, zlib, libspng, libwebp) for
+# WebAssembly, from the source packages Debian ships at the versions below,
+# so that the page decodes a photo with the same code, at the same version,
+# as lumora-slides.
+# Usage: scripts/build-web-libraries.sh DIR (DIR/include, DIR/lib and
+# DIR/LICENSES, their licences, are made; the sources and their objects stay
+# in DIR and are reused). Needs emcc
+# and dpkg-source (scripts/install-deps.sh). Where apt has no deb-src line,
+# the sources' index is fetched into DIR with the machine's own deb lines
+# turned into deb-src ones, so the machine's apt is left as it is and no root
+# is needed.
 set -euo pipefail
 
 dir=$(realpath -m "$1")
@@ -17,84 +22,127 @@ sources=(
   "libspng=0.7.3-3"
   "libwebp=1.2.4-0.2+deb12u1"
 )
-stamp="$dir/built-${#sources[@]}-$(printf '%s\n' "${sources[@]}" | sha256sum | cut -c1-16)"
+# Raised when what is compiled, or how, changes.
+recipe=6
+stamp="$dir/built-$recipe-$(printf '%s\n' "${sources[@]}" | sha256sum | cut -c1-16)"
 [ -e "$stamp" ] && exit 0
+
+for tool in emcc dpkg-source; do
+  command -v "$tool" >/dev/null || {
+    echo "build-web-libraries.sh: $tool is missing: run scripts/install-deps.sh package (as root or with sudo)" >&2
+    exit 1
+  }
+done
+# emcc runs on node and needs Debian's acorn, also under a node of another origin.
+export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 mkdir -p "$dir/src" "$dir/include" "$dir/lib"
 cd "$dir/src"
-if ! apt-get source --download-only --print-uris "${sources[0]}" >/dev/null 2>&1; then
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  echo "Adding Debian's source packages to apt's sources"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    "${as_root[@]}" tee /etc/apt/sources.list.d/lumora-debian-src.sources >/dev/null
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
+
+# apt as the machine has it, or over an index of Debian's sources of its own.
+apt=(apt-get)
+# As root apt hands its downloads to the _apt user, who cannot write here.
+[ "$(id -u)" -ne 0 ] || apt+=(-o APT::Sandbox::User=root)
+if ! "${apt[@]}" source --download-only --print-uris "${sources[0]}" >/dev/null 2>&1; then
+  state="$dir/apt"
+  mkdir -p "$state/sources.list.d" "$state/lists/partial" "$state/cache/archives/partial"
+  # One-line entries (/etc/apt/sources.list and *.list) and deb822 ones (*.sources).
+  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' \
+    >"$state/sources.list" || true
+  for file in /etc/apt/sources.list.d/*.sources; do
+    if [ -e "$file" ]; then sed 's/^Types:.*/Types: deb-src/' "$file" >"$state/sources.list.d/$(basename "$file")"; fi
+  done
+  apt+=(-o Dir::Etc::SourceList="$state/sources.list" -o Dir::Etc::SourceParts="$state/sources.list.d"
+        -o Dir::State::Lists="$state/lists" -o Dir::Cache="$state/cache" -o Debug::NoLocking=1)
+  echo "Fetching the index of Debian's source packages into $state"
+  "${apt[@]}" update -qq || true
+  if ! "${apt[@]}" source --download-only --print-uris "${sources[0]}" >/dev/null 2>&1; then
+    echo "build-web-libraries.sh: apt finds no source package ${sources[0]}: add a deb-src line for Debian 12" \
+         "(bookworm) to /etc/apt/sources.list, run apt-get update, then build again" >&2
+    exit 1
+  fi
 fi
 for source in "${sources[@]}"; do
   name=${source%%=*} version=${source#*=}
   upstream=${version#*:}
   upstream=${upstream%-*}
   if [ ! -d "$name-$upstream" ]; then
-    apt-get source --download-only "$source" >/dev/null 2>&1 || apt-get source --download-only "$source"
+    "${apt[@]}" source --download-only -qq "$source" >/dev/null
     dpkg-source --no-check -x "${name}_${version#*:}.dsc" "$name-$upstream" >/dev/null
   fi
 done
 
-jobs=${LUMORA_JOBS:-$(nproc)}
-flags="-O2"
-
-# zlib and Little CMS: their C files as they are.
-compile() { # LIBRARY SOURCE... (with CFLAGS in $extra)
-  local library=$1
-  shift
-  local objects=()
-  mkdir -p "$dir/obj/$library"
-  for source in "$@"; do
-    local object="$dir/obj/$library/$(basename "$source" .c).o"
-    objects+=("$object")
-    # shellcheck disable=SC2086
-    emcc $flags $extra -c "$source" -o "$object" &
-    while [ "$(jobs -r | wc -l)" -ge "$jobs" ]; do wait -n; done
-  done
-  wait
-  rm -f "$dir/lib/$library.a"
-  emar rcs "$dir/lib/$library.a" "${objects[@]}"
-}
+# Named from DIR/src, where the compiler runs, so that the folder's own name
+# never goes through a word split.
 zlib_src=$(ls -d zlib-*/)
-extra="-DHAVE_UNISTD_H -DHAVE_STDARG_H"
-compile libz "$zlib_src"{adler32,crc32,deflate,infback,inffast,inflate,inftrees,trees,zutil,compress,uncompr}.c
-cp "$zlib_src"zlib.h "$zlib_src"zconf.h "$dir/include/"
-
 lcms_src=$(ls -d lcms2-*/)
-extra="-I${lcms_src}include -DCMS_NO_PTHREADS=1"
-compile liblcms2 "$lcms_src"src/*.c
-cp "$lcms_src"include/lcms2.h "$dir/include/"
-
-# libspng over that zlib.
 spng_src=$(ls -d libspng-*/)
-extra="-I$dir/include"
-compile libspng "$spng_src"spng/spng.c
-cp "$spng_src"spng/spng.h "$dir/include/"
-
-# libjpeg-turbo and libwebp by their own CMake builds, without SIMD. CMake's
-# type-size check reads a wrong size off emscripten's output: WebAssembly's
-# are given.
 jpeg_src=$(ls -d libjpeg-turbo-*/)
-emcmake cmake -S "$jpeg_src" -B "$dir/obj/jpeg" -DCMAKE_BUILD_TYPE=Release -DENABLE_SHARED=OFF -DWITH_SIMD=OFF \
-  -DWITH_TURBOJPEG=ON -DWITH_JAVA=OFF -DCMAKE_C_FLAGS="$flags" \
-  -DSIZE_T=4 -DUNSIGNED_LONG=4 >/dev/null
-cmake --build "$dir/obj/jpeg" -j"$jobs" --target turbojpeg-static >/dev/null
-cp "$dir/obj/jpeg/libturbojpeg.a" "$dir/lib/"
-cp "$jpeg_src"turbojpeg.h "$dir/include/"
-
 webp_src=$(ls -d libwebp-*/)
-emcmake cmake -S "$webp_src" -B "$dir/obj/webp" -DCMAKE_BUILD_TYPE=Release -DWEBP_BUILD_ANIM_UTILS=OFF \
-  -DWEBP_BUILD_CWEBP=OFF -DWEBP_BUILD_DWEBP=OFF -DWEBP_BUILD_GIF2WEBP=OFF -DWEBP_BUILD_IMG2WEBP=OFF \
-  -DWEBP_BUILD_VWEBP=OFF -DWEBP_BUILD_WEBPINFO=OFF -DWEBP_BUILD_WEBPMUX=OFF -DWEBP_BUILD_EXTRAS=OFF \
-  -DWEBP_USE_THREAD=OFF -DWEBP_ENABLE_SIMD=OFF -DCMAKE_C_FLAGS="$flags" >/dev/null
-cmake --build "$dir/obj/webp" -j"$jobs" --target webp >/dev/null
-cp "$dir/obj/webp/libwebp.a" "$dir/lib/"
+
+# libjpeg-turbo's configured headers, as its CMake build would write them for
+# WebAssembly without SIMD (32-bit size_t, arithmetic coding and memory
+# sources on).
+mkdir -p "$dir/obj/jpeg"
+sed -e 's/@JPEG_LIB_VERSION@/62/' -e 's/@VERSION@/2.1.5/' -e 's/@LIBJPEG_TURBO_VERSION_NUMBER@/2001005/' \
+    -e 's/@BITS_IN_JSAMPLE@/8/' \
+    -e 's/#cmakedefine \(C_ARITH_CODING_SUPPORTED\|D_ARITH_CODING_SUPPORTED\|MEM_SRCDST_SUPPORTED\) 1/#define \1 1/' \
+    -e 's|#cmakedefine \([A-Z_]*\).*|/* #undef \1 */|' "$jpeg_src"jconfig.h.in >"$dir/obj/jpeg/jconfig.h"
+sed -e 's/@BUILD@/debian/' -e 's/@INLINE@/__inline__ __attribute__((always_inline))/' -e 's/@THREAD_LOCAL@/__thread/' \
+    -e 's/@CMAKE_PROJECT_NAME@/libjpeg-turbo/' -e 's/@VERSION@/2.1.5/' -e 's/@SIZE_T@/4/' \
+    -e 's/#cmakedefine HAVE_BUILTIN_CTZL/#define HAVE_BUILTIN_CTZL/' -e 's|#cmakedefine \([A-Z_]*\).*|/* #undef \1 */|' \
+    "$jpeg_src"jconfigint.h.in >"$dir/obj/jpeg/jconfigint.h"
+sed 's/@COPYRIGHT_YEAR@/1991-2023/' "$jpeg_src"jversion.h.in >"$dir/obj/jpeg/jversion.h"
+cp "$dir/obj/jpeg/jconfig.h" "$jpeg_src"jpeglib.h "$jpeg_src"jmorecfg.h "$jpeg_src"jerror.h "$jpeg_src"turbojpeg.h \
+   "$zlib_src"zlib.h "$zlib_src"zconf.h "$lcms_src"include/lcms2.h "$spng_src"spng/spng.h "$dir/include/"
 mkdir -p "$dir/include/webp"
 cp "$webp_src"src/webp/{decode,types}.h "$dir/include/webp/"
+
+# The decoding side alone: zlib's inflate, libjpeg-turbo's decompression and
+# the TurboJPEG calls over it, libwebp's decoder (its portable code; the SIMD
+# variants compile to nothing here), and what Little CMS converts with. The
+# linker keeps only what the module calls, so the encoders' entry points,
+# never called, need nothing more; but freeing a libspng or TurboJPEG handle
+# reaches deflate.c and jcapimin.c, which their encoders' other files then
+# serve.
+zlib=(adler32 crc32 deflate inffast inflate inftrees zutil)
+jpeg=(jaricom jcapimin jcomapi jdapimin jdapistd jdarith jdatasrc jdatasrc-tj jdcoefct jdcolor jddctmgr jdhuff jdicc jdinput
+      jdmainct jdmarker jdmaster jdmerge jdphuff jdpostct jdsample jdtrans jerror jidctflt jidctfst jidctint jidctred
+      jmemmgr jmemnobs jquant1 jquant2 jsimd_none jutils turbojpeg)
+# The decoder's objects as libwebp's own makefile lists them.
+mapfile -t webp < <(sed -n '/^\(DEC\|DSP_DEC\|UTILS_DEC\)_OBJS = /,/^$/p' "$webp_src"makefile.unix |
+  sed -n 's|^[[:space:]]*\(src/[a-z_0-9/]*\)\.o.*|\1|p' | grep -v '_\(mips32\|mips_dsp_r2\|msa\|neon\|sse2\|sse41\)$')
+lcms=(cmsalpha cmscam02 cmscnvrt cmserr cmsgamma cmsgmt cmshalf cmsintrp cmsio0 cmsio1 cmslut cmsmd5 cmsmtrx cmsnamed
+      cmsopt cmspack cmspcs cmsplugin cmssamp cmstypes cmsvirt cmswtpnt cmsxform)
+
+flags=(-O2 -DNDEBUG)
+# Each line: library, source, compiler flags. Little CMS and libwebp are
+# built for size, the page's to fetch: only a picture with a colour profile,
+# or a WebP, runs them, where every photograph runs the JPEG decoder.
+{
+  for f in "${zlib[@]}"; do echo "libz ${zlib_src}$f.c -DHAVE_UNISTD_H -DHAVE_STDARG_H"; done
+  for f in "${jpeg[@]}"; do echo "libturbojpeg ${jpeg_src}$f.c -I../obj/jpeg -I$jpeg_src"; done
+  for f in "${webp[@]}"; do echo "libwebp ${webp_src}$f.c -Os -I$webp_src"; done
+  for f in "${lcms[@]}"; do echo "liblcms2 ${lcms_src}src/$f.c -Os -I${lcms_src}include -DCMS_NO_PTHREADS=1"; done
+  echo "libspng ${spng_src}spng/spng.c -I../include -DSPNG_DISABLE_OPT"
+} >"$dir/obj/units"
+rm -f "$dir"/obj/*/*.o
+# One pool of jobs over every library's files.
+# shellcheck disable=SC2016
+xargs -P "${LUMORA_JOBS:-$(nproc)}" -L 1 bash -c \
+  'mkdir -p "../obj/$0" && emcc '"${flags[*]}"' "${@:2}" -c "$1" -o "../obj/$0/$(basename "$1" .c).o"' \
+  <"$dir/obj/units"
+for library in libz libturbojpeg libwebp liblcms2 libspng; do
+  rm -f "$dir/lib/$library.a"
+  emar rcs "$dir/lib/$library.a" "$dir/obj/$library"/*.o
+done
+
+# Their licences, which go with the page that carries them.
+for file in "$jpeg_src"LICENSE.md "$jpeg_src"README.ijg "$lcms_src"COPYING "$zlib_src"LICENSE "$spng_src"LICENSE \
+            "$webp_src"COPYING "$webp_src"PATENTS; do
+  printf '==== %s\n\n' "$file"
+  cat "$file"
+  printf '\n'
+done >"$dir/LICENSES"
 
 touch "$stamp"

@@ -27,19 +27,16 @@ scripts/npm-ci.sh
 
 # The native tools that make the fonts and the sample quiz.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)" --target fontgen lumora-slides
+cmake --build build -j"${LUMORA_JOBS:-$(nproc)}" --target fontgen lumora-slides
 
 # emcc runs on node and needs Debian's acorn, also under a node of another origin.
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
-# LUMORA_MAKER_DECODERS=1: the maker page decodes with the tool's decoders,
-# their libraries built once into the build tree.
-decoders=(-DLUMORA_MAKER_DECODERS=OFF)
-if [ "${LUMORA_MAKER_DECODERS:-0}" = 1 ]; then
-  scripts/build-web-libraries.sh build-emscripten/libraries
-  decoders=(-DLUMORA_MAKER_DECODERS=ON -DLUMORA_WEB_LIBRARIES="$PWD/build-emscripten/libraries")
-fi
+# The picture libraries the maker page decodes with, built once into the
+# build tree.
+scripts/build-web-libraries.sh build-emscripten/libraries
 emcmake cmake -S . -B build-emscripten -DLUMORA_WEB=ON -DLUMORA_WINDOW=OFF -DLUMORA_TESTS=OFF \
-  -DCMAKE_BUILD_TYPE=Release -DLUMORA_HOST_BUILD="$PWD/build" "${decoders[@]}" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DLUMORA_HOST_BUILD="$PWD/build" \
+  -DLUMORA_WEB_LIBRARIES="$PWD/build-emscripten/libraries" >/dev/null
 cmake --build build-emscripten -j"$(nproc)"
 
 # build-web/ holds the page's files alone (the list the build writes), so

@@ -10,6 +10,7 @@ purpose=${1:-play}
 
 play=(
   build-essential cmake pkg-config            # compiler and build
+  dpkg-dev                                    # ... the maker page's libraries, from Debian's sources
   libsdl2-dev                                 # the window
   libx11-dev libxext-dev libxrender-dev       # the window: the X server scales the picture
   libstb-dev libwebp-dev zlib1g-dev           # picture files for lumora-slides (zlib: TIFF)

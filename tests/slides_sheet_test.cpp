@@ -183,7 +183,7 @@ TEST(SlidesSheet, Refusals) {
         {buildPath("lumora-slides"), {"sheet", "QUIZ.LUM", "-o", "nodir/S.png"}, 1,
          "lumora-slides: cannot write the sheet to \"nodir/S.png\": no such folder; name another file after -o\n"},
         {alone + "/lumora-slides", {"sheet", "QUIZ.LUM", "-o", "S.png"}, 1,
-         "lumora-slides: SMALL.FNT, the game's font, is not in the current folder nor in \"" + alone +
+         "lumora-slides: \"SMALL.FNT\", the game's font, is not in the current folder nor in \"" + alone +
              "\"; run lumora-slides from the folder that holds it\n"},
         {buildPath("lumora-slides"), {"sheet", "QUIZ.LUM"}, 2, "lumora-slides: sheet: -o OUT.png names the picture to write\nusage: "},
         {buildPath("lumora-slides"), {"sheet", "QUIZ.LUM", "-o"}, 2, "lumora-slides: sheet: -o needs a value\nusage: "},

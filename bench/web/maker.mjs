@@ -113,15 +113,18 @@ const finite = values.filter(Number.isFinite);
 const mean = finite.length ? finite.reduce((s, v) => s + v, 0) / finite.length : Infinity;
 
 const player = gzipped(['index.html', 'page.css', 'page.js', 'lumora.js', 'lumora.wasm']);
-const maker = gzipped(['make.html', 'make.css', 'make.js', 'make-worker.js', 'lumora-maker.js']);
+// The page loads its own files first; the workers, their module and its
+// WebAssembly come with the first picture.
+const before = gzipped(['make.html', 'make.css', 'make.js', 'lumora-maker.js', 'lumora-maker.wasm', 'offline.js', 'make.webmanifest']);
+const withPictures = gzipped(['make-worker.js', 'lumora-maker-slides.js', 'lumora-maker-slides.wasm']);
 const kb = (bytes) => (bytes / 1000).toFixed(1) + ' KB';
 console.log('| Measure | Result | Goal |\n|---|---|---|');
-console.log(`| 20 photographs of 12 megapixels (JPEG): choosing them to 20 finished cards (best of 3) | ${(pageTime / 1000).toFixed(2)} s | at most 2 x the tool |`);
+console.log(`| 20 photographs of 12 megapixels (JPEG): choosing them to 20 finished cards (best of 3) | ${(pageTime / 1000).toFixed(2)} s | at most 1.5 x the tool |`);
 console.log(`| lumora-slides make of the same pictures (best of 3, all cores) | ${(native / 1000).toFixed(2)} s (page: ${(pageTime / native).toFixed(2)} x) | |`);
 console.log(`| Longest main-thread task meanwhile | ${longest ? longest.toFixed(0) + ' ms' : 'none over 50 ms'} | at most 100 ms |`);
 console.log(`| A key in a name field to its card's checks shown (median, worst of 60) | ${typing.median.toFixed(2)} ms, ${typing.worst.toFixed(2)} ms | within 16 ms |`);
-console.log(`| Transfer of the maker page beyond the player (gzip -9) | ${kb(maker)} (the player: ${kb(player)}) | at most 100 KB |`);
+console.log(`| Transfer of the maker page beyond the player (gzip -9) | ${kb(before)}, then ${kb(withPictures)} more for its workers (the player: ${kb(player)}) | at most 100 KB |`);
 console.log(`| The page's slides against the tool's, same JPEGs (mean PSNR of 20) | ${Number.isFinite(mean) ? mean.toFixed(1) + ' dB' : 'identical'}` +
-            ` (${values.filter((v) => v === Infinity).length} of 20 identical) | at least 40 dB |`);
+            ` (${values.filter((v) => v === Infinity).length} of 20 identical) | identical |`);
 console.log(`| The page's renderer process: still, after 20 photographs, 7 s later | ${memory.map((m) => m.toFixed(0) + ' MB').join(', ')} | |`);
 fs.rmSync(scratch, { recursive: true, force: true });

@@ -281,7 +281,7 @@ async function photographs(page, dir) {
       return btoa(String.fromCharCode(...new Uint8Array(await blob.arrayBuffer())));
     };
     const photos = [];
-    for (const [i, [w, h]] of [[640, 480], [480, 640], [1200, 500], [360, 240]].entries())
+    for (const [i, [w, h]] of [[1920, 1440], [640, 480], [480, 640], [1200, 500], [360, 240]].entries())
       photos.push(await encode(draw(w, h, i, 'srgb'), 'image/jpeg'));
     return { photos, p3: await encode(draw(400, 300, 5, 'display-p3'), 'image/jpeg'),
              webp: await encode(draw(300, 400, 6, 'srgb'), 'image/webp') };
@@ -337,31 +337,26 @@ async function savedBesideTool(page, dir, downloaded, cases) {
   return { saved, tool, psnr: cases.map((c, i) => [c.what, slidePsnr(saved, tool.slides, 20 - cases.length + i)]) };
 }
 
-test('JPEG and PNG photographs in every EXIF orientation become the slides lumora-slides makes of them, but for the decoders (at least 40 dB each)', { timeout: 180000 }, async () => {
+// Each case's slide made by the page as make makes it, and the whole slide
+// file the same.
+async function savesBesideTool(cases) {
   const dir = fs.mkdtempSync(path.join(scratch, 'photos-'));
   const { page, problems, close, downloaded } = await openMaker();
   const made = await photographs(page, dir);
-  const { psnr } = await savedBesideTool(page, dir, downloaded, [...made.photos, ...made.turned]);
-  const far = psnr.filter(([, db]) => db < 40).map(([what, db]) => `${what} (${db.toFixed(1)} dB)`);
-  assert.deepEqual(far, [], 'slides far from make\'s');
-  assert.deepEqual(problems, []);
-  await close();
-});
-
-test('with the tool\'s decoders, photographs of every orientation, colour profile and kind save as lumora-slides makes them, byte for byte', {
-  timeout: 180000,
-  skip: process.env.LUMORA_MAKER_DECODERS !== '1' && 'the module is built without them (LUMORA_MAKER_DECODERS=1 scripts/build-web.sh)',
-}, async () => {
-  const dir = fs.mkdtempSync(path.join(scratch, 'photos-'));
-  const { page, problems, close, downloaded } = await openMaker();
-  const made = await photographs(page, dir);
-  const { saved, tool, psnr } = await savedBesideTool(page, dir, downloaded,
-                                                      [...made.photos.slice(0, 1), ...made.turned, ...made.coloured]);
+  const { saved, tool, psnr } = await savedBesideTool(page, dir, downloaded, cases(made));
   const differing = psnr.filter(([, db]) => Number.isFinite(db)).map(([what, db]) => `${what} (${db.toFixed(1)} dB)`);
   assert.deepEqual(differing, [], 'slides differ from make\'s');
   assert.ok(saved.equals(tool.slides), 'the slide file differs from make\'s');
   assert.deepEqual(problems, []);
   await close();
+}
+
+test('JPEG photographs, shrunk as they are read, and JPEGs and PNGs in every EXIF orientation save as lumora-slides makes them, byte for byte', { timeout: 180000 }, async () => {
+  await savesBesideTool((made) => [...made.photos, ...made.turned]);
+});
+
+test('photographs with a colour profile, gAMA and cHRM, in CMYK and in WebP save as lumora-slides makes them, byte for byte', { timeout: 180000 }, async () => {
+  await savesBesideTool((made) => [...made.photos.slice(0, 1), ...made.coloured]);
 });
 
 // The memory of every process of the test's browser, in bytes (each
@@ -646,14 +641,18 @@ test('Remove, Down, Up and Replace on the cards: the saved quiz follows their or
   await close();
 });
 
-test('a card turned and cropped by buttons, keys and dragging saves as make does of "turn" and "crop"', { timeout: 120000 }, async () => {
+test('cards turned and cropped by buttons, keys and dragging, a JPEG among them, save as make does of "turn" and "crop"', { timeout: 120000 }, async () => {
   const dir = fs.mkdtempSync(path.join(scratch, 'part-'));
+  // Slide 2 a JPEG large enough to be shrunk as it is read, but for its own turn and crop.
+  const jpeg = path.join(dir, 'Picture_2.jpg');
+  const magick = spawnSync('convert', [pictures[1].path, '-resize', '960x1280!', '-quality', '90', jpeg], { encoding: 'utf8' });
+  assert.equal(magick.status, 0, `ImageMagick's convert is needed: ${magick.stderr}`);
+  const expected = pictures.map((p, i) => (i === 1 ? { ...p, file: 'Picture_2.jpg', path: jpeg } : { ...p }));
   const { page, problems, close, downloaded } = await openMaker();
-  await (await page.$('#choose-files')).uploadFile(...pictures.map((p) => p.path));
+  await (await page.$('#choose-files')).uploadFile(...expected.map((p) => p.path));
   await setField(await page.$('#title'), 'Twenty pictures');
-  await describe(page, pictures);
+  await describe(page, expected);
   await makerSettled(page);
-  const expected = pictures.map((p) => ({ ...p }));
   const cropButton = async (card) => (await page.$$('#cards .card'))[card].$('.crop');
   const frameCrop = () => page.$eval('#part-frame', (frame) => frame.dataset.crop);
 
@@ -669,6 +668,16 @@ test('a card turned and cropped by buttons, keys and dragging saves as make does
   assert.match(await page.$eval('#part-status', (e) => e.textContent), /^Turned 90°\. The frame keeps \d+ by \d+ pixels/);
   await page.click('#part-done');
   expected[0].part = `turn 90\ncrop ${first}\n`;
+
+  // Slide 2 (the JPEG, 960 by 1280): turned upside down, the frame made smaller.
+  await (await cropButton(1)).click();
+  await page.waitForSelector('#part-editor[open]');
+  await page.click('#part-right');
+  await page.click('#part-right');
+  await page.click('#part-smaller');
+  const second = await frameCrop();
+  await page.click('#part-done');
+  expected[1].part = `turn 180\ncrop ${second}\n`;
 
   // Slide 3 (300 by 300): the frame dragged by the mouse and made larger by the wheel.
   await (await cropButton(2)).click();
@@ -1237,8 +1246,8 @@ test('after one visit the served page reloads with the network cut, and Try it a
   const keptFiles = await page.evaluate(async () =>
     (await (await caches.open('lumora-pages')).keys()).map((request) => new URL(request.url).pathname.slice(1)).sort());
   // (The web build's folder holds the pages' files alone; the worker's own is the browser's to keep,
-  // and what the page carries for a file:// address a served page never loads.)
-  assert.deepEqual(keptFiles, fs.readdirSync(webBuild).filter((file) => !['offline.js', 'make-player.js'].includes(file)).sort());
+  // and what the page carries for a file:// address, or its libraries' licences, a served page never loads.)
+  assert.deepEqual(keptFiles, fs.readdirSync(webBuild).filter((file) => !['offline.js', 'make-player.js', 'make-modules.js', 'make-licences.txt'].includes(file)).sort());
   assert.deepEqual(problems, []);
   await close();
 });

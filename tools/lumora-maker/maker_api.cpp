@@ -1,12 +1,12 @@
 // The maker page's entry points into the slide pipeline: every rule, limit
 // and message the page shows comes from here, so the page and lumora-slides
 // cannot disagree. Texts go in and out as UTF-8; a returned text stays valid
-// until the next call. One slide card a call; the page's worker fits and
-// quantises, its main thread checks the texts and writes the files.
+// until the next call. This is the page's own module: the quiz, its texts
+// and its files; its workers make the slides with theirs (slide_api.cpp),
+// which the page loads only once it has a picture.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -16,17 +16,7 @@
 #include <emscripten/emscripten.h>
 
 #include "data/quiz_format.h"
-#include "decoders/exif.h"
-#ifdef LUMORA_MAKER_DECODERS
-#include "decoders/jpeg_picture.h"
-#include "decoders/png_picture.h"
-#include "decoders/webp_picture.h"
-#endif
-#include "picture/jpeg_markers.h"
-#include "pipeline/fit.h"
-#include "picture/on_black.h"
 #include "picture/picture.h"
-#include "picture/picture_kinds.h"
 #include "pipeline/fit.h"
 #include "pipeline/picture_part.h"
 #include "pipeline/quiz_bytes.h"
@@ -37,6 +27,7 @@
 #include "pipeline/text_check.h"
 #include "pipeline/text_rules.h"
 #include "platform/colour.h"
+#include "shared_api.h"
 
 // The game's font files, built in (maker_fonts.cpp).
 extern const uint8_t MakerSmallFont[];
@@ -44,11 +35,6 @@ extern const uint8_t MakerLetters[];
 
 namespace {
 
-// A picture file over this is refused before it is read, and a picture of
-// more pixels before it is decoded: the browser would hold it whole.
-constexpr double MakerFileBytes = 100.0 * 1000 * 1000;
-constexpr double MakerPicturePixels = 50.0 * 1000 * 1000;
-constexpr size_t SlideBytes = PaletteBytes + SlidePixels;
 // A slide file and its info file are far smaller than this.
 constexpr double OpenFileBytes = 1 << 20;
 
@@ -66,21 +52,9 @@ QuizBytes opened, saved;
 PlayerFiles player;
 std::string onePage;
 bool fromOpened = false; // saves start from the opened quiz's bytes
-std::string answer;      // the last text handed out
 std::vector<uint8_t> sheetPixels; // the last quiz sheet drawn
 
 bool hasCard(int card) { return card >= 0 && static_cast<size_t>(card) < cards.size(); }
-
-const char* give(std::string text) {
-    answer = std::move(text);
-    return answer.c_str();
-}
-
-bool fitNamed(int fit, FitMode& mode) {
-    if (fit < 0 || static_cast<size_t>(fit) >= std::size(FitModes)) return false;
-    mode = FitModes[fit];
-    return true;
-}
 
 // Beside its own field a mistake need not quote the text again.
 std::string infoMistake(const std::string& text, bool besideItsField = false) {
@@ -132,364 +106,18 @@ std::string problems() {
     return list;
 }
 
-uint32_t bigEndian(const uint8_t* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
-    return v;
-}
-uint32_t littleEndian(const uint8_t* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
-
-// A picture's size from its first bytes, so that a huge one is refused
-// before the browser decodes it: PNG, GIF, BMP, WebP and JPEG (its first
-// frame header). False when the bytes do not say.
-bool sizeFromHeader(const uint8_t* b, size_t n, uint32_t& width, uint32_t& height) {
-    switch (pictureKindOf(b, n)) {
-    case PictureKind::Png:
-        if (n < 24) return false;
-        width = bigEndian(b + 16, 4), height = bigEndian(b + 20, 4);
-        return true;
-    case PictureKind::Gif:
-        if (n < 10) return false;
-        width = littleEndian(b + 6, 2), height = littleEndian(b + 8, 2);
-        return true;
-    case PictureKind::Bmp: {
-        if (n < 26) return false;
-        width = littleEndian(b + 18, 4);
-        uint32_t h = littleEndian(b + 22, 4);
-        height = h & 0x80000000u ? 0u - h : h; // rows stored top down
-        return true;
-    }
-    case PictureKind::Webp:
-        if (n < 30) return false;
-        if (std::memcmp(b + 12, "VP8X", 4) == 0) {
-            width = littleEndian(b + 24, 3) + 1, height = littleEndian(b + 27, 3) + 1;
-            return true;
-        }
-        if (std::memcmp(b + 12, "VP8L", 4) == 0) {
-            uint32_t bits = littleEndian(b + 21, 4);
-            width = (bits & 0x3FFF) + 1, height = (bits >> 14 & 0x3FFF) + 1;
-            return true;
-        }
-        if (std::memcmp(b + 12, "VP8 ", 4) == 0) {
-            width = littleEndian(b + 26, 2) & 0x3FFF, height = littleEndian(b + 28, 2) & 0x3FFF;
-            return true;
-        }
-        return false;
-    case PictureKind::Jpeg: {
-        size_t at = 2;
-        JpegSegment segment;
-        while (nextJpegSegment(b, n, at, segment))
-            if (isJpegFrame(segment.marker)) {
-                if (segment.size < 5) return false;
-                height = bigEndian(segment.data + 1, 2), width = bigEndian(segment.data + 3, 2);
-                return true;
-            }
-        return false;
-    }
-    default: return false;
-    }
-}
-
-// Which way up a JPEG's camera stored it, from the EXIF block among the
-// markers before its frame: 1 to 8 (1 when it does not say), or 0 for a
-// file that is no JPEG.
-int jpegOrientation(const uint8_t* b, size_t n) {
-    if (n < 3 || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF) return 0;
-    size_t at = 2;
-    JpegSegment segment;
-    while (nextJpegSegment(b, n, at, segment) && segment.whole) {
-        if (isJpegFrame(segment.marker)) return 1; // the pixels start: no EXIF block before them
-        if (segment.marker == 0xE1 && segment.size >= 6 && std::memcmp(segment.data, "Exif\0\0", 6) == 0)
-            return exifOrientation(segment.data, segment.size);
-    }
-    return 1;
-}
-
-// A PNG's pixel shape as its pHYs chunk (before the pixels) gives it, with
-// the size from its header; false when the bytes hold no such chunk.
-bool pngPixelShape(const uint8_t* b, size_t n, uint32_t& width, uint32_t& height, uint32_t& across, uint32_t& down) {
-    if (n < 33 || pictureKindOf(b, n) != PictureKind::Png || std::memcmp(b + 8, "\0\0\0\x0dIHDR", 8) != 0) return false;
-    width = bigEndian(b + 16, 4), height = bigEndian(b + 20, 4);
-    for (size_t at = 8; at + 8 <= n;) {
-        uint32_t length = bigEndian(b + at, 4);
-        const uint8_t* type = b + at + 4;
-        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) return false;
-        if (std::memcmp(type, "pHYs", 4) == 0) {
-            if (length != 9 || at + 17 > n) return false;
-            across = bigEndian(b + at + 8, 4), down = bigEndian(b + at + 12, 4);
-            return true;
-        }
-        if (length > n - at - 8 || n - at - 8 - length < 4) return false;
-        at += 12 + static_cast<size_t>(length);
-    }
-    return false;
-}
-
 } // namespace
 
 // The page's calls: each is kept in the module by its marking, and only
 // these are.
 extern "C" {
 
-// ---- What the page shows of the quiz's shape -------------------------------------
+// ---- What the page shows of the quiz's shape and its slides ---------------------
 
-// The fits by number, as the page offers them, and the number of raw.
-EMSCRIPTEN_KEEPALIVE int lumora_fit_count() { return static_cast<int>(std::size(FitModes)); }
-EMSCRIPTEN_KEEPALIVE const char* lumora_fit_name(int fit) {
-    FitMode mode{};
-    return fitNamed(fit, mode) ? fitModeName(mode) : "";
-}
-EMSCRIPTEN_KEEPALIVE int lumora_raw_fit() {
-    return static_cast<int>(std::find(std::begin(FitModes), std::end(FitModes), FitMode::Raw) - std::begin(FitModes));
-}
-EMSCRIPTEN_KEEPALIVE int lumora_slide_width() { return static_cast<int>(SlideImageWidth); }
-EMSCRIPTEN_KEEPALIVE int lumora_slide_height() { return static_cast<int>(SlideImageHeight); }
 EMSCRIPTEN_KEEPALIVE int lumora_slide_count() { return static_cast<int>(SlideCount); }
 EMSCRIPTEN_KEEPALIVE int lumora_info_lines() { return static_cast<int>(InfoLines); }
 // A file to open as a quiz over this is refused unread.
 EMSCRIPTEN_KEEPALIVE double lumora_open_limit() { return OpenFileBytes; }
-
-// ---- Pictures to slides ----------------------------------------------------------
-
-// "" when a picture file of `bytes` may be read, and (with its size known)
-// decoded; else why not.
-EMSCRIPTEN_KEEPALIVE const char* lumora_picture_problem(double bytes, int width, int height) {
-    if (bytes > MakerFileBytes)
-        return give("the file is " + std::to_string(static_cast<long long>(bytes / 1e6)) +
-                    " MB; pictures of up to 100 MB are taken: save a smaller copy");
-    double pixels = static_cast<double>(width) * height;
-    if (pixels > MakerPicturePixels)
-        return give("the picture is " + std::to_string(width) + " by " + std::to_string(height) + " pixels (" +
-                    std::to_string(static_cast<long long>(pixels / 1e6)) +
-                    " megapixels); pictures of up to 50 megapixels are taken: save a smaller copy");
-    return give("");
-}
-
-// The most pixels a picture may have.
-EMSCRIPTEN_KEEPALIVE double lumora_pixel_limit() { return MakerPicturePixels; }
-
-// The picture's size from the first bytes of its file, or "" with
-// `size` [0, 0] when they do not say; then as lumora_picture_problem.
-EMSCRIPTEN_KEEPALIVE const char* lumora_header_problem(const uint8_t* bytes, int count, int* size) {
-    uint32_t width = 0, height = 0;
-    if (!sizeFromHeader(bytes, count > 0 ? static_cast<size_t>(count) : 0, width, height)) width = height = 0;
-    size[0] = static_cast<int>(std::min<uint32_t>(width, 1u << 30)), size[1] = static_cast<int>(std::min<uint32_t>(height, 1u << 30));
-    return lumora_picture_problem(0, size[0], size[1]);
-}
-
-// "" when the fit can take a picture of this size.
-EMSCRIPTEN_KEEPALIVE const char* lumora_fit_problem(int width, int height, int fit) {
-    FitMode mode{};
-    if (!fitNamed(fit, mode)) return give("no such fit");
-    Picture picture;
-    picture.width = width, picture.height = height;
-    return give(fitModeProblem(picture, mode));
-}
-
-// Why a file the browser could not decode (it said `reason`) makes no
-// slide, from its first bytes: a kind the tool refuses by name (HEIC, SVG)
-// in the tool's words, else the browser's reason.
-EMSCRIPTEN_KEEPALIVE const char* lumora_unreadable(const uint8_t* bytes, int count, const char* reason) {
-    std::string refused = refusedKind(std::vector<uint8_t>(bytes, bytes + std::max(count, 0)));
-    if (!refused.empty()) return give(refused);
-    return give(std::string("it is not a picture this browser can read (") + reason + "): save it as JPEG or PNG");
-}
-
-// 1 when the first bytes of a picture's file say it cannot be transparent
-// (a JPEG): the browser then need not keep its colours apart from its alpha,
-// which is slower.
-EMSCRIPTEN_KEEPALIVE int lumora_header_opaque(const uint8_t* bytes, int count) {
-    return pictureKindOf(bytes, count > 0 ? static_cast<size_t>(count) : 0) == PictureKind::Jpeg ? 1 : 0;
-}
-
-// 1 when the first bytes of a picture's file say it is a slide's 160 by 100
-// pixels of the slide's shape (a PNG as export writes it): the tool takes
-// such a picture unchanged whatever its fit, so the page chooses raw.
-EMSCRIPTEN_KEEPALIVE int lumora_slide_pixel_shape(const uint8_t* bytes, int count) {
-    uint32_t width = 0, height = 0, across = 0, down = 0;
-    return pngPixelShape(bytes, count > 0 ? static_cast<size_t>(count) : 0, width, height, across, down) &&
-           hasSlidePixelShape(width, height, across, down) ? 1 : 0;
-}
-
-// The picture a worker is making a slide of. It is kept from one slide to
-// the next so that its memory is reused: fresh memory is what a browser's
-// workers are slowest at, many at a time. The browser hands the pixels over
-// in bands of rows, so the whole picture is never held twice.
-Picture picture;
-std::vector<uint8_t> band;
-std::string pictureProblem; // why the picture could not be started
-PicturePart part;           // of the next slide made
-
-// The part of a picture kept: turned by `turn` degrees clockwise, then
-// cropped to `width` by `height` from (x, y) of the turned picture (`width`
-// 0: not cropped).
-PicturePart partOf(int turn, int x, int y, int width, int height) {
-    PicturePart chosen;
-    chosen.turn = turn == 90 || turn == 180 || turn == 270 ? turn : 0;
-    chosen.cropped = width > 0 && height > 0 && x >= 0 && y >= 0;
-    if (chosen.cropped) chosen.x = x, chosen.y = y, chosen.width = width, chosen.height = height;
-    return chosen;
-}
-
-// Readies the picture for `width` by `height` pixels, to come in bands of
-// up to `bandRows` rows: the place for a band's RGBA pixels (8-bit sRGB, not
-// premultiplied), or null when there is not the memory for it.
-EMSCRIPTEN_KEEPALIVE uint8_t* lumora_picture_start(int width, int height, int bandRows) {
-    picture.width = picture.height = 0;
-    pictureProblem.clear();
-    if (width <= 0 || height <= 0 || bandRows <= 0) return nullptr;
-    pictureProblem = lumora_picture_problem(0, width, height); // sizes below stay in range
-    if (!pictureProblem.empty()) return nullptr;
-    size_t pixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    size_t bandBytes = static_cast<size_t>(width) * static_cast<size_t>(std::min(bandRows, height)) * 4;
-    // A larger picture than the last: its memory is let go first, so that the
-    // two are never held at once.
-    if (picture.rgb.capacity() < pixels * 3) std::vector<uint8_t>().swap(picture.rgb);
-    if (band.capacity() < bandBytes) std::vector<uint8_t>().swap(band);
-    // Running out of memory in a vector would end the module: ask first.
-    void* room = std::malloc(pixels * 3 + bandBytes);
-    if (!room) {
-        pictureProblem = "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
-        return nullptr;
-    }
-    std::free(room);
-    picture.width = width, picture.height = height;
-    picture.rgb.resize(pixels * 3);
-    band.resize(bandBytes);
-    return band.data();
-}
-
-// Takes the band of `rows` rows from `firstRow` on into the picture.
-EMSCRIPTEN_KEEPALIVE void lumora_picture_band(int firstRow, int rows) {
-    if (firstRow < 0 || rows <= 0 || firstRow >= picture.height) return;
-    size_t width = static_cast<size_t>(picture.width);
-    size_t count = std::min({static_cast<size_t>(rows), static_cast<size_t>(picture.height - firstRow), band.size() / 4 / width});
-    pixelsOnBlack(band.data(), 4, count * width, picture.rgb.data() + static_cast<size_t>(firstRow) * width * 3);
-}
-
-// The kinds of picture the module decodes itself, with the tool's decoders,
-// so that orientation, colour profiles and JPEG's decoding are the tool's;
-// the browser decodes the others (all of them, in a module built without).
-using Decoder = bool (*)(const std::vector<uint8_t>&, Picture&, std::string&, const PictureLimits&);
-Decoder decoderFor([[maybe_unused]] const std::vector<uint8_t>& bytes) {
-#ifdef LUMORA_MAKER_DECODERS
-    switch (pictureKindOf(bytes)) {
-    case PictureKind::Jpeg: return loadJpeg;
-    case PictureKind::Png: return loadPng;
-    case PictureKind::Webp: return loadWebp;
-    default: return nullptr;
-    }
-#else
-    return nullptr;
-#endif
-}
-
-std::vector<uint8_t> file; // the picture file the module decodes
-
-// 1 when the module decodes a picture whose file starts with these bytes
-// (lumora_file_start and lumora_decode_file), 0 when the browser does.
-EMSCRIPTEN_KEEPALIVE int lumora_module_decodes(const uint8_t* bytes, int count) {
-    return decoderFor(std::vector<uint8_t>(bytes, bytes + std::max(count, 0))) ? 1 : 0;
-}
-
-// The place for a picture file of `bytes` bytes, whose header says it is
-// `width` by `height` pixels, or null when there is not the memory to
-// decode it (lumora_make_slide then says so).
-EMSCRIPTEN_KEEPALIVE uint8_t* lumora_file_start(double bytes, int width, int height) {
-    picture = Picture{};
-    std::vector<uint8_t>().swap(band);
-    std::vector<uint8_t>().swap(file);
-    pictureProblem = lumora_picture_problem(bytes, width, height);
-    if (!pictureProblem.empty()) return nullptr;
-    // A decoder holds the file, its samples (four a pixel for CMYK) and the
-    // upright picture at once; running out of memory in a vector would end
-    // the module: ask first.
-    size_t size = static_cast<size_t>(bytes);
-    size_t pixels = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1));
-    void* room = std::malloc(size + pixels * 10);
-    if (!room) {
-        pictureProblem = "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
-        return nullptr;
-    }
-    std::free(room);
-    file.resize(size);
-    return file.data();
-}
-
-// Decodes the file given to lumora_file_start into the picture to make a
-// slide of: "" when done, else why not, in the tool's words.
-EMSCRIPTEN_KEEPALIVE const char* lumora_decode_file() {
-    if (!pictureProblem.empty()) return give(pictureProblem);
-    Decoder decode = decoderFor(file);
-    std::string error = "not a picture the module decodes";
-    bool decoded = decode && decode(file, picture, error, PictureLimits{});
-    std::vector<uint8_t>().swap(file);
-    if (!decoded) {
-        picture = Picture{};
-        return give(error);
-    }
-    return give("");
-}
-
-// The decoded picture's size, upright.
-EMSCRIPTEN_KEEPALIVE int lumora_picture_width() { return picture.width; }
-EMSCRIPTEN_KEEPALIVE int lumora_picture_height() { return picture.height; }
-
-// 1 when the first bytes of a picture's file say it is stored turned or
-// mirrored (an EXIF orientation but 1: a JPEG's, a PNG's eXIf chunk, or a
-// WebP that carries EXIF at all, as its block may come after the pixels).
-// The browser turns such a picture, but a video frame of it holds the
-// pixels as stored: the page reads it through a canvas.
-EMSCRIPTEN_KEEPALIVE int lumora_header_turned(const uint8_t* bytes, int count) {
-    size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-    if (jpegOrientation(bytes, n) > 1) return 1;
-    if (n >= 21 && std::memcmp(bytes, "RIFF", 4) == 0 && std::memcmp(bytes + 8, "WEBPVP8X", 8) == 0)
-        return bytes[20] & 0x08 ? 1 : 0;
-    if (n < 8 || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0) return 0;
-    for (size_t at = 8; at + 8 <= n;) {
-        size_t length = bigEndian(bytes + at, 4);
-        const uint8_t* type = bytes + at + 4;
-        if (length > n - at - 8 || std::memcmp(type, "IDAT", 4) == 0) return 0;
-        if (std::memcmp(type, "eXIf", 4) == 0) return exifOrientation(bytes + at + 8, length) > 1 ? 1 : 0;
-        at += 12 + length;
-    }
-    return 0;
-}
-
-// Fits the started picture and makes its slide: a 768-byte palette and 160
-// by 100 palette indices into `slideOut`. `slidePixels`: the file said its
-// pixels have the slide's shape (lumora_slide_pixel_shape). "" when done,
-// else why not.
-EMSCRIPTEN_KEEPALIVE const char* lumora_make_slide(int fit, int slidePixels, uint8_t* slideOut) {
-    if (!pictureProblem.empty()) return give(pictureProblem);
-    FitMode mode{};
-    if (!fitNamed(fit, mode) || picture.width <= 0 || picture.height <= 0) return give("no such fit or picture");
-    // Only as decoded, upright: a turned picture is fitted like any other.
-    picture.slidePixelShape = slidePixels != 0 && picture.width == static_cast<int>(SlideImageWidth) &&
-                              picture.height == static_cast<int>(SlideImageHeight);
-    std::string problem = partProblem(picture.width, picture.height, part);
-    if (!problem.empty()) return give(problem);
-    takePart(picture, part);
-    problem = fitModeProblem(picture, mode);
-    if (!problem.empty()) return give(problem);
-    std::vector<uint8_t> rgb;
-    fitPicture(picture, mode, rgb);
-    SlideImage slide;
-    makeSlideImage(rgb, slide);
-    std::memcpy(slideOut, slide.palette, PaletteBytes);
-    std::memcpy(slideOut + PaletteBytes, slide.image, SlidePixels);
-    return give("");
-}
-
-// The part of the started picture the next lumora_make_slide keeps, as
-// partOf takes it.
-EMSCRIPTEN_KEEPALIVE void lumora_set_part(int turn, int x, int y, int width, int height) {
-    part = partOf(turn, x, y, width, height);
-}
 
 // How a slide of the named picture, `width` by `height` as decoded, with this
 // fit and part will look poor, in the tool's words; or "".
@@ -503,22 +131,6 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_part_warning(const char* fileName, int w
     return give(partWarning(std::string("\"") + fileName + "\"", keptWidth, keptHeight, mode, chosen.cropped));
 }
 
-// Makes a slide of a made-up picture. A browser first runs the module in
-// quickly made code and the parts that prove hot are made again, fully
-// optimised, in the background; a call already running stays in the slow
-// code to its end, and fitting a photograph is one long call. A worker does
-// this once as it starts, so that its first photograph runs at full speed.
-EMSCRIPTEN_KEEPALIVE void lumora_warm_up() {
-    Picture made;
-    made.width = 640, made.height = 480;
-    made.rgb.resize(static_cast<size_t>(made.width) * made.height * 3);
-    for (size_t i = 0; i < made.rgb.size(); ++i) made.rgb[i] = static_cast<uint8_t>(i * 7 + (i >> 11) * 13);
-    std::vector<uint8_t> rgb;
-    fitPicture(made, FitMode::Pad, rgb);
-    SlideImage slide;
-    makeSlideImage(rgb, slide);
-}
-
 // The slide as the screen shows it: 160 by 100 RGBA pixels, each palette
 // entry widened from 6 bits as the screen widens it.
 EMSCRIPTEN_KEEPALIVE void lumora_slide_pixels(const uint8_t* slide, uint8_t* rgbaOut) {
@@ -528,8 +140,6 @@ EMSCRIPTEN_KEEPALIVE void lumora_slide_pixels(const uint8_t* slide, uint8_t* rgb
         rgbaOut[4 * p + 3] = 255;
     }
 }
-
-EMSCRIPTEN_KEEPALIVE int lumora_slide_bytes() { return static_cast<int>(SlideBytes); }
 
 // ---- Texts -------------------------------------------------------------------------
 

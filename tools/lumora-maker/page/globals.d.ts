@@ -1,5 +1,6 @@
-// What lumora-maker.js (the slide pipeline, built by emscripten) gives the
-// page and its workers, and what the page's bundle carries as text.
+// What lumora-maker.js and lumora-maker-slides.js (the slide pipeline's two
+// modules, built by emscripten) give the page and its workers, and what the
+// page's bundle carries as text.
 
 interface MakerModule {
   ccall(name: string, returns: 'string', types: string[], args: unknown[]): string;
@@ -9,7 +10,13 @@ interface MakerModule {
   HEAPU8: Uint8Array<ArrayBuffer>;
 }
 
-declare function createMaker(): Promise<MakerModule>;
+/** How a module is started: its WebAssembly given, where it cannot be fetched. */
+interface ModuleOptions {
+  wasmBinary?: Uint8Array;
+}
+
+declare function createMaker(options: ModuleOptions): Promise<MakerModule>;
+declare function createMakerSlides(options: ModuleOptions): Promise<MakerModule>;
 
 /** A worker's way to load the module's program. */
 declare function importScripts(...urls: string[]): void;

@@ -1,79 +1,110 @@
-// The slide pipeline's WebAssembly module (lumora-maker.js), one for the
-// page and one for each worker: every rule, limit and message of the maker
-// comes from it. Texts go in and out as UTF-8.
-/* global createMaker -- lumora-maker.js, loaded before the page's script and the worker's */
-
-/** @type {MakerModule} */
-let maker;
+// The slide pipeline's WebAssembly modules: the page's own (lumora-maker.js:
+// the quiz, its texts, files and print-out), and the workers'
+// (lumora-maker-slides.js: pictures to slides, slide-module.js), each
+// answering through the same calls. Every rule, limit and message of the
+// maker comes from them. Texts go in and out as UTF-8.
+/* global createMaker -- lumora-maker.js, loaded before the page's script */
 
 /**
- * Starts the module. It carries its WebAssembly inline; it would first try
- * to fetch that data: address, which a strict Content-Security-Policy
- * refuses (and reports), so while it starts it finds no fetch and reads its
- * own bytes.
+ * A module's WebAssembly: fetched from beside the page where it is served;
+ * opened from a file, where the browser fetches nothing, carried by
+ * make-modules.js (loaded only then, and given to a worker started from the
+ * page's own text before its program).
+ * @param {(options: ModuleOptions) => Promise<MakerModule>} create the module's factory
+ * @param {string} wasm its WebAssembly's file name
  * @returns {Promise<MakerModule>}
  */
-export async function startMaker() {
-  const realFetch = self.fetch;
-  /** @type {any} */ (self).fetch = undefined;
-  let started;
-  try {
-    started = createMaker();
-  } finally {
-    self.fetch = realFetch;
+export async function startModule(create, wasm) {
+  if (typeof document !== 'undefined' && location.protocol === 'file:') await loadScript('make-modules.js');
+  const carried = /** @type {any} */ (self).lumoraModuleFiles;
+  if (!carried) return create({});
+  if (!(wasm in carried)) throw new Error(`make-modules.js beside this page's file does not carry ${wasm}: copy the pages' files of one release together`);
+  return create({ wasmBinary: Uint8Array.from(atob(carried[wasm]), (c) => c.charCodeAt(0)) });
+}
+
+/** @type {Map<string, Promise<void>>} */
+const loaded = new Map();
+
+/** Loads the script beside the page once. @param {string} name @returns {Promise<void>} */
+export function loadScript(name) {
+  if (!loaded.has(name)) {
+    loaded.set(name, new Promise((resolve, reject) => {
+      const script = Object.assign(document.createElement('script'), { src: name });
+      script.onload = () => resolve();
+      script.onerror = () => {
+        loaded.delete(name);
+        reject(new Error(`${name} is missing beside this page: copy it there with the other pages' files`));
+      };
+      document.head.append(script);
+    }));
   }
-  maker = await started;
-  return maker;
+  return /** @type {Promise<void>} */ (loaded.get(name));
 }
 
 /** @param {unknown[]} args */
 const types = (args) => args.map((a) => (typeof a === 'string' ? 'string' : 'number'));
 
-/** A text the module answers. @param {string} name @param {...(string | number)} args @returns {string} */
-export const text = (name, ...args) => maker.ccall(name, 'string', types(args), args);
-
-/** A number the module answers. @param {string} name @param {...(string | number)} args @returns {number} */
-export const number = (name, ...args) => maker.ccall(name, 'number', types(args), args);
-
 /**
- * `use` given where the bytes lie in the module's memory, for the call alone.
- * @template T
- * @param {Uint8Array<ArrayBuffer>} bytes
- * @param {(at: number) => T} use
- * @returns {T}
+ * The calls into the module `current` gives, once started.
+ * @param {() => MakerModule} current
  */
-export function withBytes(bytes, use) {
-  const at = maker._malloc(bytes.length || 1);
-  try {
-    maker.HEAPU8.set(bytes, at);
-    return use(at);
-  } finally {
-    maker._free(at);
-  }
+export function moduleCalls(current) {
+  return {
+    /** A text the module answers. @param {string} name @param {...(string | number)} args @returns {string} */
+    text: (name, ...args) => current().ccall(name, 'string', types(args), args),
+    /** A number the module answers. @param {string} name @param {...(string | number)} args @returns {number} */
+    number: (name, ...args) => current().ccall(name, 'number', types(args), args),
+    /**
+     * `use` given where the bytes lie in the module's memory, for the call alone.
+     * @template T
+     * @param {Uint8Array<ArrayBuffer>} bytes
+     * @param {(at: number) => T} use
+     * @returns {T}
+     */
+    withBytes(bytes, use) {
+      const module = current();
+      const at = module._malloc(bytes.length || 1);
+      try {
+        module.HEAPU8.set(bytes, at);
+        return use(at);
+      } finally {
+        module._free(at);
+      }
+    },
+    /**
+     * `use` given room for `size` bytes in the module's memory, then a copy of
+     * what it wrote there.
+     * @param {number} size
+     * @param {(at: number) => void} use
+     * @returns {Uint8Array<ArrayBuffer>}
+     */
+    intoBytes(size, use) {
+      const module = current();
+      const at = module._malloc(size);
+      try {
+        use(at);
+        return current().HEAPU8.slice(at, at + size);
+      } finally {
+        module._free(at);
+      }
+    },
+    /** A copy of `size` bytes the module holds at `at`. @param {number} at @param {number} size */
+    bytesAt: (at, size) => current().HEAPU8.slice(at, at + size),
+    /** The module's memory as it is now (it moves as the memory grows). */
+    memory: () => current().HEAPU8,
+  };
 }
 
-/**
- * `use` given room for `size` bytes in the module's memory, then a copy of
- * what it wrote there.
- * @param {number} size
- * @param {(at: number) => void} use
- * @returns {Uint8Array<ArrayBuffer>}
- */
-export function intoBytes(size, use) {
-  const at = maker._malloc(size);
-  try {
-    use(at);
-    return maker.HEAPU8.slice(at, at + size);
-  } finally {
-    maker._free(at);
-  }
+/** @type {MakerModule} */
+let maker;
+
+/** Starts the page's module. @returns {Promise<MakerModule>} */
+export async function startMaker() {
+  maker = await startModule(createMaker, 'lumora-maker.wasm');
+  return maker;
 }
 
-/** A copy of `size` bytes the module holds at `at`. @param {number} at @param {number} size */
-export const bytesAt = (at, size) => maker.HEAPU8.slice(at, at + size);
-
-/** The module's memory as it is now (it moves as the memory grows). */
-export const memory = () => maker.HEAPU8;
+export const { text, number, withBytes, intoBytes, bytesAt, memory } = moduleCalls(() => maker);
 
 /**
  * The quiz's shape as the module has it: the fits by number, slides and

@@ -1,10 +1,10 @@
 // Fitting and quantising a picture: the slow part, run in a worker so that
 // the page never freezes, one slide at a time (or on the page itself where
-// no worker starts). The browser decodes the picture upright and in sRGB (a
-// module built with the tool's decoders decodes JPEG, PNG and WebP itself);
-// transparent parts lie on black; the module fits and quantises it.
-import { intoBytes, memory, number, quizShape, text, withBytes } from './maker-module.js';
+// no worker starts), in the workers' module. The module decodes JPEG, PNG and WebP itself, as
+// lumora-slides does; the browser decodes the other kinds, upright and in
+// sRGB; transparent parts lie on black; the module fits and quantises it.
 import { decodeInModule } from './module-decode.js';
+import { intoBytes, memory, number, startSlides, text, withBytes } from './slide-module.js';
 
 /**
  * @typedef {object} SlideJob
@@ -36,9 +36,9 @@ const tooMany = (width, height) => text('lumora_picture_problem', 0, width, heig
 
 /**
  * What the file's first bytes say, before anything is decoded: the
- * picture's size, checked, whether its pixels have a slide's shape, whether
- * it can be transparent and whether the module decodes it; and the first of
- * them, should the browser not decode it.
+ * picture's size, checked, whether its pixels have a slide's shape and
+ * whether the module decodes it; and the first of them, should the browser
+ * not decode it.
  * @param {Blob} blob
  */
 async function fromHeader(blob) {
@@ -49,9 +49,7 @@ async function fromHeader(blob) {
     return {
       problem, width, height,
       slidePixels: number('lumora_slide_pixel_shape', at, head.length),
-      opaque: number('lumora_header_opaque', at, head.length),
       inModule: number('lumora_module_decodes', at, head.length) === 1,
-      turned: number('lumora_header_turned', at, head.length) === 1,
       head: head.subarray(0, 4096),
     };
   }));
@@ -70,18 +68,16 @@ function unreadable(head, error) {
  * megabyte) at a time, so that the whole picture is never held twice: copied
  * from a video frame of it straight into the module's memory where the
  * browser can, else read back from a canvas (there laid on black already).
- * A video frame of a turned photograph holds its pixels as the camera
- * stored them, not turned: the canvas, which draws it turned, reads those.
- * @param {ImageBitmap} bitmap @param {boolean} turned
+ * @param {ImageBitmap} bitmap
  */
-async function readPicture(bitmap, turned) {
+async function readPicture(bitmap) {
   const width = bitmap.width, height = bitmap.height;
   const bandRows = Math.max(1, Math.floor((1 << 18) / width));
   const band = number('lumora_picture_start', width, height, bandRows);
   if (!band) return; // for want of memory: the module says so when asked for the slide
   /** @param {number} y @param {number} rows */
   const take = (y, rows) => number('lumora_picture_band', y, rows);
-  if (typeof VideoFrame === 'function' && !turned) {
+  if (typeof VideoFrame === 'function') {
     let frame;
     try {
       frame = new VideoFrame(bitmap, { timestamp: 0 });
@@ -116,7 +112,7 @@ async function readPicture(bitmap, turned) {
  * The picture decoded by the browser into the module's picture: its size,
  * upright, or why there is none.
  * @param {Blob} blob
- * @param {{ opaque: number, turned: boolean, head: Uint8Array<ArrayBuffer> }} header
+ * @param {{ head: Uint8Array<ArrayBuffer> }} header
  * @returns {Promise<{ width: number, height: number } | { problem: string }>}
  */
 async function decodeInBrowser(blob, header) {
@@ -124,12 +120,12 @@ async function decodeInBrowser(blob, header) {
   try {
     // Colours apart from alpha, as the module lays them on black.
     bitmap = await createImageBitmap(blob, { imageOrientation: 'from-image', colorSpaceConversion: 'default',
-                                            premultiplyAlpha: header.opaque ? 'default' : 'none' });
+                                            premultiplyAlpha: 'none' });
   } catch (error) {
     return { problem: unreadable(header.head, error) };
   }
   const width = bitmap.width, height = bitmap.height;
-  if (!tooMany(width, height)) await readPicture(bitmap, header.turned);
+  if (!tooMany(width, height)) await readPicture(bitmap);
   bitmap.close();
   return { width, height };
 }
@@ -140,13 +136,16 @@ async function decodeInBrowser(blob, header) {
  * @returns {Promise<SlideResult>}
  */
 export async function makeSlide(job) {
+  await startSlides();
   const tooLarge = text('lumora_picture_problem', job.blob.size, 0, 0);
   if (tooLarge) return { problem: tooLarge, refused: true };
   const header = await fromHeader(job.blob);
   if (header.problem) return { problem: header.problem, refused: true };
   // A slide exported as it is goes in raw, unless the maker chose its fit.
-  const fit = header.slidePixels && !job.fitChosen ? quizShape().rawFit : job.fit;
-  const decoded = header.inModule ? await decodeInModule(job.blob, header.width, header.height)
+  const fit = header.slidePixels && !job.fitChosen ? number('lumora_raw_fit') : job.fit;
+  const [x, y, w, h] = job.part.crop || [0, 0, 0, 0];
+  number('lumora_set_part', job.part.turn, x, y, w, h);
+  const decoded = header.inModule ? await decodeInModule(job.blob, header.width, header.height, fit)
                                    : await decodeInBrowser(job.blob, header);
   if ('problem' in decoded) return { problem: decoded.problem, refused: true };
   const { width, height } = decoded;
@@ -154,9 +153,7 @@ export async function makeSlide(job) {
   if (problem) return { problem, width, height, fit, refused: !!tooMany(width, height) };
   let why = '';
   // Not started for want of memory: the module says so.
-  const slide = intoBytes(quizShape().slideBytes, (output) => {
-    const [x, y, w, h] = job.part.crop || [0, 0, 0, 0];
-    number('lumora_set_part', job.part.turn, x, y, w, h);
+  const slide = intoBytes(number('lumora_slide_bytes'), (output) => {
     why = text('lumora_make_slide', fit, header.slidePixels, output);
   });
   if (why) return { problem: why, width, height, fit };

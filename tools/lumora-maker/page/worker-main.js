@@ -1,12 +1,11 @@
-// A worker's program: the module started (and warmed up), then one slide
-// made for each message. From a page opened from a file the page starts it
-// from its own text, with the module's program before it.
-import { number, startMaker } from './maker-module.js';
+// A worker's program: the workers' module started (and warmed up), then one
+// slide made for each message. From a page opened from a file the page
+// starts it from its own text, with the module's program and WebAssembly
+// before it.
 import { makeSlide } from './slide-job.js';
+import { number, startSlides } from './slide-module.js';
 
-if (typeof createMaker === 'undefined') importScripts('lumora-maker.js');
-
-const ready = startMaker().then(() => number('lumora_warm_up'));
+const ready = startSlides().then(() => number('lumora_warm_up'));
 self.onmessage = async (event) => {
   const job = event.data;
   /** @type {import('./slide-job.js').SlideResult} */

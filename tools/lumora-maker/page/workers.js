@@ -1,9 +1,12 @@
 // The workers that make the slides, each one slide at a time (as many as
-// workerCount says). Where none can start the page makes the slides itself,
-// one at a time.
-/* global createMaker -- lumora-maker.js, loaded before the page's script */
+// workerCount says), started once the page is ready (or by the first
+// picture, if that comes first): their module is the larger one, so the
+// page does not wait for it. Where none can start the page makes the slides
+// itself, one at a time.
+/* global createMakerSlides -- lumora-maker-slides.js, loaded before a worker is started from text */
 import workerProgram from 'worker-program';
 import { workerCount } from './card-state.js';
+import { loadScript } from './maker-module.js';
 import { picturePixels } from './picture-size.js';
 import { makeSlide } from './slide-job.js';
 
@@ -50,6 +53,8 @@ let restTimer = 0;
 let tokens = 0;
 /** @type {string | null} where the worker's file cannot be loaded (a page opened from a file) */
 let fromSource = null;
+/** @type {Promise<void> | null} the workers being started */
+let starting = null;
 
 /** @type {(card: Pictured, result: SlideResult & { token: number }) => void} */
 let finishedCard = () => {};
@@ -61,17 +66,9 @@ let changed = () => {};
 /** @param {Slot} slot */
 function startWorker(slot) {
   try {
-    slot.worker = fromSource ? new Worker(fromSource) : new Worker('make-worker.js');
+    slot.worker = new Worker(fromSource || 'make-worker.js');
   } catch {
-    if (fromSource) return false;
-    try {
-      // The module's program first, which expects the name of its script (here none).
-      const source = ["'use strict';", 'var _scriptDir;', 'var createMaker = ' + createMaker + ';', workerProgram].join('\n');
-      fromSource = URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
-    } catch {
-      return false;
-    }
-    return startWorker(slot);
+    return false;
   }
   slot.worker.onmessage = (event) => finished(slot, event.data);
   slot.worker.onerror = (event) => { // this worker cannot run: its card goes to another, or to the page
@@ -82,6 +79,41 @@ function startWorker(slot) {
     pump();
   };
   return true;
+}
+
+/**
+ * The workers' program as a script of the page's own, for where the browser
+ * loads no worker's file (a page opened from a file): the module's program
+ * (which expects the name of its script, here none) and its WebAssembly
+ * before it.
+ */
+async function workerSource() {
+  await loadScript('lumora-maker-slides.js');
+  const wasm = 'lumora-maker-slides.wasm';
+  const carried = /** @type {any} */ (self).lumoraModuleFiles;
+  const source = ["'use strict';", 'var _scriptDir;',
+                  carried && wasm in carried ? `self.lumoraModuleFiles = ${JSON.stringify({ [wasm]: carried[wasm] })};` : '',
+                  'var createMakerSlides = ' + createMakerSlides + ';', workerProgram].join('\n');
+  return URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
+}
+
+/** The workers started, or the page's own slot where none starts. */
+async function startSlots() {
+  for (let i = 0; i < WorkerCount; ++i) {
+    /** @type {Slot} */
+    const slot = { worker: null, card: null, used: false, held: 0 };
+    if (!startWorker(slot)) {
+      if (fromSource || i > 0) break;
+      try {
+        fromSource = await workerSource();
+      } catch {
+        break;
+      }
+      if (!startWorker(slot)) break;
+    }
+    slots.push(slot);
+  }
+  if (!slots.length) slots.push({ worker: null, card: null, used: false, held: 0 });
 }
 
 /** Idle workers that have made a slide are replaced by fresh ones. */
@@ -163,7 +195,7 @@ function pump() {
 }
 
 /**
- * Starts the workers.
+ * The hooks the workers report to; the workers start once the page is idle.
  * @param {object} hooks
  * @param {(card: Pictured, result: SlideResult & { token: number }) => void} hooks.finished a slide made or refused
  * @param {(card: Pictured) => boolean} hooks.wanted the card is still on the list
@@ -173,13 +205,10 @@ export function startWorkers(hooks) {
   finishedCard = hooks.finished;
   stillWanted = hooks.wanted;
   changed = hooks.changed;
-  for (let i = 0; i < WorkerCount; ++i) {
-    /** @type {Slot} */
-    const slot = { worker: null, card: null, used: false, held: 0 };
-    if (!startWorker(slot)) break;
-    slots.push(slot);
-  }
-  if (!slots.length) slots.push({ worker: null, card: null, used: false, held: 0 });
+  // Once the page is ready, while the maker chooses pictures.
+  const start = () => { starting ??= startSlots().then(pump); };
+  if (typeof requestIdleCallback === 'function') requestIdleCallback(start, { timeout: 1000 });
+  else setTimeout(start, 0);
 }
 
 /**
@@ -192,7 +221,10 @@ export function queue(...queued) {
   for (const card of queued) {
     card.token = ++tokens;
     if (!waiting.includes(card)) waiting.push(card);
+    // Every header read at once, not each as its card comes to the front.
+    if (card.source && card.sized !== card.source) sizeOf(card, card.source);
   }
+  starting ??= startSlots().then(pump);
   pump();
 }
 

@@ -29,9 +29,6 @@ bool readWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& 
 // "1 MiB", "256 KiB", "3360 bytes": a size as messages give it.
 std::string sizeText(uintmax_t bytes);
 
-// The sheet's messages still name files through this older name of `quotedPath`.
-inline std::string inQuotes(const std::string& path) { return quotedPath(path); }
-
 // A folder held open: every step of a write happens in the folder that was
 // checked, whatever a link or another program changes meanwhile.
 struct OpenFolder {

@@ -58,10 +58,7 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
     std::vector<uint8_t> rgb;
     {
         Picture picture;
-        // A crop or a turn of its own names the picture's full-size pixels,
-        // so such a picture is read whole.
-        ShrinkGoal goal = work.part.cropped || work.part.turn != 0 ? ShrinkGoal{} : shrinkGoal(work.fit);
-        if (!loadPicture(work.path, picture, outcome.error, goal) ||
+        if (!loadPicture(work.path, picture, outcome.error, partShrinkGoal(work.fit, work.part)) ||
             !(outcome.error = partProblem(picture.width, picture.height, work.part)).empty())
             return false;
         takePart(picture, work.part);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -37,9 +36,8 @@ bool cropNamed(const std::string& text, PicturePart& part) {
 }
 
 std::string cropText(const PicturePart& part) {
-    std::ostringstream out;
-    out << part.x << ' ' << part.y << ' ' << part.width << ' ' << part.height;
-    return out.str();
+    return std::to_string(part.x) + ' ' + std::to_string(part.y) + ' ' + std::to_string(part.width) + ' ' +
+           std::to_string(part.height);
 }
 
 void partSize(int width, int height, const PicturePart& part, int& keptWidth, int& keptHeight) {
@@ -95,6 +93,10 @@ void takePart(Picture& picture, const PicturePart& part) {
         std::memmove(&picture.rgb[y * row], &picture.rgb[((y + static_cast<size_t>(part.y)) * w + static_cast<size_t>(part.x)) * 3], row);
     picture.width = part.width, picture.height = part.height;
     picture.rgb.resize(static_cast<size_t>(part.height) * row);
+}
+
+ShrinkGoal partShrinkGoal(FitMode mode, const PicturePart& part) {
+    return part.cropped || part.turn != 0 ? ShrinkGoal{} : shrinkGoal(mode);
 }
 
 std::string partWarning(const std::string& quoted, int keptWidth, int keptHeight, FitMode mode, bool cropped) {

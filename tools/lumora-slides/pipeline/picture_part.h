@@ -29,6 +29,10 @@ void partSize(int width, int height, const PicturePart& part, int& keptWidth, in
 std::string partProblem(int width, int height, const PicturePart& part);
 // Turns and crops the picture (partProblem must be "").
 void takePart(Picture& picture, const PicturePart& part);
+// How small a decoder may read the picture for a slide of this fit and
+// part: a crop or turn of its own names the full-size pixels, so such a
+// picture is read whole.
+ShrinkGoal partShrinkGoal(FitMode mode, const PicturePart& part);
 
 // What a slide of the kept part will look like that its maker would want to
 // know, or "": a part the fit must enlarge looks blurred, and one that pad

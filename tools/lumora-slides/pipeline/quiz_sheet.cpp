@@ -6,11 +6,14 @@
 #include "data/field_text.h"
 #include "data/font_file.h"
 #include "data/quiz_format.h"
+#include "gfx/text_style.h"
 #include "pipeline/fit.h"
 #include "platform/colour.h"
+#include "platform/platform.h"
 #include "screens/colours.h"
 #include "screens/layout.h"
 #include "screens/text_metrics.h"
+#include "screens/text_placement.h"
 
 namespace {
 
@@ -41,19 +44,21 @@ struct Sheet {
         for (int y = top; y < top + height; ++y)
             for (int x = left; x < left + width; ++x) put(x, y, interface[static_cast<size_t>(colour)]);
     }
-    // As drawSmallText: a cell 8 pixels right of the pen for each character,
-    // its glyph shifted and the pen moved on by the font's own spacing.
+    // Drawn by the game's own text code on its screen, where the line starts
+    // TextRoom pixels in whatever its place on the sheet, then each inked
+    // pixel is copied across.
     void text(int x, int y, const std::string& line, int16_t colour) {
-        int pen = x;
-        for (char ch : line) {
-            auto code = static_cast<uint8_t>(ch);
-            GlyphSpacing spacing = smallSpacing(code);
-            int cell = pen + spacing.shift + 8;
-            for (int row = 0; row < GlyphHeight; ++row) // the table holds every code
-                for (int bit = 0; bit < 8; ++bit)
-                    if (font[code * GlyphHeight + row] & (0x80 >> bit)) put(cell + bit, y + row, interface[static_cast<size_t>(colour)]);
-            pen += spacing.advance;
-        }
+        constexpr int TextRoom = 64;
+        uint8_t* screen = platform::framebuffer();
+        const uint8_t paper = colour == 0 ? 1 : 0;
+        std::memset(screen, paper, static_cast<size_t>(platform::FramebufferWidth) * GlyphHeight);
+        platform::setCharacterTable(font, FontTableBytes);
+        setTextColours(colour, paper);
+        drawSmallText(TextRoom, 0, line.c_str());
+        for (int row = 0; row < GlyphHeight; ++row)
+            for (int column = 0; column < platform::FramebufferWidth; ++column)
+                if (screen[row * platform::FramebufferWidth + column] != paper)
+                    put(x - TextRoom + column, y + row, interface[static_cast<size_t>(colour)]);
     }
 };
 
@@ -105,6 +110,7 @@ void drawCell(Sheet& sheet, const std::vector<uint8_t>& quiz, const std::vector<
 void drawQuizSheet(const std::vector<uint8_t>& quiz, const std::vector<uint8_t>* info, const uint8_t* smallFont,
                    const uint8_t* letters, QuizSheet& out) {
     Sheet sheet;
+    setTextStyle(1, 0, static_cast<int16_t>(GlyphHeight)); // upright, transparent, 8 rows a glyph
     std::memcpy(sheet.font + 32 * GlyphHeight, smallFont, FontFileBytes);
     if (letters) std::memcpy(sheet.font + FirstLetterCode * GlyphHeight, letters, LettersFileBytes);
     setInterfaceColours(sheet);

@@ -1,7 +1,9 @@
 // The quiz sheet: the whole quiz on one picture, the 20 slides in a 4 by 5
 // grid, each under its answer name and above its info lines, drawn as the
-// game draws them (its font, spacing and colours). lumora-slides sheet
-// writes it as a PNG; the maker page prints it as the answer key.
+// game draws them (its font, spacing and colours; its text by the game's own
+// text code, on the machine's screen, whose top rows it uses).
+// lumora-slides sheet writes it as a PNG; the maker page prints it as the
+// answer key.
 #pragma once
 
 #include <array>
