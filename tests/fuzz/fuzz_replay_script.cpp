@@ -9,7 +9,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size), error;
     headless::Script script;
     if (!headless::parseScriptText(text, "fuzz.script", &script, &error)) {
-        if (error.rfind("fuzz.script:", 0) != 0) std::abort();
+        if (error.rfind("\"fuzz.script\" line ", 0) != 0) std::abort();
         return 0;
     }
     int64_t last = 0;
