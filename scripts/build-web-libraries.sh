@@ -4,8 +4,8 @@
 # the source packages Debian ships at the versions below, so that the page
 # decodes a photo with the same code, at the same version, as lumora-slides.
 # Usage: scripts/build-web-libraries.sh DIR (DIR/include and DIR/lib are
-# made; the sources and their builds stay in DIR and are reused). Needs emcc
-# and a deb-src line for Debian's archive, which it adds when there is none.
+# made; the sources and their builds stay in DIR and are reused). Needs emcc;
+# scripts/debian-source.sh fetches the sources.
 set -euo pipefail
 
 dir=$(realpath -m "$1")
@@ -21,24 +21,8 @@ stamp="$dir/built-${#sources[@]}-$(printf '%s\n' "${sources[@]}" | sha256sum | c
 [ -e "$stamp" ] && exit 0
 
 mkdir -p "$dir/src" "$dir/include" "$dir/lib"
+"$(dirname "$0")"/debian-source.sh "$dir/src" "${sources[@]}"
 cd "$dir/src"
-if ! apt-get source --download-only --print-uris "${sources[0]}" >/dev/null 2>&1; then
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
-  echo "Adding Debian's source packages to apt's sources"
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-    "${as_root[@]}" tee /etc/apt/sources.list.d/lumora-debian-src.sources >/dev/null
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update -qq
-fi
-for source in "${sources[@]}"; do
-  name=${source%%=*} version=${source#*=}
-  upstream=${version#*:}
-  upstream=${upstream%-*}
-  if [ ! -d "$name-$upstream" ]; then
-    apt-get source --download-only "$source" >/dev/null 2>&1 || apt-get source --download-only "$source"
-    dpkg-source --no-check -x "${name}_${version#*:}.dsc" "$name-$upstream" >/dev/null
-  fi
-done
 
 jobs=${LUMORA_JOBS:-$(nproc)}
 flags="-O2"
