@@ -6,11 +6,8 @@
 # as lumora-slides.
 # Usage: scripts/build-web-libraries.sh DIR (DIR/include, DIR/lib and
 # DIR/LICENSES, their licences, are made; the sources and their objects stay
-# in DIR and are reused). Needs emcc
-# and dpkg-source (scripts/install-deps.sh). Where apt has no deb-src line,
-# the sources' index is fetched into DIR with the machine's own deb lines
-# turned into deb-src ones, so the machine's apt is left as it is and no root
-# is needed.
+# in DIR and are reused). Needs emcc and dpkg-source
+# (scripts/install-deps.sh); scripts/debian-source.sh fetches the sources.
 set -euo pipefail
 
 dir=$(realpath -m "$1")
@@ -37,40 +34,8 @@ done
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 mkdir -p "$dir/src" "$dir/include" "$dir/lib"
+"$(dirname "$0")"/debian-source.sh "$dir/src" "${sources[@]}"
 cd "$dir/src"
-
-# apt as the machine has it, or over an index of Debian's sources of its own.
-apt=(apt-get)
-# As root apt hands its downloads to the _apt user, who cannot write here.
-[ "$(id -u)" -ne 0 ] || apt+=(-o APT::Sandbox::User=root)
-if ! "${apt[@]}" source --download-only --print-uris "${sources[0]}" >/dev/null 2>&1; then
-  state="$dir/apt"
-  mkdir -p "$state/sources.list.d" "$state/lists/partial" "$state/cache/archives/partial"
-  # One-line entries (/etc/apt/sources.list and *.list) and deb822 ones (*.sources).
-  cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' \
-    >"$state/sources.list" || true
-  for file in /etc/apt/sources.list.d/*.sources; do
-    if [ -e "$file" ]; then sed 's/^Types:.*/Types: deb-src/' "$file" >"$state/sources.list.d/$(basename "$file")"; fi
-  done
-  apt+=(-o Dir::Etc::SourceList="$state/sources.list" -o Dir::Etc::SourceParts="$state/sources.list.d"
-        -o Dir::State::Lists="$state/lists" -o Dir::Cache="$state/cache" -o Debug::NoLocking=1)
-  echo "Fetching the index of Debian's source packages into $state"
-  "${apt[@]}" update -qq || true
-  if ! "${apt[@]}" source --download-only --print-uris "${sources[0]}" >/dev/null 2>&1; then
-    echo "build-web-libraries.sh: apt finds no source package ${sources[0]}: add a deb-src line for Debian 12" \
-         "(bookworm) to /etc/apt/sources.list, run apt-get update, then build again" >&2
-    exit 1
-  fi
-fi
-for source in "${sources[@]}"; do
-  name=${source%%=*} version=${source#*=}
-  upstream=${version#*:}
-  upstream=${upstream%-*}
-  if [ ! -d "$name-$upstream" ]; then
-    "${apt[@]}" source --download-only -qq "$source" >/dev/null
-    dpkg-source --no-check -x "${name}_${version#*:}.dsc" "$name-$upstream" >/dev/null
-  fi
-done
 
 # Named from DIR/src, where the compiler runs, so that the folder's own name
 # never goes through a word split.

@@ -42,7 +42,7 @@ src_layers=(shared platform machine 'backends/*' gfx data input screens game pro
 # shellcheck disable=SC2034
 tools_lumora_slides_layers=(picture decoders pipeline commands)
 trees=(src tools/lumora-slides)
-maker_uses='^(picture|pipeline)/|^decoders/(exif|tiff_directory|colour_profile|jpeg_picture|png_picture|webp_picture)\.h$'
+maker_uses='^(picture|pipeline)/|^decoders/(exif|colour_profile|jpeg_picture|png_picture|webp_picture)\.h$'
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h|shared/shown_text\.h)$'
 
 layers_name() { # tree -> the name of its list of layers

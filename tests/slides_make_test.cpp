@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -435,12 +436,21 @@ TEST(SlidesMake, TiffPictures) {
         ASSERT_EQ(made.status, 0) << c.what << ": " << made.err;
         expectNear(slideColour(readFileBytes(dir + "/QUIZ.LUM"), 0, 80, 50), c.seen, 5, c.what);
     }
+    // libtiff's own complaints of a file it cannot read never reach the
+    // terminal: only the tool speaks, on lines of its own.
+    auto onlyTheTool = [](const std::string& err) {
+        std::istringstream lines(err);
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("lumora-slides: manifest.txt:", 0) != 0) return false;
+        return true;
+    };
     Bytes whole = readFileBytes(dir + "/lzw.tif");
     writeFile(dir + "/cut.tif", Bytes(whole.begin(), whole.begin() + 200));
     RunResult made = makeQuiz(dir, manifestFor({"cut.tif", "good.png"}));
     EXPECT_EQ(made.status, 1);
     EXPECT_EQ(made.err.rfind("lumora-slides: \"manifest.txt\" line 3: \"cut.tif\": ", 0), 0u) << made.err;
     EXPECT_NE(made.err.find("TIFF"), std::string::npos) << made.err;
+    EXPECT_TRUE(onlyTheTool(made.err)) << made.err;
 }
 
 // Without a folder, or with the disk full halfway, nothing is half-written

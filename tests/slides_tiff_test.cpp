@@ -201,49 +201,58 @@ Bytes garbled(Bytes file) { // the strip's data, from byte 8, made noise
 TEST(SlidesTiff, RefusedWithTheReason) {
     const Bytes good = goodTiff();
     uint32_t directory = good[4] | good[5] << 8;
+    auto grey = [](TiffShape& s) { s.samples = 1, s.photometric = 1; };
+    // What libtiff finds wrong while it reads the directory is said in its
+    // own words after this, naming what it found.
+    const std::string unreadable = "not a readable TIFF picture (";
     const struct {
         const char* what;
         Bytes file;
-        const char* error; // the whole message, or its start
+        std::string error;      // the whole message, or its start; empty: read whole
+        const char* names = ""; // ... and what it names
     } cases[] = {
         {"JPEG", withTag(good, 259, 7), "TIFF compression 7 (JPEG) is not supported; save the picture as PNG or uncompressed TIFF"},
         {"fax", withTag(good, 259, 4), "TIFF compression 4 (CCITT Group 4 fax) is not supported; save the picture as PNG"},
         {"unknown code", withTag(good, 259, 9), "TIFF compression 9 (unknown) is not supported"},
+        {"written raw under JPEG's code", goodTiff(7), "TIFF compression 7 (JPEG) is not supported"},
         {"CMYK", goodTiff(1, [](TiffShape& s) { s.photometric = 5, s.samples = 4; }),
          "TIFF colour kind 5 (CMYK) is not supported; save the picture as PNG or as an RGB, grey or palette TIFF"},
         {"YCbCr", withTag(good, 262, 6), "TIFF colour kind 6 (YCbCr) is not supported"},
         {"floating point", goodTiff(1, [](TiffShape& s) { s.sampleFormat = 3; }), "TIFF floating-point samples are not supported"},
         {"signed", goodTiff(1, [](TiffShape& s) { s.sampleFormat = 2; }), "TIFF signed samples are not supported"},
-        {"32-bit grey", withTag(goodTiff(1, [](TiffShape& s) { s.samples = 1, s.photometric = 1; }), 258, 32),
-         "TIFF grey pictures of 32 bits a sample are not supported"},
+        {"32-bit grey", withTag(goodTiff(1, grey), 258, 32), "TIFF grey pictures of 32 bits a sample are not supported"},
         {"4-bit RGB", goodTiff(1, [](TiffShape& s) { s.bits = 4; }), "TIFF RGB pictures of 4 bits a sample are not supported"},
-        {"predictor on 4 bits", goodTiff(5, [](TiffShape& s) { s.samples = 1, s.photometric = 1, s.bits = 4, s.predictor = 2; }),
+        {"predictor on 4 bits", withTag(goodTiff(5, [&](TiffShape& s) { grey(s), s.predictor = 2; }), 258, 4),
          "the TIFF predictor on 4-bit samples is not supported"},
-        {"float predictor", goodTiff(5, [](TiffShape& s) { s.predictor = 3; }), "the TIFF floating-point predictor is not supported"},
+        {"float predictor", withTag(goodTiff(5, [](TiffShape& s) { s.predictor = 2; }), 317, 3),
+         "the TIFF floating-point predictor is not supported"},
         {"BigTIFF", Bytes{'I', 'I', 43, 0, 8, 0, 0, 0, 0, 0, 0, 0, 16, 0, 0, 0},
          "BigTIFF pictures are not supported; save the picture as PNG or classic TIFF"},
         {"huge", withTag(withTag(good, 256, 20000), 257, 20000), "the picture is too large: 20000 by 20000 pixels"},
-        {"no pixels", withTag(good, 256, 0), "the picture has no pixels"},
-        {"header alone", Bytes{'M', 'M', 0, 42, 0, 0}, "not a readable TIFF picture (the file is cut short)"},
-        {"directory outside", withByte(good, 7, 0x40), "not a readable TIFF picture (its first directory lies outside the file)"},
-        {"entries past the end", withByte(withByte(good, directory, 0xFF), directory + 1, 0xFF),
-         "not a readable TIFF picture (its first directory lies outside the file)"},
-        {"empty directory", withByte(good, directory, 0), "not a readable TIFF picture (its first directory is empty)"},
         {"strip outside", withTag(good, 273, 0xFFFFFF00), "the TIFF picture is damaged (strip 1 lies outside the file)"},
-        {"strip cut short", withTag(goodTiff(1), 279, 100), "the TIFF picture is damaged (strip 1 is cut short)"},
-        {"PackBits cut short", withTag(goodTiff(32773), 279, 20), "the TIFF picture is damaged (strip 1 is cut short)"},
-        {"LZW cut short", withTag(good, 279, 20), "the TIFF picture is damaged (strip 1 is cut short)"},
-        {"Deflate cut short", withTag(goodTiff(8), 279, 20), "the TIFF picture is damaged (strip 1 is cut short)"},
-        {"strip past the end", withTag(goodTiff(1), 279, 0x7FFFFFFF), ""}, // read as far as the file goes: whole
-        {"bad LZW", garbled(good), "the TIFF picture is damaged (strip 1 holds bad LZW data)"},
-        {"bad Deflate", garbled(goodTiff(8)), "the TIFF picture is damaged (strip 1 holds bad Deflate data)"},
+        {"strip running past the end", withTag(good, 279, 0x7FFFFFFF), "the TIFF picture is damaged (strip 1 is cut short)"},
+        {"PackBits cut short", withTag(goodTiff(32773), 279, 20),
+         "the TIFF picture is damaged (strip 1 holds PackBits data that is damaged or cut short)"},
+        {"LZW cut short", withTag(good, 279, 20), "the TIFF picture is damaged (strip 1 holds LZW data that is damaged or cut short)"},
+        {"Deflate cut short", withTag(goodTiff(8), 279, 20),
+         "the TIFF picture is damaged (strip 1 holds Deflate data that is damaged or cut short)"},
+        {"bad LZW", garbled(good), "the TIFF picture is damaged (strip 1 holds LZW data that is damaged or cut short)"},
+        {"bad Deflate", garbled(goodTiff(8)), "the TIFF picture is damaged (strip 1 holds Deflate data that is damaged or cut short)"},
         {"fewer strips than rows need", withTag(good, 278, 2), "the TIFF picture is damaged (its strip offsets cannot be read)"},
-        {"strips of no rows", withTag(good, 278, 0), "the TIFF picture is damaged (strips of no rows)"},
-        {"huge tiles", withTag(withTag(goodTiff(1, [](TiffShape& s) { s.tileWidth = s.tileLength = 16; }), 322, 65536), 323, 65536),
-         "the TIFF picture is damaged (tiles of 65536 by 65536)"},
-        {"palette without a palette", goodTiff(1, [](TiffShape& s) { s.samples = 1, s.photometric = 3; }),
-         "the TIFF picture is damaged (a palette picture without a palette)"},
-        {"width of another type", withByte(good, directory + 2 + 2, 11), "the TIFF picture is damaged (its width cannot be read)"},
+        {"huge tiles", withTag(withTag(goodTiff(1, [](TiffShape& s) { s.tileWidth = s.tileLength = 16; }), 322, 32768), 323, 32768),
+         "the TIFF picture is damaged (tiles of 32768 by 32768)"},
+        {"header alone", Bytes{'M', 'M', 0, 42, 0, 0}, unreadable, "header"},
+        {"directory outside", withByte(good, 7, 0x40), unreadable, "directory"},
+        {"entries past the end", withByte(withByte(good, directory, 0xFF), directory + 1, 0xFF), unreadable, "directory"},
+        {"no pixels", withTag(good, 256, 0), unreadable, "size is zero"},
+        {"strips of no rows", withTag(good, 278, 0), unreadable, "RowsPerStrip"},
+        {"width of another type", withByte(good, directory + 2 + 2, 11), unreadable, "ImageWidth"},
+        {"4-bit palette without a palette", goodTiff(1, [&](TiffShape& s) { grey(s), s.photometric = 3, s.bits = 4; }),
+         unreadable, "Colormap"},
+        // Read whole: damage libtiff mends or that does not matter.
+        {"uncompressed strip past the end", withTag(goodTiff(1), 279, 0x7FFFFFFF), ""}, // as far as the picture needs
+        {"one strip's size too small", withTag(goodTiff(1), 279, 100), ""},               // found from the picture's size
+        {"8-bit palette without a palette", goodTiff(1, [&](TiffShape& s) { grey(s), s.photometric = 3; }), ""}, // grey
         {"next directory is itself", [&] { Bytes f = good; size_t at = directory + 2 + 12 * (f[directory] | f[directory + 1] << 8);
                                               for (int i = 0; i < 4; ++i) f[at + i] = static_cast<uint8_t>(directory >> (8 * i));
                                               return f; }(), ""}, // only the first image is read
@@ -252,13 +261,14 @@ TEST(SlidesTiff, RefusedWithTheReason) {
         Picture picture;
         std::string error;
         bool read = decodePicture(c.file, false, picture, error);
-        if (!*c.error) {
+        if (c.error.empty()) {
             EXPECT_TRUE(read) << c.what << ": " << error;
             EXPECT_EQ(picture.width, 20) << c.what;
             continue;
         }
         EXPECT_FALSE(read) << c.what;
         EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.what << ": " << error;
+        EXPECT_NE(error.find(c.names), std::string::npos) << c.what << ": " << error;
     }
 }
 

@@ -1,5 +1,5 @@
 // TIFF files made to measure for the tests: every layout and compression the
-// reader takes, written by an encoder of the tests' own.
+// reader takes, written by libtiff; and a way to damage one.
 #pragma once
 
 #include <cstdint>
@@ -25,9 +25,10 @@ struct TiffShape {
 
 // A TIFF of one image from its samples: width * height * samples values, row
 // by row, the samples of each pixel together, each below 1 << bits. Strip or
-// tile data come first, then the directory.
+// tile data come first, from byte 8, then the directory.
 std::vector<uint8_t> makeTiff(const TiffShape& shape, const std::vector<uint16_t>& samples);
 
 // Sets a tag whose one value lies in its directory entry (SHORT or LONG) to
-// `value`, to damage a file as a test needs; false when the file lacks it.
+// `value`, to damage a file as a test needs (libtiff writes only sound
+// ones); false when the file lacks it.
 bool setTiffTag(std::vector<uint8_t>& file, uint16_t tag, uint32_t value);

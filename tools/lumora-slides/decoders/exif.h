@@ -1,6 +1,7 @@
 // The one thing of a photograph's EXIF block that changes how it is shown:
 // which way up the camera stored it. The block is the camera's own bytes,
-// so every read is checked against its end.
+// so every read is checked against its end. (TIFF files themselves are read
+// by libtiff; this small reader is also the maker page's, which has none.)
 #pragma once
 
 #include <cstddef>

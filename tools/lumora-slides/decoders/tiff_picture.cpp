@@ -1,44 +1,18 @@
 #include "decoders/tiff_picture.h"
 
 #include <algorithm>
-#include <array>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
-#include <zlib.h>
+#include <tiffio.h>
 
 #include "decoders/colour_profile.h"
-#include "decoders/tiff_directory.h"
 
 namespace {
 
 constexpr char SaveAs[] = "; save the picture as PNG or uncompressed TIFF";
-
-enum Tag : uint16_t {
-    ImageWidth = 256,
-    ImageLength = 257,
-    BitsPerSample = 258,
-    Compression = 259,
-    Photometric = 262,
-    FillOrder = 266,
-    StripOffsets = 273,
-    Orientation = 274,
-    SamplesPerPixel = 277,
-    RowsPerStrip = 278,
-    StripByteCounts = 279,
-    PlanarConfiguration = 284,
-    Predictor = 317,
-    ColorMap = 320,
-    TileWidth = 322,
-    TileLength = 323,
-    TileOffsets = 324,
-    TileByteCounts = 325,
-    ExtraSamples = 338,
-    SampleFormat = 339,
-    IccProfile = 34675,
-};
-
-enum Method : uint32_t { NoCompression = 1, Lzw = 5, Deflate = 8, PackBits = 32773, OldDeflate = 32946 };
-enum Colours : uint32_t { WhiteIsZero = 0, BlackIsZero = 1, Rgb = 2, Palette = 3 };
 
 const char* compressionName(uint32_t code) {
     switch (code) {
@@ -76,266 +50,203 @@ const char* colourName(uint32_t code) {
     }
 }
 
-enum class Unpacked { Done, Short, Bad };
+// The file's bytes as libtiff reads them, through the calls it is given.
+struct Source {
+    const std::vector<uint8_t>& bytes;
+    uint64_t at = 0;
+    std::string error; // libtiff's first complaint since a step began
+};
 
-// PackBits runs into exactly `out`'s size.
-Unpacked unpackBits(const uint8_t* in, size_t size, std::vector<uint8_t>& out) {
-    size_t at = 0, made = 0;
-    while (made < out.size()) {
-        if (at >= size) return Unpacked::Short;
-        int n = static_cast<int8_t>(in[at++]);
-        if (n >= 0) {
-            size_t run = std::min<size_t>(static_cast<size_t>(n) + 1, out.size() - made);
-            if (size - at < run) return Unpacked::Short;
-            std::memcpy(out.data() + made, in + at, run);
-            at += static_cast<size_t>(n) + 1;
-            made += run;
-        } else if (n != -128) {
-            if (at >= size) return Unpacked::Short;
-            size_t run = std::min<size_t>(static_cast<size_t>(1 - n), out.size() - made);
-            std::memset(out.data() + made, in[at++], run);
-            made += run;
-        }
-    }
-    return Unpacked::Done;
+Source& sourceOf(thandle_t handle) { return *static_cast<Source*>(handle); }
+
+tmsize_t readBytes(thandle_t handle, void* into, tmsize_t size) {
+    Source& s = sourceOf(handle);
+    uint64_t left = s.bytes.size() - std::min<uint64_t>(s.at, s.bytes.size());
+    size_t n = static_cast<size_t>(std::min<uint64_t>(left, static_cast<uint64_t>(std::max<tmsize_t>(size, 0))));
+    if (n > 0) std::memcpy(into, s.bytes.data() + s.at, n);
+    s.at += n;
+    return static_cast<tmsize_t>(n);
 }
 
-// LZW codes of 9 to 12 bits, most significant bit first, the code size
-// growing one code before the table needs it, as TIFF writers do.
-Unpacked unpackLzw(const uint8_t* in, size_t size, std::vector<uint8_t>& out) {
-    constexpr uint32_t Clear = 256, End = 257, First = 258, Codes = 4096;
-    std::array<uint16_t, Codes> prefix{};
-    std::array<uint8_t, Codes> last{}, head{};
-    std::array<uint16_t, Codes> length{};
-    for (uint32_t i = 0; i < 256; ++i) last[i] = head[i] = static_cast<uint8_t>(i), length[i] = 1;
-    uint32_t next = First, width = 9, previous = Codes;
-    size_t made = 0;
-    uint64_t bitAt = 0, bits = uint64_t{size} * 8;
-    // Writes the string of `code`, as much of it as fits.
-    auto emit = [&](uint32_t code) {
-        size_t n = length[code], end = made + n;
-        for (uint32_t c = code; n > 0; c = prefix[c]) {
-            --n;
-            if (made + n < out.size()) out[made + n] = last[c];
-        }
-        made = std::min(end, out.size());
-    };
-    while (made < out.size()) {
-        if (bits - bitAt < width) return Unpacked::Short;
-        uint32_t code = 0;
-        for (uint32_t i = 0; i < width; ++i, ++bitAt)
-            code = code << 1 | ((in[bitAt >> 3] >> (7 - (bitAt & 7))) & 1);
-        if (code == End) return Unpacked::Short;
-        if (code == Clear) {
-            next = First, width = 9, previous = Codes;
-            continue;
-        }
-        if (previous == Codes) {
-            if (code >= 256) return Unpacked::Bad;
-            emit(code);
-            previous = code;
-            continue;
-        }
-        if (code > next || (code == next && next >= Codes)) return Unpacked::Bad;
-        if (next < Codes) {
-            // The new string: the previous one and the first byte of this one
-            // (of the previous one when this code is the one being made).
-            prefix[next] = static_cast<uint16_t>(previous);
-            head[next] = head[previous];
-            last[next] = code == next ? head[previous] : head[code];
-            length[next] = static_cast<uint16_t>(std::min<uint32_t>(length[previous] + 1u, 65535u));
-            ++next;
-        }
-        emit(code);
-        previous = code;
-        if (next + 1 >= (1u << width) && width < 12) ++width;
-    }
-    return Unpacked::Done;
+tmsize_t writeNothing(thandle_t, void*, tmsize_t) { return 0; }
+
+toff_t seekTo(thandle_t handle, toff_t offset, int whence) {
+    Source& s = sourceOf(handle);
+    uint64_t from = whence == SEEK_CUR ? s.at : whence == SEEK_END ? s.bytes.size() : 0;
+    if (offset > UINT64_MAX - from) return static_cast<toff_t>(-1);
+    return s.at = from + offset;
 }
 
-Unpacked inflateAll(const uint8_t* in, size_t size, std::vector<uint8_t>& out) {
-    z_stream z{};
-    if (inflateInit(&z) != Z_OK) return Unpacked::Bad;
-    z.next_in = const_cast<uint8_t*>(in);
-    z.avail_in = static_cast<uInt>(size);
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    int status = Z_OK;
-    while (status == Z_OK && z.avail_out > 0) status = inflate(&z, Z_NO_FLUSH);
-    bool full = z.avail_out == 0;
-    inflateEnd(&z);
-    if (full) return Unpacked::Done;
-    return status == Z_BUF_ERROR || status == Z_STREAM_END ? Unpacked::Short : Unpacked::Bad;
+int closeNothing(thandle_t) { return 0; }
+toff_t sizeOf(thandle_t handle) { return sourceOf(handle).bytes.size(); }
+int mapNothing(thandle_t, void**, toff_t*) { return 0; }
+void unmapNothing(thandle_t, void*, toff_t) {}
+
+// libtiff's first error since the last step began is kept, to be said in
+// the tool's own message when the step fails (some errors it mends and goes
+// on); its warnings (tags it does not know, values it mends) change nothing
+// shown. Its messages may start with the name the file was opened by.
+constexpr char OpenedAs[] = "picture";
+int keepError(TIFF*, void* handle, const char*, const char* format, va_list arguments) {
+    std::string& error = static_cast<Source*>(handle)->error;
+    if (!error.empty()) return 1;
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, arguments);
+    error = text;
+    if (error.rfind(std::string(OpenedAs) + ": ", 0) == 0) error.erase(0, std::strlen(OpenedAs) + 2);
+    if (error.size() > 1 && error[0] >= 'A' && error[0] <= 'Z' && error[1] >= 'a' && error[1] <= 'z')
+        error[0] = static_cast<char>(error[0] - 'A' + 'a');
+    return 1;
+}
+int ignoreWarning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct Closer {
+    void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+    void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+};
+
+// The first image of classic TIFF bytes, or null with `source.error` saying
+// why. Strips are kept as the file has them, and their places are read only
+// when needed, so that the decode budget counts them before any is read.
+std::unique_ptr<TIFF, Closer> openTiff(Source& source) {
+    // Errors before a file is open have no handle to go to: they are said by
+    // the open's result alone.
+    static const bool quiet = (TIFFSetErrorHandler(nullptr), TIFFSetWarningHandler(nullptr), true);
+    (void)quiet;
+    std::unique_ptr<TIFFOpenOptions, Closer> options(TIFFOpenOptionsAlloc());
+    if (!options) return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), keepError, &source);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), ignoreWarning, &source);
+    return std::unique_ptr<TIFF, Closer>(TIFFClientOpenExt(OpenedAs, "rmcO", &source, readBytes, writeNothing,
+                                                           seekTo, closeNothing, sizeOf, mapNothing, unmapNothing,
+                                                           options.get()));
 }
 
 struct Layout {
     uint32_t width = 0, height = 0;
-    uint32_t samples = 1, bits = 1, colours = BlackIsZero, compression = NoCompression, predictor = 1;
+    uint16_t samples = 1, bits = 1, colours = PHOTOMETRIC_MINISBLACK, compression = COMPRESSION_NONE;
     uint32_t base = 1;       // colour samples a pixel: 1 or 3
     uint32_t used = 1;       // ... and the alpha sample, if any
     bool associated = false; // alpha already multiplied into the colours
-    bool planar = false, tiled = false, reversedBits = false;
+    bool planar = false, tiled = false;
     uint32_t chunkWidth = 0, chunkHeight = 0, across = 1, down = 1;
-    uint32_t orientation = 1;
+    uint16_t orientation = ORIENTATION_TOPLEFT;
 };
 
-uint32_t sampleAt(const uint8_t* row, size_t index, uint32_t bits, bool big) {
-    if (bits == 8) return row[index];
-    if (bits == 16) return big ? uint32_t{row[2 * index]} << 8 | row[2 * index + 1] : uint32_t{row[2 * index + 1]} << 8 | row[2 * index];
-    size_t bit = index * bits;
-    return (row[bit >> 3] >> (8 - bits - (bit & 7))) & ((1u << bits) - 1);
-}
-
-// Undoes horizontal differencing on one row of 8- or 16-bit samples.
-void undoPredictor(uint8_t* row, size_t pixels, size_t stride, uint32_t bits, bool big) {
-    size_t count = pixels * stride;
-    if (bits == 8) {
-        for (size_t i = stride; i < count; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - stride]);
-        return;
-    }
-    for (size_t i = stride; i < count; ++i) {
-        uint32_t value = (sampleAt(row, i, 16, big) + sampleAt(row, i - stride, 16, big)) & 0xFFFF;
-        row[2 * i + (big ? 0 : 1)] = static_cast<uint8_t>(value >> 8);
-        row[2 * i + (big ? 1 : 0)] = static_cast<uint8_t>(value);
-    }
-}
-
-uint8_t reversed(uint8_t b) {
-    b = static_cast<uint8_t>((b & 0xF0) >> 4 | (b & 0x0F) << 4);
-    b = static_cast<uint8_t>((b & 0xCC) >> 2 | (b & 0x33) << 2);
-    return static_cast<uint8_t>((b & 0xAA) >> 1 | (b & 0x55) << 1);
-}
-
 struct Reading {
-    const TiffBytes& file;
-    const TiffDirectory& dir;
+    TIFF* tiff;
+    Source& source;
     const PictureLimits& limits;
     std::string& error;
     Layout at;
 
     bool fail(const std::string& why) { return error = why, false; }
     bool damaged(const std::string& why) { return fail("the TIFF picture is damaged (" + why + ")"); }
-    bool value(uint16_t tag, uint32_t fallback, uint32_t& out, const char* name) {
-        return readTiffValue(file, dir, tag, fallback, out) || damaged(std::string("its ") + name + " cannot be read");
+    template <typename T> T field(ttag_t tag) {
+        T value{};
+        TIFFGetFieldDefaulted(tiff, tag, &value);
+        return value;
     }
 
-    bool readLayout() {
+    bool readKinds() {
         Layout& l = at;
-        if (!dir.find(ImageWidth) || !dir.find(ImageLength)) return damaged("it has no picture size");
-        if (!value(ImageWidth, 0, l.width, "width") || !value(ImageLength, 0, l.height, "height")) return false;
+        TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &l.width);
+        TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &l.height);
         error = pictureSizeProblem(l.width, l.height, limits);
         if (!error.empty()) return false;
 
-        if (!value(Compression, NoCompression, l.compression, "compression")) return false;
-        if (l.compression != NoCompression && l.compression != Lzw && l.compression != Deflate &&
-            l.compression != OldDeflate && l.compression != PackBits)
+        l.compression = field<uint16_t>(TIFFTAG_COMPRESSION);
+        if (l.compression != COMPRESSION_NONE && l.compression != COMPRESSION_LZW &&
+            l.compression != COMPRESSION_ADOBE_DEFLATE && l.compression != COMPRESSION_DEFLATE &&
+            l.compression != COMPRESSION_PACKBITS)
             return fail("TIFF compression " + std::to_string(l.compression) + " (" + compressionName(l.compression) +
                         ") is not supported" + SaveAs);
-        if (!value(SamplesPerPixel, 1, l.samples, "samples per pixel")) return false;
+        l.samples = field<uint16_t>(TIFFTAG_SAMPLESPERPIXEL);
         if (l.samples < 1 || l.samples > 16) return damaged(std::to_string(l.samples) + " samples a pixel");
-        uint32_t fallbackColours = l.samples >= 3 ? Rgb : BlackIsZero;
-        if (!value(Photometric, fallbackColours, l.colours, "colour kind")) return false;
-        if (l.colours > Palette)
+        if (!TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &l.colours))
+            l.colours = l.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK;
+        if (l.colours > PHOTOMETRIC_PALETTE)
             return fail("TIFF colour kind " + std::to_string(l.colours) + " (" + colourName(l.colours) +
                         ") is not supported; save the picture as PNG or as an RGB, grey or palette TIFF");
-        l.base = l.colours == Rgb ? 3 : 1;
+        l.base = l.colours == PHOTOMETRIC_RGB ? 3 : 1;
         if (l.samples < l.base) return damaged("an RGB picture with " + std::to_string(l.samples) + " samples a pixel");
 
-        std::vector<uint32_t> bits{1};
-        if (const TiffEntry* e = dir.find(BitsPerSample); e && !readTiffValues(file, *e, l.samples, bits))
-            return damaged("its bits per sample cannot be read");
-        if (bits.empty()) return damaged("its bits per sample cannot be read");
-        l.bits = bits[0];
-        if (std::any_of(bits.begin(), bits.end(), [&](uint32_t b) { return b != l.bits; }))
-            return fail("TIFF pictures whose samples differ in size are not supported" + std::string(SaveAs));
-        uint32_t format = 1;
-        if (!value(SampleFormat, 1, format, "sample format")) return false;
-        if (format == 3) return fail("TIFF floating-point samples are not supported" + std::string(SaveAs));
-        if (format == 2) return fail("TIFF signed samples are not supported" + std::string(SaveAs));
-        if (format != 1 && format != 4) return damaged("sample format " + std::to_string(format));
-        bool allowed = l.colours == Palette ? l.bits == 1 || l.bits == 2 || l.bits == 4 || l.bits == 8
-                       : l.colours == Rgb   ? l.bits == 8 || l.bits == 16
-                                            : l.bits == 1 || l.bits == 2 || l.bits == 4 || l.bits == 8 || l.bits == 16;
+        l.bits = field<uint16_t>(TIFFTAG_BITSPERSAMPLE);
+        uint16_t format = field<uint16_t>(TIFFTAG_SAMPLEFORMAT);
+        if (format == SAMPLEFORMAT_IEEEFP) return fail("TIFF floating-point samples are not supported" + std::string(SaveAs));
+        if (format == SAMPLEFORMAT_INT) return fail("TIFF signed samples are not supported" + std::string(SaveAs));
+        if (format != SAMPLEFORMAT_UINT && format != SAMPLEFORMAT_VOID) return damaged("sample format " + std::to_string(format));
+        bool palette = l.colours == PHOTOMETRIC_PALETTE, rgb = l.colours == PHOTOMETRIC_RGB;
+        bool allowed = palette ? l.bits == 1 || l.bits == 2 || l.bits == 4 || l.bits == 8
+                       : rgb   ? l.bits == 8 || l.bits == 16
+                               : l.bits == 1 || l.bits == 2 || l.bits == 4 || l.bits == 8 || l.bits == 16;
         if (!allowed)
-            return fail("TIFF " + std::string(l.colours == Palette ? "palette" : l.colours == Rgb ? "RGB" : "grey") +
-                        " pictures of " + std::to_string(l.bits) + " bits a sample are not supported" + SaveAs);
+            return fail("TIFF " + std::string(palette ? "palette" : rgb ? "RGB" : "grey") + " pictures of " +
+                        std::to_string(l.bits) + " bits a sample are not supported" + SaveAs);
 
-        if (l.samples > l.base) {
-            std::vector<uint32_t> extra;
-            if (const TiffEntry* e = dir.find(ExtraSamples); e && !readTiffValues(file, *e, 1, extra))
-                return damaged("its extra samples cannot be read");
-            if (!extra.empty() && (extra[0] == 1 || extra[0] == 2)) {
-                l.used = l.base + 1;
-                l.associated = extra[0] == 1;
-            } else {
-                l.used = l.base;
-            }
-        } else {
-            l.used = l.base;
+        uint16_t extras = 0;
+        uint16_t* extra = nullptr;
+        l.used = l.base;
+        if (l.samples > l.base && TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &extras, &extra) && extras > 0 &&
+            (extra[0] == EXTRASAMPLE_ASSOCALPHA || extra[0] == EXTRASAMPLE_UNASSALPHA)) {
+            l.used = l.base + 1;
+            l.associated = extra[0] == EXTRASAMPLE_ASSOCALPHA;
         }
+        l.planar = field<uint16_t>(TIFFTAG_PLANARCONFIG) == PLANARCONFIG_SEPARATE && l.samples > 1;
 
-        uint32_t planar = 1, fill = 1;
-        if (!value(PlanarConfiguration, 1, planar, "planar configuration") || !value(FillOrder, 1, fill, "fill order"))
-            return false;
-        if (planar != 1 && planar != 2) return damaged("planar configuration " + std::to_string(planar));
-        l.planar = planar == 2 && l.samples > 1;
-        l.reversedBits = fill == 2;
+        if (l.compression == COMPRESSION_LZW || l.compression == COMPRESSION_ADOBE_DEFLATE ||
+            l.compression == COMPRESSION_DEFLATE) {
+            uint16_t predictor = field<uint16_t>(TIFFTAG_PREDICTOR);
+            if (predictor == PREDICTOR_FLOATINGPOINT)
+                return fail("the TIFF floating-point predictor is not supported" + std::string(SaveAs));
+            if (predictor != PREDICTOR_NONE && predictor != PREDICTOR_HORIZONTAL)
+                return damaged("predictor " + std::to_string(predictor));
+            if (predictor == PREDICTOR_HORIZONTAL && l.bits < 8)
+                return fail("the TIFF predictor on " + std::to_string(l.bits) + "-bit samples is not supported" + SaveAs);
+        }
+        l.orientation = field<uint16_t>(TIFFTAG_ORIENTATION);
+        return true;
+    }
 
-        if (!value(Predictor, 1, l.predictor, "predictor")) return false;
-        if (l.compression != Lzw && l.compression != Deflate && l.compression != OldDeflate) l.predictor = 1;
-        if (l.predictor == 3) return fail("the TIFF floating-point predictor is not supported" + std::string(SaveAs));
-        if (l.predictor != 1 && l.predictor != 2) return damaged("predictor " + std::to_string(l.predictor));
-        if (l.predictor == 2 && l.bits < 8)
-            return fail("the TIFF predictor on " + std::to_string(l.bits) + "-bit samples is not supported" + SaveAs);
-
-        if (!value(Orientation, 1, l.orientation, "orientation")) return false;
-        if (l.orientation < 1 || l.orientation > 8) l.orientation = 1;
-
-        l.tiled = dir.find(TileWidth) || dir.find(TileLength) || dir.find(TileOffsets);
+    bool readChunkShape() {
+        Layout& l = at;
+        l.tiled = TIFFIsTiled(tiff);
         if (l.tiled) {
-            if (!value(TileWidth, 0, l.chunkWidth, "tile width") || !value(TileLength, 0, l.chunkHeight, "tile length"))
-                return false;
+            TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &l.chunkWidth);
+            TIFFGetField(tiff, TIFFTAG_TILELENGTH, &l.chunkHeight);
             if (l.chunkWidth < 1 || l.chunkHeight < 1 || l.chunkWidth > 65536 || l.chunkHeight > 65536 ||
                 int64_t{l.chunkWidth} * l.chunkHeight > std::max<int64_t>(limits.pixels, 1 << 16))
                 return damaged("tiles of " + std::to_string(l.chunkWidth) + " by " + std::to_string(l.chunkHeight));
             l.across = (l.width + l.chunkWidth - 1) / l.chunkWidth;
-            l.down = (l.height + l.chunkHeight - 1) / l.chunkHeight;
         } else {
-            uint32_t rows = 0;
-            if (!value(RowsPerStrip, UINT32_MAX, rows, "rows per strip")) return false;
+            uint32_t rows = field<uint32_t>(TIFFTAG_ROWSPERSTRIP);
             if (rows < 1) return damaged("strips of no rows");
             l.chunkWidth = l.width;
             l.chunkHeight = std::min(rows, l.height);
-            l.down = (l.height + l.chunkHeight - 1) / l.chunkHeight;
         }
+        l.down = (l.height + l.chunkHeight - 1) / l.chunkHeight;
         return true;
     }
 
-    bool readChunk(size_t index, uint32_t offset, uint32_t count, std::vector<uint8_t>& out) {
-        const char* kind = at.tiled ? "tile " : "strip ";
-        if (offset >= file.size && !out.empty()) return damaged(kind + std::to_string(index + 1) + " lies outside the file");
-        size_t available = std::min<size_t>(count, file.size - std::min<size_t>(offset, file.size));
-        const uint8_t* in = file.data + std::min<size_t>(offset, file.size);
-        std::vector<uint8_t> flipped;
-        if (at.reversedBits) {
-            flipped.assign(in, in + available);
-            for (uint8_t& b : flipped) b = reversed(b);
-            in = flipped.data();
-        }
-        Unpacked result = Unpacked::Done;
-        switch (at.compression) {
-        case NoCompression:
-            if (available < out.size()) result = Unpacked::Short;
-            else std::memcpy(out.data(), in, out.size());
-            break;
-        case PackBits: result = unpackBits(in, available, out); break;
-        case Lzw: result = unpackLzw(in, available, out); break;
-        default: result = inflateAll(in, available, out); break;
-        }
-        if (result == Unpacked::Short) return damaged(kind + std::to_string(index + 1) + " is cut short");
-        if (result == Unpacked::Bad)
-            return damaged(kind + std::to_string(index + 1) + " holds bad " + (at.compression == Lzw ? "LZW" : "Deflate") + " data");
-        return true;
+    // Chunk k, decoded by libtiff: its rows of samples, 16-bit ones in this
+    // machine's byte order.
+    bool readChunk(uint32_t k, std::vector<uint8_t>& chunk) {
+        std::string name = (at.tiled ? "tile " : "strip ") + std::to_string(k + 1);
+        int unread = 0;
+        uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, k, &unread);
+        uint64_t count = unread ? 0 : TIFFGetStrileByteCountWithErr(tiff, k, &unread);
+        if (unread || count == 0)
+            return damaged(std::string("its ") + (at.tiled ? "tile" : "strip") + " offsets cannot be read");
+        if (offset >= source.bytes.size()) return damaged(name + " lies outside the file");
+        source.error.clear();
+        tmsize_t size = static_cast<tmsize_t>(chunk.size());
+        tmsize_t made = at.tiled ? TIFFReadEncodedTile(tiff, k, chunk.data(), size)
+                                 : TIFFReadEncodedStrip(tiff, k, chunk.data(), size);
+        if (made == size) return true;
+        if (made >= 0 || count > source.bytes.size() - offset || at.compression == COMPRESSION_NONE)
+            return damaged(name + " is cut short");
+        const char* codec = at.compression == COMPRESSION_LZW ? "LZW" : at.compression == COMPRESSION_PACKBITS ? "PackBits" : "Deflate";
+        return damaged(name + " holds " + codec + " data that is damaged or cut short");
     }
 
     // The picture's samples, `used` bytes a pixel, row by row: colours and
@@ -347,53 +258,39 @@ struct Reading {
         // Every chunk costs a decoder's start-up besides its bytes: a picture
         // of millions of one-pixel tiles would take minutes within the limits.
         constexpr int64_t ChunkCost = 1024;
-        DecodeBudget budget{8 * (int64_t{l.width} * l.height * l.used) + 4 * static_cast<int64_t>(file.size) + (1 << 20)};
+        int64_t fileSize = static_cast<int64_t>(source.bytes.size());
+        DecodeBudget budget{8 * (int64_t{l.width} * l.height * l.used) + 4 * fileSize + (1 << 20)};
         if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(chunks, INT64_MAX / ChunkCost)) * ChunkCost))
             return fail(TakesTooLong);
-        const TiffEntry* offsetsEntry = dir.find(l.tiled ? TileOffsets : StripOffsets);
-        const TiffEntry* countsEntry = dir.find(l.tiled ? TileByteCounts : StripByteCounts);
-        if (!offsetsEntry) return damaged(l.tiled ? "it has no tile offsets" : "it has no strip offsets");
-        std::vector<uint32_t> offsets, counts;
-        if (!readTiffValues(file, *offsetsEntry, chunks, offsets) || offsets.size() < chunks)
-            return damaged(std::string("its ") + (l.tiled ? "tile" : "strip") + " offsets cannot be read");
         uint32_t stride = l.planar ? 1 : l.samples;
         uint64_t rowBytes = (uint64_t{l.chunkWidth} * stride * l.bits + 7) / 8;
         // As much as the largest picture accepted in 16-bit RGBA takes.
         if (rowBytes * l.chunkHeight > static_cast<uint64_t>(limits.pixels) * 8 + 65536)
             return fail(std::string("the TIFF picture's ") + (l.tiled ? "tiles" : "strips") + " are too large");
-        if (countsEntry) {
-            if (!readTiffValues(file, *countsEntry, chunks, counts) || counts.size() < chunks)
-                return damaged(std::string("its ") + (l.tiled ? "tile" : "strip") + " sizes cannot be read");
-        } else if (l.compression == NoCompression) {
-            counts.assign(chunks, static_cast<uint32_t>(std::min<uint64_t>(rowBytes * l.chunkHeight, UINT32_MAX)));
-        } else {
-            return damaged(std::string("it has no ") + (l.tiled ? "tile" : "strip") + " sizes");
-        }
 
         samples.assign(size_t{l.width} * l.height * l.used, 0);
-        bool palette = l.colours == Palette;
+        bool palette = l.colours == PHOTOMETRIC_PALETTE;
         uint32_t most = (1u << l.bits) - 1;
-        bool big = file.big;
         std::vector<uint8_t> chunk;
-        for (size_t k = 0; k < chunks; ++k) {
+        for (uint32_t k = 0; k < chunks; ++k) {
             uint32_t plane = static_cast<uint32_t>(k / perPlane), within = static_cast<uint32_t>(k % perPlane);
             if (plane >= l.used) continue; // samples not shown
             uint32_t x0 = (within % l.across) * l.chunkWidth, y0 = (within / l.across) * l.chunkHeight;
             uint32_t rows = l.tiled ? l.chunkHeight : std::min(l.chunkHeight, l.height - y0);
             chunk.assign(static_cast<size_t>(rowBytes * rows), 0);
-            if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(counts[k], file.size))))
+            uint64_t count = TIFFGetStrileByteCount(tiff, k);
+            if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(count, source.bytes.size()))))
                 return fail(TakesTooLong);
-            if (!readChunk(k, offsets[k], counts[k], chunk)) return false;
+            if (!readChunk(k, chunk)) return false;
             for (uint32_t r = 0; r < rows && y0 + r < l.height; ++r) {
-                uint8_t* row = chunk.data() + r * rowBytes;
-                if (l.predictor == 2) undoPredictor(row, l.chunkWidth, stride, l.bits, big);
+                const uint8_t* row = chunk.data() + r * rowBytes;
                 uint32_t shown = std::min(l.chunkWidth, l.width - x0);
                 for (uint32_t c = 0; c < shown; ++c) {
                     uint8_t* out = &samples[(size_t{y0 + r} * l.width + x0 + c) * l.used];
                     for (uint32_t s = 0; s < stride; ++s) {
                         uint32_t sample = l.planar ? plane : s;
                         if (sample >= l.used) continue;
-                        uint32_t v = sampleAt(row, size_t{c} * stride + s, l.bits, big);
+                        uint32_t v = sampleAt(row, size_t{c} * stride + s);
                         out[sample] = palette && sample == 0 ? static_cast<uint8_t>(v)
                                       : l.bits == 16         ? static_cast<uint8_t>((v * 255 + 32767) / 65535)
                                                              : static_cast<uint8_t>(v * 255 / most);
@@ -404,56 +301,64 @@ struct Reading {
         return true;
     }
 
+    uint32_t sampleAt(const uint8_t* row, size_t index) const {
+        if (at.bits == 8) return row[index];
+        if (at.bits == 16) {
+            uint16_t v;
+            std::memcpy(&v, row + 2 * index, 2);
+            return v;
+        }
+        size_t bit = index * at.bits;
+        return (row[bit >> 3] >> (8 - at.bits - (bit & 7))) & ((1u << at.bits) - 1);
+    }
+
     // The palette as 8-bit red, green, blue; 1 << bits entries.
     bool readPalette(std::vector<uint8_t>& rgb) {
         size_t entries = size_t{1} << at.bits;
-        const TiffEntry* e = dir.find(ColorMap);
-        std::vector<uint32_t> map;
-        if (!e) return damaged("a palette picture without a palette");
-        if (!readTiffValues(file, *e, 3 * entries, map) || map.size() < 3 * entries)
-            return damaged("its palette cannot be read");
+        uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+        if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
+            return damaged("a palette picture without a palette");
+        const uint16_t* map[3] = {red, green, blue};
         // Some writers put 8-bit values in the 16-bit fields.
-        bool narrow = std::all_of(map.begin(), map.end(), [](uint32_t v) { return v < 256; });
+        bool narrow = true;
+        for (const uint16_t* channel : map) narrow = narrow && std::all_of(channel, channel + entries, [](uint16_t v) { return v < 256; });
         rgb.resize(3 * entries);
         for (size_t i = 0; i < entries; ++i)
             for (size_t c = 0; c < 3; ++c) {
-                uint32_t v = map[c * entries + i] & 0xFFFF;
+                uint32_t v = map[c][i];
                 rgb[3 * i + c] = static_cast<uint8_t>(narrow ? v : (v * 255 + 32767) / 65535);
             }
         return true;
     }
-};
 
-// The embedded ICC profile's bytes; none when absent or outside the file.
-std::vector<uint8_t> iccProfile(const TiffBytes& file, const TiffDirectory& dir) {
-    const TiffEntry* entry = dir.find(IccProfile);
-    if (!entry || (entry->type != 7 && entry->type != 1)) return {};
-    size_t at = entry->count > 4 ? file.u32(entry->at) : entry->at;
-    if (!file.has(at, entry->count)) return {};
-    return std::vector<uint8_t>(file.data + at, file.data + at + entry->count);
-}
+    // The embedded ICC profile's bytes; none when absent.
+    std::vector<uint8_t> iccProfile() {
+        uint32_t size = 0;
+        const uint8_t* profile = nullptr;
+        if (!TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &size, &profile) || !profile) return {};
+        return std::vector<uint8_t>(profile, profile + size);
+    }
+};
 
 } // namespace
 
 bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
-    TiffBytes file{bytes.data(), bytes.size(), bytes.size() >= 2 && bytes[0] == 'M'};
-    if (bytes.size() >= 4 && bytes[file.big ? 3 : 2] == 43) {
+    bool big = bytes.size() >= 2 && bytes[0] == 'M';
+    if (bytes.size() >= 4 && bytes[big ? 3 : 2] == 43) {
         error = "BigTIFF pictures are not supported; save the picture as PNG or classic TIFF";
         return false;
     }
-    TiffDirectory dir;
-    switch (readFirstDirectory(file, dir)) {
-    case TiffDirectoryRead::CutShort: return error = "not a readable TIFF picture (the file is cut short)", false;
-    case TiffDirectoryRead::Outside:
-        return error = "not a readable TIFF picture (its first directory lies outside the file)", false;
-    case TiffDirectoryRead::Empty: return error = "not a readable TIFF picture (its first directory is empty)", false;
-    case TiffDirectoryRead::Read: break;
+    Source source{bytes, 0, {}};
+    std::unique_ptr<TIFF, Closer> tiff = openTiff(source);
+    if (!tiff) {
+        error = "not a readable TIFF picture (" + (source.error.empty() ? "libtiff cannot open it" : source.error) + ")";
+        return false;
     }
 
-    Reading reading{file, dir, limits, error, {}};
+    Reading reading{tiff.get(), source, limits, error, {}};
     std::vector<uint8_t> samples, palette;
-    if (!reading.readLayout() || !reading.readSamples(samples) ||
-        (reading.at.colours == Palette && !reading.readPalette(palette)))
+    if (!reading.readKinds() || !reading.readChunkShape() || !reading.readSamples(samples) ||
+        (reading.at.colours == PHOTOMETRIC_PALETTE && !reading.readPalette(palette)))
         return false;
 
     const Layout& l = reading.at;
@@ -463,13 +368,13 @@ bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     for (size_t i = 0; i < size_t{l.width} * l.height; ++i) {
         const uint8_t* p = &samples[i * l.used];
         uint8_t* rgb = &picture.rgb[i * 3];
-        if (l.colours == Palette) std::memcpy(rgb, &palette[3 * size_t{p[0]}], 3);
-        else if (l.colours == Rgb) std::memcpy(rgb, p, 3);
-        else rgb[0] = rgb[1] = rgb[2] = l.colours == WhiteIsZero ? static_cast<uint8_t>(255 - p[0]) : p[0];
+        if (l.colours == PHOTOMETRIC_PALETTE) std::memcpy(rgb, &palette[3 * size_t{p[0]}], 3);
+        else if (l.colours == PHOTOMETRIC_RGB) std::memcpy(rgb, p, 3);
+        else rgb[0] = rgb[1] = rgb[2] = l.colours == PHOTOMETRIC_MINISWHITE ? static_cast<uint8_t>(255 - p[0]) : p[0];
         if (l.used > l.base && !l.associated) // laid on black
             for (size_t c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>((rgb[c] * unsigned{p[l.base]} + 127) / 255);
     }
-    applyIccProfile(iccProfile(file, dir), picture);
-    turnUpright(picture, static_cast<int>(l.orientation));
+    applyIccProfile(reading.iccProfile(), picture);
+    turnUpright(picture, l.orientation);
     return true;
 }

@@ -1,9 +1,11 @@
-// TIFF pictures, read by the tool's own decoder from memory: the first image
+// TIFF pictures, read by libtiff from memory: the first image
 // of a classic TIFF file, little- or big-endian, in strips or tiles, chunky or
 // planar; uncompressed, PackBits, LZW (with or without the horizontal
 // predictor) or Deflate; bilevel, grey, palette, RGB, each with or without
 // alpha; any orientation; an embedded ICC profile converts its colours to
-// sRGB. Anything else is refused with a reason.
+// sRGB. Anything else is refused with a reason, a damaged file with what
+// libtiff found. The picture limits and the decode budget are the tool's:
+// the strips or tiles are counted before their places are read.
 #pragma once
 
 #include <cstdint>
