@@ -441,7 +441,7 @@ TEST(SlidesMake, TiffPictures) {
     auto onlyTheTool = [](const std::string& err) {
         std::istringstream lines(err);
         for (std::string line; std::getline(lines, line);)
-            if (line.rfind("lumora-slides: manifest.txt:", 0) != 0) return false;
+            if (line.rfind("lumora-slides: \"manifest.txt\" line ", 0) != 0) return false;
         return true;
     };
     Bytes whole = readFileBytes(dir + "/lzw.tif");
