@@ -338,8 +338,8 @@ Bytes blackPng() {
     return png;
 }
 
-// Under a limit of 400 MB of address space, two 64-megapixel pictures ended
-// in an abort ("terminate called after throwing std::bad_alloc", status 134).
+// Under a limit of 400 MB of address space, two 64-megapixel pictures read
+// whole ended in an abort ("terminate called after throwing std::bad_alloc", status 134).
 TEST(SlidesHostile, RunningOutOfMemoryIsAMessage) {
     if (!OutOfMemoryIsAMessage)
         GTEST_SKIP() << "an ASan build reserves more address space than the limit allows, and reports memory running out itself";
@@ -348,8 +348,9 @@ TEST(SlidesHostile, RunningOutOfMemoryIsAMessage) {
     writeFile(dir + "/big1.png", big);
     writeFile(dir + "/big2.png", big);
     std::string text = manifest();
-    text.replace(text.find("p1.bmp"), 6, "big1.png");
-    text.replace(text.find("p2.bmp"), 6, "big2.png");
+    // Read reduced, they fit easily; turned by the manifest, they are read whole.
+    text.replace(text.find("p1.bmp"), 6, "big1.png\nturn 90");
+    text.replace(text.find("p2.bmp"), 6, "big2.png\nturn 90");
     writeFile(dir + "/manifest.txt", bytesOf(text));
     ASSERT_EQ(tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir).status, 0) << "without a limit";
     auto before = snapshot(dir);

@@ -67,8 +67,9 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
         takePart(picture, work.part);
         if (!(outcome.error = fitModeProblem(picture, work.fit)).empty()) return false;
         outcome.raw = takenAsSlidePixels(picture, work.fit);
-        if (!outcome.raw)
-            outcome.warning = partWarning(work.quoted, picture.width, picture.height, work.fit, work.part.cropped);
+        int width = 0, height = 0;
+        fullSize(picture, width, height);
+        if (!outcome.raw) outcome.warning = partWarning(work.quoted, width, height, work.fit, work.part.cropped);
         if (!fitToo) return true;
         fitPicture(picture, work.fit, rgb);
     }

@@ -16,12 +16,12 @@ bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& pict
     picture = Picture{};
     if (shapes) return renderShapes(bytes, picture, error, limits);
     switch (pictureKindOf(bytes)) {
-    case PictureKind::Png: return loadPng(bytes, picture, error, limits);
+    case PictureKind::Png: return loadPng(bytes, picture, error, limits, goal);
     case PictureKind::Jpeg: return loadJpeg(bytes, picture, error, limits, goal);
-    case PictureKind::Gif: return loadGif(bytes, picture, error, limits);
-    case PictureKind::Webp: return loadWebp(bytes, picture, error, limits);
+    case PictureKind::Gif: return loadGif(bytes, picture, error, limits, goal);
+    case PictureKind::Webp: return loadWebp(bytes, picture, error, limits, goal);
     case PictureKind::Tiff: return loadTiff(bytes, picture, error, limits);
-    case PictureKind::Bmp: return loadBmp(bytes, picture, error, limits);
+    case PictureKind::Bmp: return loadBmp(bytes, picture, error, limits, goal);
     case PictureKind::Pnm: return loadPnm(bytes, picture, error, limits);
     case PictureKind::Avif: return loadAvif(bytes, picture, error, limits);
     case PictureKind::Unknown: break;

@@ -6,6 +6,7 @@
 
 #include "decoders/colour_profile.h"
 #include "decoders/exif.h"
+#include "picture/shrink.h"
 
 namespace {
 
@@ -38,9 +39,52 @@ void applyColourChunks(spng_ctx* png, Picture& picture) {
     applyPngColours(gamma, hasChrm ? chromaticities : nullptr, picture);
 }
 
+// The size to reduce the picture to while reading it. Its eXIf chunk may
+// come after the pixels; until it is read, the size meets the goal whichever
+// way the picture stands.
+void shrunkSize(spng_ctx* png, const spng_ihdr& header, const ShrinkGoal& goal, int& width, int& height) {
+    int w = static_cast<int>(header.width), h = static_cast<int>(header.height);
+    spng_exif exif{};
+    if (spng_get_exif(png, &exif) == 0 && exif.data)
+        return reducedSize(w, h, exifOrientation(reinterpret_cast<const uint8_t*>(exif.data), exif.length), goal,
+                           width, height);
+    int turnedWidth = 0, turnedHeight = 0;
+    reducedSize(w, h, 1, goal, width, height);
+    reducedSize(w, h, 6, goal, turnedWidth, turnedHeight);
+    if (int64_t{turnedWidth} * turnedHeight > int64_t{width} * height) width = turnedWidth, height = turnedHeight;
+}
+
+// Decodes the pixels row by row into the reducer, so that only the reduced
+// picture and a row or two are held. Interlaced rows come in seven passes
+// over the whole picture, which is then decoded whole first.
+int decodeRows(spng_ctx* png, const spng_ihdr& header, const ShrinkGoal& goal, Picture& picture) {
+    int width = 0, height = 0;
+    shrunkSize(png, header, goal, width, height);
+    RowShrinker shrinker;
+    startShrinking(shrinker, static_cast<int>(header.width), static_cast<int>(header.height), width, height, picture);
+    size_t rowBytes = size_t{header.width} * 4;
+    if (header.interlace_method != SPNG_INTERLACE_NONE) {
+        size_t size = 0;
+        int status = spng_decoded_image_size(png, SPNG_FMT_RGBA8, &size);
+        std::vector<uint8_t> rgba(status == 0 ? size : 0);
+        if (status == 0) status = spng_decode_image(png, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+        for (size_t at = 0; status == 0 && at + rowBytes <= rgba.size(); at += rowBytes) shrinkRow(shrinker, &rgba[at], 4);
+        return status;
+    }
+    int status = spng_decode_image(png, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    std::vector<uint8_t> row(rowBytes);
+    while (status == 0) {
+        status = spng_decode_row(png, row.data(), row.size());
+        // The last row comes with the end of the picture.
+        if (status == 0 || status == SPNG_EOI) shrinkRow(shrinker, row.data(), 4);
+    }
+    return status == SPNG_EOI && shrinkingDone(shrinker) ? 0 : status == SPNG_EOI ? SPNG_EOF : status;
+}
+
 } // namespace
 
-bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+             const ShrinkGoal& goal) {
     error = declaredSizeProblem(bytes, limits);
     if (!error.empty()) return false;
     spng_ctx* png = spng_ctx_new(0);
@@ -49,22 +93,11 @@ bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
     spng_set_chunk_limits(png, 64 * 1024 * 1024, 64 * 1024 * 1024);
     spng_set_png_buffer(png, bytes.data(), bytes.size());
     spng_ihdr header{};
-    size_t size = 0;
     int status = spng_get_ihdr(png, &header);
-    if (status == 0) {
-        error = pictureSizeProblem(header.width, header.height, limits);
-        status = error.empty() ? spng_decoded_image_size(png, SPNG_FMT_RGBA8, &size) : 0;
-    }
-    std::vector<uint8_t> rgba;
-    if (status == 0 && error.empty()) {
-        rgba.resize(size);
-        status = spng_decode_image(png, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
-    }
+    if (status == 0) error = pictureSizeProblem(header.width, header.height, limits);
+    if (status == 0 && error.empty()) status = decodeRows(png, header, goal, picture);
     if (status != 0) error = std::string("the picture is damaged (") + spng_strerror(status) + ")";
-    if (!error.empty()) return spng_ctx_free(png), false;
-    picture.width = static_cast<int>(header.width);
-    picture.height = static_cast<int>(header.height);
-    layOnBlack(rgba.data(), 4, picture);
+    if (!error.empty()) return spng_ctx_free(png), picture = Picture{}, false;
     applyColourChunks(png, picture);
     spng_phys phys{};
     picture.slidePixelShape = spng_get_phys(png, &phys) == 0 &&

@@ -9,4 +9,6 @@
 
 #include "picture/picture.h"
 
-bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);
+// Read row by row, reduced to the smallest size that still meets the goal.
+bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+             const ShrinkGoal& goal = {});

@@ -24,6 +24,12 @@ void layOnBlack(const uint8_t* pixels, int channels, Picture& picture) {
     pixelsOnBlack(pixels, channels, count, picture.rgb.data());
 }
 
+void fullSize(const Picture& picture, int& width, int& height) {
+    bool reduced = picture.fullWidth > 0 && picture.fullHeight > 0;
+    width = reduced ? picture.fullWidth : picture.width;
+    height = reduced ? picture.fullHeight : picture.height;
+}
+
 void turnUpright(Picture& picture, int orientation) {
     size_t w = static_cast<size_t>(picture.width), h = static_cast<size_t>(picture.height);
     if (orientation < 2 || orientation > 8 || picture.rgb.size() != w * h * 3) return;
@@ -46,7 +52,7 @@ void turnUpright(Picture& picture, int orientation) {
             std::memcpy(&upright[(toY * outW + toX) * 3], &picture.rgb[(y * w + x) * 3], 3);
         }
     picture.rgb = std::move(upright);
-    if (turned) std::swap(picture.width, picture.height);
+    if (turned) std::swap(picture.width, picture.height), std::swap(picture.fullWidth, picture.fullHeight);
 }
 
 bool hasSlidePixelShape(int64_t width, int64_t height, uint32_t across, uint32_t down) {

@@ -14,7 +14,13 @@ struct Picture {
     // A PNG of exactly a slide's 160 by 100 pixels that says its pixels have
     // the slide's shape (6 across as wide as 5 down), as export writes them.
     bool slidePixelShape = false;
+    // Its size in its file, upright, when it was reduced as it was read; 0
+    // by 0 when it was not.
+    int fullWidth = 0, fullHeight = 0;
 };
+
+// The picture's size in its file, upright: what its maker sees of it.
+void fullSize(const Picture& picture, int& width, int& height);
 
 // Pictures larger than this are refused before they are decoded.
 struct PictureLimits {

@@ -87,6 +87,8 @@ void takePart(Picture& picture, const PicturePart& part) {
     if (part.turn == 0 && !part.cropped) return;
     // What the file says of its pixels' shape holds only for them as stored.
     picture.slidePixelShape = false;
+    // A picture with a part of its own is read whole: the part is all there is.
+    picture.fullWidth = picture.fullHeight = 0;
     if (part.turn) turnPicture(picture, part.turn);
     if (!part.cropped) return;
     size_t w = static_cast<size_t>(picture.width), row = static_cast<size_t>(part.width) * 3;

@@ -1,0 +1,142 @@
+#include "picture/shrink.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "picture/on_black.h"
+
+namespace {
+
+// Linear light in whole numbers: the sums stay exact, and the tables below
+// are made by the compiler from + - * / alone, so the tool and the maker
+// page's WebAssembly reduce every picture to the same bytes.
+constexpr uint32_t LinearOne = 1u << 20;
+
+constexpr double fifthRoot(double x) {
+    double y = 1;
+    for (int i = 0; i < 60; ++i) y = (4 * y + x / (y * y * y * y)) / 5;
+    return y;
+}
+
+// sRGB's curve from a stored value (0 to 1) to linear light.
+constexpr double linearOf(double stored) {
+    if (stored <= 0.04045) return stored / 12.92;
+    double x = (stored + 0.055) / 1.055;
+    double root = fifthRoot(x);
+    return x * x * root * root; // x to the power 2.4
+}
+
+constexpr std::array<uint32_t, 256> makeLinear() {
+    std::array<uint32_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[c] = static_cast<uint32_t>(linearOf(c / 255.0) * LinearOne + 0.5);
+    return table;
+}
+
+// Where linear light turns from each stored value to the next: halfway
+// between them as stored, as the fit's resampler rounds.
+constexpr std::array<uint32_t, 255> makeSteps() {
+    std::array<uint32_t, 255> table{};
+    for (int c = 0; c < 255; ++c) table[c] = static_cast<uint32_t>(linearOf((c + 0.5) / 255.0) * LinearOne + 0.5);
+    return table;
+}
+
+constexpr std::array<uint32_t, 256> Linear = makeLinear();
+constexpr std::array<uint32_t, 255> Steps = makeSteps();
+
+uint8_t storedOf(uint64_t linear) {
+    return static_cast<uint8_t>(std::upper_bound(Steps.begin(), Steps.end(), linear) - Steps.begin());
+}
+
+// Writes the reduced row finished in `sum` and readies the next.
+void finishRow(RowShrinker& s) {
+    Picture& out = *s.picture;
+    uint64_t area = uint64_t(s.width) * uint64_t(s.height); // what every reduced pixel's parts add up to
+    uint8_t* row = out.rgb.data() + size_t(s.rowsOut) * size_t(out.width) * 3;
+    for (size_t i = 0; i < s.sum.size(); ++i) row[i] = storedOf((s.sum[i] + area / 2) / area);
+    std::swap(s.sum, s.nextSum);
+    std::fill(s.nextSum.begin(), s.nextSum.end(), 0);
+    ++s.rowsOut;
+}
+
+} // namespace
+
+bool meetsShrinkGoal(int width, int height, int orientation, const ShrinkGoal& goal) {
+    if (goal.across <= 0 || goal.down <= 0) return false;
+    bool turned = orientation >= 5 && orientation <= 8; // upright, its sides swap
+    int across = turned ? height : width, down = turned ? width : height;
+    return goal.cover ? across >= goal.across && down >= goal.down : across >= goal.across || down >= goal.down;
+}
+
+void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& reducedWidth,
+                 int& reducedHeight) {
+    reducedWidth = width, reducedHeight = height;
+    // The fewer pixels a side is divided by, the more the picture keeps:
+    // the first fraction that falls short ends the search.
+    for (int64_t k = 2; k <= std::max(width, height); ++k) {
+        int w = static_cast<int>((width + k - 1) / k), h = static_cast<int>((height + k - 1) / k);
+        if (!meetsShrinkGoal(w, h, orientation, goal)) break;
+        reducedWidth = w, reducedHeight = h;
+    }
+}
+
+void startShrinking(RowShrinker& s, int width, int height, int reducedWidth, int reducedHeight, Picture& picture) {
+    s = RowShrinker{};
+    s.picture = &picture;
+    s.width = width, s.height = height;
+    picture.width = std::clamp(reducedWidth, 1, width);
+    picture.height = std::clamp(reducedHeight, 1, height);
+    picture.rgb.assign(size_t(picture.width) * size_t(picture.height) * 3, 0);
+    s.onBlack.resize(size_t(width) * 3);
+    if (picture.width == width && picture.height == height) return;
+    picture.fullWidth = width, picture.fullHeight = height;
+    // Column x covers [x * W, (x + 1) * W) and reduced column j covers
+    // [j * width, (j + 1) * width), W the reduced width: whole numbers, and a
+    // column falls in at most two reduced ones.
+    uint64_t w = uint64_t(width), reduced = uint64_t(picture.width);
+    s.column.resize(size_t(width));
+    s.columnShare.resize(size_t(width));
+    for (uint64_t x = 0; x < w; ++x) {
+        uint64_t left = x * reduced, j = left / w;
+        s.column[x] = static_cast<uint32_t>(j);
+        s.columnShare[x] = static_cast<uint32_t>(std::min(left + reduced, (j + 1) * w) - left);
+    }
+    s.rowSum.assign(size_t(picture.width) * 3, 0);
+    s.sum = s.rowSum, s.nextSum = s.rowSum;
+}
+
+void shrinkRow(RowShrinker& s, const uint8_t* pixels, int channels) {
+    if (!s.picture || s.rowsIn >= s.height) return;
+    Picture& out = *s.picture;
+    size_t width = size_t(s.width);
+    if (out.width == s.width && out.height == s.height) {
+        pixelsOnBlack(pixels, channels, width, out.rgb.data() + size_t(s.rowsIn++) * width * 3);
+        return;
+    }
+    pixelsOnBlack(pixels, channels, width, s.onBlack.data());
+    const uint32_t reducedWidth = uint32_t(out.width);
+    std::fill(s.rowSum.begin(), s.rowSum.end(), 0);
+    for (size_t x = 0; x < width; ++x) {
+        const uint8_t* p = &s.onBlack[x * 3];
+        uint64_t* to = &s.rowSum[size_t(s.column[x]) * 3];
+        uint32_t share = s.columnShare[x];
+        for (int c = 0; c < 3; ++c) {
+            uint64_t linear = Linear[p[c]];
+            to[c] += linear * share;
+            if (share < reducedWidth) to[c + 3] += linear * (reducedWidth - share);
+        }
+    }
+    // Rows as columns: row y covers [y * H, (y + 1) * H) of reduced row
+    // j's [j * height, (j + 1) * height).
+    uint64_t top = uint64_t(s.rowsIn) * uint64_t(out.height), bottom = top + uint64_t(out.height);
+    uint64_t edge = (uint64_t(s.rowsOut) + 1) * uint64_t(s.height);
+    uint64_t share = std::min(bottom, edge) - top, rest = bottom - top - share;
+    for (size_t i = 0; i < s.rowSum.size(); ++i) {
+        s.sum[i] += s.rowSum[i] * share;
+        s.nextSum[i] += s.rowSum[i] * rest;
+    }
+    ++s.rowsIn;
+    if (bottom >= edge) finishRow(s);
+}
+
+bool shrinkingDone(const RowShrinker& s) { return s.picture && s.rowsIn == s.height; }

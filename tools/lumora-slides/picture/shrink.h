@@ -1,0 +1,47 @@
+// Reading a picture no larger than its slide needs: the rule for how small
+// a decoder may make it, and the reducer that decoders reading rows one at a
+// time feed, so that a large photograph is never held whole at full size.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "picture/picture.h"
+
+// Whether a picture decoded at `width` by `height` (as stored, before the
+// `orientation` its EXIF block gives) still has the pixels `goal` asks for
+// once upright. An empty goal asks for every pixel: no smaller size meets it.
+bool meetsShrinkGoal(int width, int height, int orientation, const ShrinkGoal& goal);
+
+// The size a picture read row by row is reduced to: the same whole fraction
+// of each side (rounded up), the smallest that meets the goal.
+void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& reducedWidth,
+                 int& reducedHeight);
+
+// Takes a picture's rows, top to bottom, and makes `picture` of the reduced
+// size from them: each of its pixels the average, in linear light, of the
+// part of the picture it covers, so that the slide looks as when fitted
+// from every pixel. At the picture's own size the rows are kept unchanged.
+// Rows are laid on black first, as layOnBlack does: alpha is weighed in the
+// file's stored values, as in the whole picture.
+struct RowShrinker {
+    Picture* picture = nullptr;
+    int width = 0, height = 0;                // of the rows fed
+    int rowsIn = 0, rowsOut = 0;
+    std::vector<uint32_t> column;              // each column's first reduced column
+    std::vector<uint32_t> columnShare;         // its part of it, in 1/reduced width of a pixel
+    std::vector<uint8_t> onBlack;              // the row fed, laid on black
+    std::vector<uint64_t> rowSum, sum, nextSum; // linear light, weighed by the parts
+};
+
+// Readies `shrinker` for rows of `width` by `height` into `picture`, which
+// becomes `reducedWidth` by `reducedHeight` (at most the picture's size).
+void startShrinking(RowShrinker& shrinker, int width, int height, int reducedWidth, int reducedHeight,
+                    Picture& picture);
+
+// The next row: `width` pixels of `channels` bytes (grey, grey and alpha,
+// RGB or RGBA). Rows past the picture's height are ignored.
+void shrinkRow(RowShrinker& shrinker, const uint8_t* pixels, int channels);
+
+// Whether every row has been fed.
+bool shrinkingDone(const RowShrinker& shrinker);
