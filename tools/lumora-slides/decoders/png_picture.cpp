@@ -39,27 +39,26 @@ void applyColourChunks(spng_ctx* png, Picture& picture) {
     applyPngColours(gamma, hasChrm ? chromaticities : nullptr, picture);
 }
 
-// The size to reduce the picture to while reading it. Its eXIf chunk may
-// come after the pixels; until it is read, the size meets the goal whichever
-// way the picture stands.
-void shrunkSize(spng_ctx* png, const spng_ihdr& header, const ShrinkGoal& goal, int& width, int& height) {
-    int w = static_cast<int>(header.width), h = static_cast<int>(header.height);
-    spng_exif exif{};
-    if (spng_get_exif(png, &exif) == 0 && exif.data)
-        return reducedSize(w, h, exifOrientation(reinterpret_cast<const uint8_t*>(exif.data), exif.length), goal,
-                           width, height);
-    int turnedWidth = 0, turnedHeight = 0;
-    reducedSize(w, h, 1, goal, width, height);
-    reducedSize(w, h, 6, goal, turnedWidth, turnedHeight);
-    if (int64_t{turnedWidth} * turnedHeight > int64_t{width} * height) width = turnedWidth, height = turnedHeight;
+// The Orientation of the first eXIf chunk, found by walking the chunks
+// before decoding: a picture's size is chosen for it standing upright, and
+// the chunk may come after the pixels.
+int exifChunkOrientation(const std::vector<uint8_t>& bytes) {
+    for (size_t at = 8; bytes.size() >= 12 && at <= bytes.size() - 12;) {
+        size_t size = size_t{bytes[at]} << 24 | size_t{bytes[at + 1]} << 16 | size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        if (size > bytes.size() - at - 12) return 1;
+        if (std::memcmp(&bytes[at + 4], "eXIf", 4) == 0) return exifOrientation(&bytes[at + 8], size);
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return 1;
+        at += size + 12;
+    }
+    return 1;
 }
 
 // Decodes the pixels row by row into the reducer, so that only the reduced
 // picture and a row or two are held. Interlaced rows come in seven passes
 // over the whole picture, which is then decoded whole first.
-int decodeRows(spng_ctx* png, const spng_ihdr& header, const ShrinkGoal& goal, Picture& picture) {
+int decodeRows(spng_ctx* png, const spng_ihdr& header, int orientation, const ShrinkGoal& goal, Picture& picture) {
     int width = 0, height = 0;
-    shrunkSize(png, header, goal, width, height);
+    reducedSize(static_cast<int>(header.width), static_cast<int>(header.height), orientation, goal, width, height);
     RowShrinker shrinker;
     startShrinking(shrinker, static_cast<int>(header.width), static_cast<int>(header.height), width, height, picture);
     size_t rowBytes = size_t{header.width} * 4;
@@ -95,7 +94,7 @@ bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
     spng_ihdr header{};
     int status = spng_get_ihdr(png, &header);
     if (status == 0) error = pictureSizeProblem(header.width, header.height, limits);
-    if (status == 0 && error.empty()) status = decodeRows(png, header, goal, picture);
+    if (status == 0 && error.empty()) status = decodeRows(png, header, exifChunkOrientation(bytes), goal, picture);
     if (status != 0) error = std::string("the picture is damaged (") + spng_strerror(status) + ")";
     if (!error.empty()) return spng_ctx_free(png), picture = Picture{}, false;
     applyColourChunks(png, picture);

@@ -40,10 +40,10 @@ bool decodeWhole(const std::vector<uint8_t>& bytes, Picture& picture) {
     return true;
 }
 
-// libwebp reduces the picture itself as it decodes its rows, averaging
-// each reduced pixel's part of the picture weighed by its alpha, so only
-// the reduced picture is ever held (and, for a lossless picture, libwebp's
-// own copy of it whole).
+// libwebp reduces the picture itself as it decodes its rows, so only the
+// reduced picture is held (and, for a lossless picture, libwebp's own copy
+// of it whole). It averages stored values, weighed by alpha, as JPEG's DCT
+// scaling does; far enough from the slide's size that it shows little.
 bool decodeReduced(const std::vector<uint8_t>& bytes, int width, int height, Picture& picture) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return false;

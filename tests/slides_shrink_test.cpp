@@ -1,0 +1,288 @@
+// Pictures other than JPEG reduced as they are read: the size they are
+// reduced to, the reducer's averages, and each kind's reduced slide against
+// the one fitted from every pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+#include <gif_lib.h>
+#include <spng.h>
+#include <stb/stb_image_write.h>
+#include <webp/encode.h>
+
+#include "decoders/decode_picture.h"
+#include "picture/picture.h"
+#include "picture/shrink.h"
+#include "pipeline/fit.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A photograph's stand-in: smooth light, fine stripes and hard edges, in
+// `channels` channels; with alpha, a quarter of it is transparent, its
+// colours bright there (they must not show through).
+Bytes photo(int w, int h, int channels) {
+    Bytes out(size_t(w) * size_t(h) * size_t(channels));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            uint8_t* p = &out[(size_t(y) * size_t(w) + size_t(x)) * size_t(channels)];
+            double light = 0.5 + 0.4 * std::sin(x * 0.013) * std::cos(y * 0.021);
+            int stripe = (x / 3 + y / 5) % 2 ? 40 : 0;
+            p[0] = uint8_t(std::clamp(light * 220 + stripe, 0.0, 255.0));
+            p[channels < 3 ? 0 : 1] = uint8_t(std::clamp(light * 180 + (x > w / 2 ? 60 : 0), 0.0, 255.0));
+            if (channels >= 3) p[2] = uint8_t((x * 7 + y * 3) % 256 / 2 + 60);
+            if (channels == 4) {
+                bool clear = ((x / 7) + (y / 7)) % 4 == 0;
+                p[3] = clear ? 0 : uint8_t(255 - (x % 50));
+                if (clear) p[0] = p[1] = p[2] = 255;
+            }
+        }
+    return out;
+}
+
+void collect(void* context, void* data, int size) {
+    auto* out = static_cast<Bytes*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
+// An EXIF block whose Orientation is `orientation`.
+Bytes exifTurned(int orientation) {
+    return {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, uint8_t(orientation), 0, 0, 0, 0, 0, 0, 0};
+}
+
+Bytes pngOf(int w, int h, int channels, const Bytes& pixels, int orientation = 1) {
+    spng_ctx* png = spng_ctx_new(SPNG_CTX_ENCODER);
+    spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1);
+    spng_ihdr header{uint32_t(w), uint32_t(h), 8,
+                     uint8_t(channels == 4 ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR), 0, 0, 0};
+    spng_set_ihdr(png, &header);
+    Bytes exif = exifTurned(orientation);
+    spng_exif block{exif.size(), reinterpret_cast<char*>(exif.data())};
+    if (orientation != 1) spng_set_exif(png, &block);
+    spng_encode_image(png, pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
+    size_t size = 0;
+    int error = 0;
+    auto* out = static_cast<uint8_t*>(spng_get_png_buffer(png, &size, &error));
+    Bytes file(out, out + size);
+    std::free(out);
+    spng_ctx_free(png);
+    return file;
+}
+
+Bytes webpOf(int w, int h, int channels, const Bytes& pixels, bool lossless) {
+    uint8_t* encoded = nullptr;
+    size_t size = channels == 4 ? (lossless ? WebPEncodeLosslessRGBA(pixels.data(), w, h, w * 4, &encoded)
+                                            : WebPEncodeRGBA(pixels.data(), w, h, w * 4, 95, &encoded))
+                                : (lossless ? WebPEncodeLosslessRGB(pixels.data(), w, h, w * 3, &encoded)
+                                            : WebPEncodeRGB(pixels.data(), w, h, w * 3, 95, &encoded));
+    Bytes file(encoded, encoded + size);
+    WebPFree(encoded);
+    return file;
+}
+
+int gifWrite(GifFileType* gif, const GifByteType* data, int size) {
+    auto* out = static_cast<Bytes*>(gif->UserData);
+    out->insert(out->end(), data, data + size);
+    return size;
+}
+
+// The picture in 216 colours (six levels of each), one frame.
+Bytes gifOf(int w, int h, const Bytes& rgb, bool interlaced) {
+    Bytes out;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&out, gifWrite, &error);
+    ColorMapObject* colours = GifMakeMapObject(256, nullptr);
+    for (int i = 0; i < 216; ++i)
+        colours->Colors[i] = {GifByteType(i / 36 * 51), GifByteType(i / 6 % 6 * 51), GifByteType(i % 6 * 51)};
+    EGifPutScreenDesc(gif, w, h, 8, 0, colours);
+    EGifPutImageDesc(gif, 0, 0, w, h, interlaced, nullptr);
+    Bytes row(size_t(w) * size_t(h));
+    for (size_t i = 0; i < row.size(); ++i) {
+        auto level = [&](int c) { return (rgb[i * 3 + size_t(c)] + 25) / 51; };
+        row[i] = uint8_t(level(0) * 36 + level(1) * 6 + level(2));
+    }
+    // Interlaced frames take their rows in the order of the four passes.
+    const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass)
+        for (int y = interlaced ? starts[pass] : 0; y < h; y += interlaced ? steps[pass] : 1)
+            EGifPutLine(gif, &row[size_t(y) * size_t(w)], w);
+    EGifCloseFile(gif, &error);
+    GifFreeMapObject(colours);
+    return out;
+}
+
+Bytes bmpOf(int w, int h, const Bytes& rgb) {
+    Bytes out;
+    stbi_write_bmp_to_func(collect, &out, w, h, 3, rgb.data());
+    return out;
+}
+
+double psnr(const Bytes& a, const Bytes& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i) sum += std::pow(double(a[i]) - b[i], 2);
+    return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
+}
+
+// The rule: the smallest whole fraction of each side that still leaves the
+// fit twice the slide's pixels in each direction of the part it keeps, the
+// picture stood upright.
+TEST(SlidesShrinkRows, ReducedSizeForEachFitAndTurn) {
+    struct Case {
+        int width, height, orientation;
+        FitMode fit;
+        int reducedWidth, reducedHeight; // as stored
+    };
+    const Case cases[] = {
+        {8000, 6000, 1, FitMode::Pad, 320, 240},     // 48 MP: a 25th
+        {4000, 3000, 1, FitMode::Crop, 334, 250},    // a 12th, rounded up
+        {4000, 3000, 1, FitMode::Stretch, 334, 250}, // 100 rows twice: the 320 across count
+        {639, 479, 1, FitMode::Pad, 320, 240},       // a half, rounded up
+        {638, 478, 1, FitMode::Pad, 638, 478},       // a half falls short either way: read whole ...
+        {640, 300, 1, FitMode::Pad, 320, 150},       // ... but the width is what a wide one needs
+        {300, 200, 1, FitMode::Pad, 300, 200},       // never enlarged
+        {6000, 1500, 1, FitMode::Pad, 334, 84},      // a panorama padded: its width counts
+        {6000, 1500, 1, FitMode::Crop, 1000, 250},   // ... cropped: its height
+        {16384, 16384, 1, FitMode::Pad, 241, 241},   // a square padded: its height counts
+        {2560, 1920, 1, FitMode::Crop, 320, 240},
+        {2560, 1920, 6, FitMode::Crop, 427, 320},    // upright it is 1920 across
+        {2560, 1920, 8, FitMode::Pad, 256, 192},     // upright, padded, 256 rows do
+        {2560, 1920, 3, FitMode::Crop, 320, 240},    // upside down: the same sides
+        {4000, 3000, 1, FitMode::Raw, 4000, 3000},   // every pixel
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        reducedSize(c.width, c.height, c.orientation, shrinkGoal(c.fit), w, h);
+        EXPECT_EQ(w, c.reducedWidth) << c.width << "x" << c.height << " orientation " << c.orientation << " fit " << fitModeName(c.fit);
+        EXPECT_EQ(h, c.reducedHeight) << c.width << "x" << c.height << " orientation " << c.orientation << " fit " << fitModeName(c.fit);
+    }
+}
+
+// Each reduced pixel is the average of what it covers in linear light,
+// parts of pixels weighed by how much of them it covers; at the picture's
+// own size rows are only laid on black.
+TEST(SlidesShrinkRows, AveragesInLinearLightOverWhatEachPixelCovers) {
+    struct Case {
+        const char* what;
+        int width, height, reducedWidth, reducedHeight, channels;
+        Bytes pixels, reduced;
+    };
+    const Case cases[] = {
+        // As stored, white and three blacks average to 64 and white and black
+        // to 128: in light they are a quarter and half as bright.
+        {"four in one", 4, 1, 1, 1, 1, {255, 0, 0, 0}, {137, 137, 137}},
+        {"two rows in one", 1, 2, 1, 1, 3, {255, 255, 255, 0, 0, 0}, {188, 188, 188}},
+        // Three across into two: the middle pixel is split between them.
+        {"a third and two thirds", 3, 1, 2, 1, 1, {255, 0, 0}, {213, 213, 213, 0, 0, 0}},
+        {"five down into two", 1, 5, 1, 2, 1, {255, 255, 0, 0, 0}, {231, 231, 231, 0, 0, 0}},
+        {"transparent parts on black", 2, 1, 1, 1, 2, {255, 255, 255, 0}, {188, 188, 188}},
+        {"its own size", 2, 1, 2, 1, 4, {200, 100, 50, 128, 9, 8, 7, 255}, {100, 50, 25, 9, 8, 7}},
+    };
+    for (const Case& c : cases) {
+        Picture picture;
+        RowShrinker shrinker;
+        startShrinking(shrinker, c.width, c.height, c.reducedWidth, c.reducedHeight, picture);
+        size_t row = size_t(c.width) * size_t(c.channels);
+        for (int y = 0; y < c.height; ++y) {
+            EXPECT_FALSE(shrinkingDone(shrinker)) << c.what;
+            shrinkRow(shrinker, &c.pixels[size_t(y) * row], c.channels);
+        }
+        EXPECT_TRUE(shrinkingDone(shrinker)) << c.what;
+        EXPECT_EQ(picture.width, c.reducedWidth) << c.what;
+        EXPECT_EQ(picture.rgb, c.reduced) << c.what;
+    }
+}
+
+struct Kind {
+    const char* what;
+    std::function<Bytes(int w, int h, const Bytes& rgb, const Bytes& rgba)> file;
+    // Of the slide from the reduced picture against that from every pixel.
+    // libwebp averages stored values, not light: the hard edges of this
+    // picture, and most its transparent squares on black, show that.
+    double leastPsnr;
+};
+
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> all = {
+        {"PNG", [](int w, int h, const Bytes& rgb, const Bytes&) { return pngOf(w, h, 3, rgb); }, 45},
+        {"PNG with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return pngOf(w, h, 4, rgba); }, 45},
+        {"lossy WebP", [](int w, int h, const Bytes& rgb, const Bytes&) { return webpOf(w, h, 3, rgb, false); }, 40},
+        {"lossless WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, true); }, 29},
+        {"lossy WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, false); }, 29},
+        {"GIF", [](int w, int h, const Bytes& rgb, const Bytes&) { return gifOf(w, h, rgb, false); }, 45},
+        {"interlaced GIF", [](int w, int h, const Bytes& rgb, const Bytes&) { return gifOf(w, h, rgb, true); }, 45},
+        {"BMP", [](int w, int h, const Bytes& rgb, const Bytes&) { return bmpOf(w, h, rgb); }, 45},
+    };
+    return all;
+}
+
+// For every kind: read with the fit's goal, the picture is small, keeps its
+// own size for messages, and its slide is the one fitted from every pixel
+// within what the kind's own reduction allows.
+TEST(SlidesShrinkRows, EachKindReducedMakesTheSlideOfEveryPixel) {
+    constexpr int W = 1000, H = 700;
+    Bytes rgb = photo(W, H, 3), rgba = photo(W, H, 4);
+    for (const Kind& kind : kinds())
+        for (FitMode fit : {FitMode::Pad, FitMode::Crop, FitMode::Stretch}) {
+            Bytes file = kind.file(W, H, rgb, rgba);
+            Picture whole, reduced;
+            std::string error;
+            ASSERT_TRUE(decodePicture(file, false, whole, error)) << kind.what << ": " << error;
+            ASSERT_TRUE(decodePicture(file, false, reduced, error, PictureLimits{}, shrinkGoal(fit))) << kind.what << ": " << error;
+            int w = 0, h = 0;
+            reducedSize(W, H, 1, shrinkGoal(fit), w, h);
+            EXPECT_EQ(whole.width, W) << kind.what;
+            EXPECT_EQ(reduced.width, w) << kind.what << " " << fitModeName(fit);
+            EXPECT_EQ(reduced.height, h) << kind.what << " " << fitModeName(fit);
+            int fullWidth = 0, fullHeight = 0;
+            fullSize(reduced, fullWidth, fullHeight);
+            EXPECT_EQ(fullWidth, W) << kind.what;
+            EXPECT_EQ(fullHeight, H) << kind.what;
+            Bytes fromWhole, fromReduced;
+            fitPicture(whole, fit, fromWhole);
+            fitPicture(reduced, fit, fromReduced);
+            EXPECT_GT(psnr(fromWhole, fromReduced), kind.leastPsnr) << kind.what << " " << fitModeName(fit);
+        }
+}
+
+// The reduced size is chosen for the picture as it stands upright, and it
+// is turned after it is reduced.
+TEST(SlidesShrinkRows, ATurnedPngIsReducedForItsUprightSides) {
+    constexpr int W = 1000, H = 700;
+    Bytes rgb = photo(W, H, 3);
+    Bytes file = pngOf(W, H, 3, rgb, 6);
+    Picture whole, reduced;
+    std::string error;
+    ASSERT_TRUE(decodePicture(file, false, whole, error)) << error;
+    ASSERT_TRUE(decodePicture(file, false, reduced, error, PictureLimits{}, shrinkGoal(FitMode::Crop))) << error;
+    EXPECT_EQ(whole.width, H);
+    EXPECT_EQ(reduced.width, 350); // 700 across upright: halved, as a third would leave 234
+    EXPECT_EQ(reduced.height, 500);
+    int fullWidth = 0, fullHeight = 0;
+    fullSize(reduced, fullWidth, fullHeight);
+    EXPECT_EQ(fullWidth, H);
+    EXPECT_EQ(fullHeight, W);
+    Bytes fromWhole, fromReduced;
+    fitPicture(whole, FitMode::Crop, fromWhole);
+    fitPicture(reduced, FitMode::Crop, fromReduced);
+    EXPECT_GT(psnr(fromWhole, fromReduced), 45);
+}
+
+// A file cut short is refused read reduced as read whole.
+TEST(SlidesShrinkRows, ACutPictureIsRefusedReducedToo) {
+    constexpr int W = 900, H = 600;
+    Bytes rgb = photo(W, H, 3), rgba = photo(W, H, 4);
+    for (const Kind& kind : kinds()) {
+        Bytes file = kind.file(W, H, rgb, rgba);
+        Bytes cut(file.begin(), file.begin() + long(file.size() * 2 / 3));
+        Picture picture;
+        std::string error;
+        EXPECT_FALSE(decodePicture(cut, false, picture, error, PictureLimits{}, shrinkGoal(FitMode::Pad))) << kind.what;
+        EXPECT_FALSE(error.empty()) << kind.what;
+        EXPECT_TRUE(picture.rgb.empty()) << kind.what;
+    }
+}
+
+} // namespace
