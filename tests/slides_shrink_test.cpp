@@ -5,17 +5,24 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <functional>
+
+#include <sys/resource.h>
 
 #include <gif_lib.h>
 #include <spng.h>
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
+#include "commands/make_slides.h"
+#include "commands/memory_limit.h"
 #include "decoders/decode_picture.h"
 #include "picture/picture.h"
 #include "picture/shrink.h"
 #include "pipeline/fit.h"
+#include "support/replay.h"
+#include "support/slide_fixture.h"
 
 namespace {
 
@@ -283,6 +290,36 @@ TEST(SlidesShrinkRows, ACutPictureIsRefusedReducedToo) {
         EXPECT_FALSE(error.empty()) << kind.what;
         EXPECT_TRUE(picture.rgb.empty()) << kind.what;
     }
+}
+
+// Make's workers share the memory it may have: a picture read reduced
+// counts its file and the reduced picture, one read whole (turned by its
+// slide) a whole photograph, and a large file its size.
+TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
+    if (!OutOfMemoryIsAMessage) GTEST_SKIP() << "an ASan build needs more address space than the limit set here";
+    std::string dir = scratchDirectory("SlidesShrinkWorkers");
+    writeFile(dir + "/small.png", pngOf(1000, 700, 3, photo(1000, 700, 3)));
+    Bytes big = pngOf(16, 16, 3, photo(16, 16, 3));
+    writeFile(dir + "/big.png", big);
+    std::filesystem::resize_file(dir + "/big.png", 200u << 20); // sparse: takes no room on the disc
+    auto slides = [&](const std::string& name, int turn) {
+        SlideWork work;
+        work.path = dir + "/" + name, work.part.turn = turn;
+        return std::vector<SlideWork>(20, work);
+    };
+    unsigned unlimited = slideWorkers(slides("small.png", 0));
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
+    rlimit limited = before;
+    limited.rlim_cur = std::min<rlim_t>(before.rlim_max, rlim_t{1} << 30);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
+    unsigned reduced = slideWorkers(slides("small.png", 0)), whole = slideWorkers(slides("small.png", 90));
+    unsigned largeFile = slideWorkers(slides("big.png", 0)), asked = slideWorkers(slides("small.png", 90), 5);
+    setrlimit(RLIMIT_AS, &before);
+    EXPECT_EQ(whole, 1u);
+    EXPECT_EQ(largeFile, 1u);
+    EXPECT_GE(reduced, std::min(unlimited, 4u));
+    EXPECT_EQ(asked, 5u) << "--jobs is taken as asked";
 }
 
 } // namespace
