@@ -133,9 +133,9 @@ double psnr(const Bytes& a, const Bytes& b) {
     return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * double(a.size()) / sum);
 }
 
-// The rule: the smallest whole fraction of each side that still leaves the
-// fit twice the slide's pixels in each direction of the part it keeps, the
-// picture stood upright.
+// The rule: the smallest of a half, a quarter, an eighth... of each side
+// that still leaves the fit twice the slide's pixels in each direction of
+// the part it keeps, the picture stood upright.
 TEST(SlidesShrinkRows, ReducedSizeForEachFitAndTurn) {
     struct Case {
         int width, height, orientation;
@@ -143,20 +143,21 @@ TEST(SlidesShrinkRows, ReducedSizeForEachFitAndTurn) {
         int reducedWidth, reducedHeight; // as stored
     };
     const Case cases[] = {
-        {8000, 6000, 1, FitMode::Pad, 320, 240},     // 48 MP: a 25th
-        {4000, 3000, 1, FitMode::Crop, 334, 250},    // a 12th, rounded up
-        {4000, 3000, 1, FitMode::Stretch, 334, 250}, // 100 rows twice: the 320 across count
+        {8000, 6000, 1, FitMode::Pad, 500, 375},     // 48 MP: a sixteenth
+        {4000, 3000, 1, FitMode::Crop, 500, 375},    // 12 MP: an eighth; a sixteenth is 250 across
+        {4000, 3000, 1, FitMode::Stretch, 500, 375},
         {639, 479, 1, FitMode::Pad, 320, 240},       // a half, rounded up
         {638, 478, 1, FitMode::Pad, 638, 478},       // a half falls short either way: read whole ...
-        {640, 300, 1, FitMode::Pad, 320, 150},       // ... but the width is what a wide one needs
+        {640, 300, 1, FitMode::Pad, 320, 150},       // ... but a wide one padded needs only its width
         {300, 200, 1, FitMode::Pad, 300, 200},       // never enlarged
-        {6000, 1500, 1, FitMode::Pad, 334, 84},      // a panorama padded: its width counts
-        {6000, 1500, 1, FitMode::Crop, 1000, 250},   // ... cropped: its height
-        {16384, 16384, 1, FitMode::Pad, 241, 241},   // a square padded: its height counts
+        {6000, 1500, 1, FitMode::Pad, 375, 94},      // a panorama padded: its width counts
+        {6000, 1500, 1, FitMode::Crop, 1500, 375},   // ... cropped: its height
+        {16384, 16384, 1, FitMode::Pad, 256, 256},   // a square padded: its height counts
         {2560, 1920, 1, FitMode::Crop, 320, 240},
-        {2560, 1920, 6, FitMode::Crop, 427, 320},    // upright it is 1920 across
-        {2560, 1920, 8, FitMode::Pad, 256, 192},     // upright, padded, 256 rows do
+        {2560, 1920, 6, FitMode::Crop, 640, 480},    // upright it is 1920 across
+        {2560, 1920, 8, FitMode::Pad, 320, 240},     // upright, padded, its 2560 rows suffice
         {2560, 1920, 3, FitMode::Crop, 320, 240},    // upside down: the same sides
+        {2560, 1600, 1, FitMode::Stretch, 320, 200}, // stretched: 100 rows, twice
         {4000, 3000, 1, FitMode::Raw, 4000, 3000},   // every pixel
     };
     for (const Case& c : cases) {
@@ -205,22 +206,21 @@ TEST(SlidesShrinkRows, AveragesInLinearLightOverWhatEachPixelCovers) {
 struct Kind {
     const char* what;
     std::function<Bytes(int w, int h, const Bytes& rgb, const Bytes& rgba)> file;
-    // Of the slide from the reduced picture against that from every pixel.
-    // libwebp averages stored values, not light: the hard edges of this
-    // picture, and most its transparent squares on black, show that.
+    // Of the slide from the reduced picture against that from every pixel:
+    // libwebp reduces a lossy picture averaging stored values, not light.
     double leastPsnr;
 };
 
 const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all = {
-        {"PNG", [](int w, int h, const Bytes& rgb, const Bytes&) { return pngOf(w, h, 3, rgb); }, 45},
-        {"PNG with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return pngOf(w, h, 4, rgba); }, 45},
-        {"lossy WebP", [](int w, int h, const Bytes& rgb, const Bytes&) { return webpOf(w, h, 3, rgb, false); }, 40},
-        {"lossless WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, true); }, 29},
-        {"lossy WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, false); }, 29},
-        {"GIF", [](int w, int h, const Bytes& rgb, const Bytes&) { return gifOf(w, h, rgb, false); }, 45},
-        {"interlaced GIF", [](int w, int h, const Bytes& rgb, const Bytes&) { return gifOf(w, h, rgb, true); }, 45},
-        {"BMP", [](int w, int h, const Bytes& rgb, const Bytes&) { return bmpOf(w, h, rgb); }, 45},
+        {"PNG", [](int w, int h, const Bytes& rgb, const Bytes&) { return pngOf(w, h, 3, rgb); }, 50},
+        {"PNG with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return pngOf(w, h, 4, rgba); }, 50},
+        {"lossy WebP", [](int w, int h, const Bytes& rgb, const Bytes&) { return webpOf(w, h, 3, rgb, false); }, 48},
+        {"lossless WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, true); }, 50},
+        {"lossy WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, false); }, 50},
+        {"GIF", [](int w, int h, const Bytes& rgb, const Bytes&) { return gifOf(w, h, rgb, false); }, 50},
+        {"interlaced GIF", [](int w, int h, const Bytes& rgb, const Bytes&) { return gifOf(w, h, rgb, true); }, 50},
+        {"BMP", [](int w, int h, const Bytes& rgb, const Bytes&) { return bmpOf(w, h, rgb); }, 50},
     };
     return all;
 }
@@ -293,15 +293,17 @@ TEST(SlidesShrinkRows, ACutPictureIsRefusedReducedToo) {
 }
 
 // Make's workers share the memory it may have: a picture read reduced
-// counts its file and the reduced picture, one read whole (turned by its
-// slide) a whole photograph, and a large file its size.
+// counts the reduced picture and the file its decoder holds, one read
+// whole (turned by its slide) a whole photograph.
 TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     if (!OutOfMemoryIsAMessage) GTEST_SKIP() << "an ASan build needs more address space than the limit set here";
     std::string dir = scratchDirectory("SlidesShrinkWorkers");
     writeFile(dir + "/small.png", pngOf(1000, 700, 3, photo(1000, 700, 3)));
-    Bytes big = pngOf(16, 16, 3, photo(16, 16, 3));
-    writeFile(dir + "/big.png", big);
-    std::filesystem::resize_file(dir + "/big.png", 200u << 20); // sparse: takes no room on the disc
+    // Sparse files of 200 MiB, which take no room on the disc: a JPEG's is
+    // held whole as it is decoded, a PNG's read as it is decoded.
+    writeFile(dir + "/big.png", pngOf(16, 16, 3, photo(16, 16, 3)));
+    writeFile(dir + "/big.jpg", {0xFF, 0xD8, 0xFF, 0xE0});
+    for (const char* name : {"/big.png", "/big.jpg"}) std::filesystem::resize_file(dir + name, 200u << 20);
     auto slides = [&](const std::string& name, int turn) {
         SlideWork work;
         work.path = dir + "/" + name, work.part.turn = turn;
@@ -314,11 +316,13 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     limited.rlim_cur = std::min<rlim_t>(before.rlim_max, rlim_t{1} << 30);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
     unsigned reduced = slideWorkers(slides("small.png", 0)), whole = slideWorkers(slides("small.png", 90));
-    unsigned largeFile = slideWorkers(slides("big.png", 0)), asked = slideWorkers(slides("small.png", 90), 5);
+    unsigned largeJpeg = slideWorkers(slides("big.jpg", 0)), largePng = slideWorkers(slides("big.png", 0));
+    unsigned asked = slideWorkers(slides("small.png", 90), 5);
     setrlimit(RLIMIT_AS, &before);
     EXPECT_EQ(whole, 1u);
-    EXPECT_EQ(largeFile, 1u);
+    EXPECT_EQ(largeJpeg, 1u);
     EXPECT_GE(reduced, std::min(unlimited, 4u));
+    EXPECT_EQ(largePng, reduced);
     EXPECT_EQ(asked, 5u) << "--jobs is taken as asked";
 }
 

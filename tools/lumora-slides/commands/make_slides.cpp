@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -15,6 +16,7 @@
 #include "commands/file_bytes.h"
 #include "commands/memory_limit.h"
 #include "decoders/decode_picture.h"
+#include "decoders/png_picture.h"
 #include "decoders/shapes.h"
 #include "picture/picture_kinds.h"
 
@@ -39,7 +41,7 @@ ShrinkGoal readingGoal(const SlideWork& work) {
 uint64_t slideBytes(const SlideWork& work) {
     bool shapes = std::filesystem::path(work.path).extension() == ".shapes";
     uint64_t file = 0;
-    uint8_t start[16] = {};
+    uint8_t start[32] = {};
     ssize_t count = 0;
     // Never waits: a pipe or a device is refused when the slide is read.
     int in = ::open(work.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -50,8 +52,13 @@ uint64_t slideBytes(const SlideWork& work) {
     }
     if (in >= 0) ::close(in);
     PictureKind kind = pictureKindOf(start, count > 0 ? static_cast<size_t>(count) : 0);
-    bool reduced = shapes || kind == PictureKind::Jpeg || kind == PictureKind::Png || kind == PictureKind::Webp ||
-                   kind == PictureKind::Gif;
+    // libwebp holds a lossless WebP whole, and one with alpha is reduced
+    // from every pixel: its VP8L or VP8X chunk (alpha flag) comes first.
+    bool wholeWebp = kind == PictureKind::Webp && count >= 21 &&
+                     (std::memcmp(start + 12, "VP8L", 4) == 0 || (std::memcmp(start + 12, "VP8X", 4) == 0 && start[20] & 0x10));
+    bool reduced = shapes || kind == PictureKind::Jpeg || kind == PictureKind::Png ||
+                   (kind == PictureKind::Webp && !wholeWebp) || kind == PictureKind::Gif;
+    if (kind == PictureKind::Png) file = 0; // read as it is decoded
     return file + (reduced && readingGoal(work).across > 0 ? ReducedPictureBytes : WholePictureBytes);
 }
 
@@ -82,6 +89,18 @@ bool loadPicture(const std::string& path, Picture& picture, std::string& error, 
     std::vector<uint8_t> bytes;
     bool shapes = std::filesystem::path(path).extension() == ".shapes";
     size_t limit = static_cast<size_t>(shapes ? MaxShapesFileBytes : MaxPictureFileBytes);
+    if (!shapes) {
+        uintmax_t size = 0;
+        int fd = openWholeFile(path, limit, size, error, "picture file");
+        if (fd < 0) return false;
+        uint8_t start[8] = {};
+        ssize_t count = ::pread(fd, start, sizeof start, 0);
+        // A PNG is read as it is decoded: its file is never held whole.
+        bool read = count > 0 && pictureKindOf(start, static_cast<size_t>(count)) == PictureKind::Png;
+        if (read) read = loadPngFile(fd, size, picture, error, PictureLimits{}, goal);
+        ::close(fd);
+        if (read || !error.empty()) return read;
+    }
     if (!readWholeFile(path, limit, bytes, error, "picture file")) return false;
     return decodePicture(bytes, shapes, picture, error, PictureLimits{}, goal);
 }

@@ -29,21 +29,23 @@ std::vector<uint8_t> chunk(const std::vector<uint8_t>& bytes, const char kind[4]
     return {};
 }
 
-bool decodeWhole(const std::vector<uint8_t>& bytes, Picture& picture) {
+// Decoded whole, then reduced from its rows in linear light.
+bool decodeWhole(const std::vector<uint8_t>& bytes, int reducedWidth, int reducedHeight, Picture& picture) {
     int width = 0, height = 0;
     uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
     if (!rgba) return false;
-    picture.width = width;
-    picture.height = height;
-    layOnBlack(rgba, 4, picture);
+    RowShrinker shrinker;
+    startShrinking(shrinker, width, height, reducedWidth, reducedHeight, picture);
+    for (size_t y = 0; y < size_t(height); ++y) shrinkRow(shrinker, rgba + y * size_t(width) * 4, 4);
     WebPFree(rgba);
     return true;
 }
 
-// libwebp reduces the picture itself as it decodes its rows, so only the
-// reduced picture is held (and, for a lossless picture, libwebp's own copy
-// of it whole). It averages stored values, weighed by alpha, as JPEG's DCT
-// scaling does; far enough from the slide's size that it shows little.
+// libwebp reduces a lossy picture itself as it decodes its rows, so only
+// the reduced picture is held. It averages stored values, as JPEG's DCT
+// scaling does, which shows little on a photograph but darkens the edges
+// of transparent parts laid on black: those, and lossless pictures (which
+// libwebp holds whole anyway), are reduced from every pixel.
 bool decodeReduced(const std::vector<uint8_t>& bytes, int width, int height, Picture& picture) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return false;
@@ -82,8 +84,8 @@ bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     int orientation = exifOrientation(exif.data(), exif.size());
     int width = 0, height = 0;
     reducedSize(features.width, features.height, orientation, goal, width, height);
-    bool decoded = width == features.width && height == features.height ? decodeWhole(bytes, picture)
-                                                                          : decodeReduced(bytes, width, height, picture);
+    bool whole = features.has_alpha || features.format == 2 || (width == features.width && height == features.height);
+    bool decoded = whole ? decodeWhole(bytes, width, height, picture) : decodeReduced(bytes, width, height, picture);
     if (!decoded) {
         error = "the WebP picture is damaged";
         return picture = Picture{}, false;

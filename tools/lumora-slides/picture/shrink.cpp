@@ -71,9 +71,11 @@ bool meetsShrinkGoal(int width, int height, int orientation, const ShrinkGoal& g
 void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& reducedWidth,
                  int& reducedHeight) {
     reducedWidth = width, reducedHeight = height;
-    // The fewer pixels a side is divided by, the more the picture keeps:
-    // the first fraction that falls short ends the search.
-    for (int64_t k = 2; k <= std::max(width, height); ++k) {
+    // Halved at a time, as JPEG's scales go, the picture keeps between two
+    // and four times the slide's pixels: reduced to just twice, a box of
+    // pixels blurs and folds fine detail enough to show against the slide
+    // fitted from every pixel. The first that falls short ends the search.
+    for (int64_t k = 2; k <= std::max(width, height); k *= 2) {
         int w = static_cast<int>((width + k - 1) / k), h = static_cast<int>((height + k - 1) / k);
         if (!meetsShrinkGoal(w, h, orientation, goal)) break;
         reducedWidth = w, reducedHeight = h;

@@ -13,8 +13,9 @@
 // once upright. An empty goal asks for every pixel: no smaller size meets it.
 bool meetsShrinkGoal(int width, int height, int orientation, const ShrinkGoal& goal);
 
-// The size a picture read row by row is reduced to: the same whole fraction
-// of each side (rounded up), the smallest that meets the goal.
+// The size a picture read row by row is reduced to: the same fraction of
+// each side, a half, a quarter, an eighth and so on (rounded up), the
+// smallest that meets the goal.
 void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& reducedWidth,
                  int& reducedHeight);
 
