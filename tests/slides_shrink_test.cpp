@@ -254,27 +254,43 @@ TEST(SlidesShrinkRows, EachKindReducedMakesTheSlideOfEveryPixel) {
         }
 }
 
+// The PNG with its eXIf chunk moved after its pixels, as PNG allows.
+Bytes exifAfterPixels(const Bytes& png) {
+    Bytes out(png.begin(), png.begin() + 8), exif;
+    for (size_t at = 8; at + 12 <= png.size();) {
+        size_t size = size_t{png[at]} << 24 | size_t{png[at + 1]} << 16 | size_t{png[at + 2]} << 8 | png[at + 3];
+        std::string kind(png.begin() + long(at + 4), png.begin() + long(at + 8));
+        if (kind == "IEND") out.insert(out.end(), exif.begin(), exif.end());
+        Bytes& to = kind == "eXIf" ? exif : out;
+        to.insert(to.end(), png.begin() + long(at), png.begin() + long(at + size + 12));
+        at += size + 12;
+    }
+    return out;
+}
+
 // The reduced size is chosen for the picture as it stands upright, and it
-// is turned after it is reduced.
+// is turned after it is reduced, wherever its eXIf chunk lies.
 TEST(SlidesShrinkRows, ATurnedPngIsReducedForItsUprightSides) {
     constexpr int W = 1000, H = 700;
     Bytes rgb = photo(W, H, 3);
-    Bytes file = pngOf(W, H, 3, rgb, 6);
-    Picture whole, reduced;
-    std::string error;
-    ASSERT_TRUE(decodePicture(file, false, whole, error)) << error;
-    ASSERT_TRUE(decodePicture(file, false, reduced, error, PictureLimits{}, shrinkGoal(FitMode::Crop))) << error;
-    EXPECT_EQ(whole.width, H);
-    EXPECT_EQ(reduced.width, 350); // 700 across upright: halved, as a third would leave 234
-    EXPECT_EQ(reduced.height, 500);
-    int fullWidth = 0, fullHeight = 0;
-    fullSize(reduced, fullWidth, fullHeight);
-    EXPECT_EQ(fullWidth, H);
-    EXPECT_EQ(fullHeight, W);
-    Bytes fromWhole, fromReduced;
-    fitPicture(whole, FitMode::Crop, fromWhole);
-    fitPicture(reduced, FitMode::Crop, fromReduced);
-    EXPECT_GT(psnr(fromWhole, fromReduced), 45);
+    for (bool after : {false, true}) {
+        Bytes file = after ? exifAfterPixels(pngOf(W, H, 3, rgb, 6)) : pngOf(W, H, 3, rgb, 6);
+        Picture whole, reduced;
+        std::string error;
+        ASSERT_TRUE(decodePicture(file, false, whole, error)) << error;
+        ASSERT_TRUE(decodePicture(file, false, reduced, error, PictureLimits{}, shrinkGoal(FitMode::Crop))) << error;
+        EXPECT_EQ(whole.width, H) << "eXIf after the pixels: " << after;
+        EXPECT_EQ(reduced.width, 350) << after; // 700 across upright: halved, as a quarter would leave 175
+        EXPECT_EQ(reduced.height, 500) << after;
+        int fullWidth = 0, fullHeight = 0;
+        fullSize(reduced, fullWidth, fullHeight);
+        EXPECT_EQ(fullWidth, H) << after;
+        EXPECT_EQ(fullHeight, W) << after;
+        Bytes fromWhole, fromReduced;
+        fitPicture(whole, FitMode::Crop, fromWhole);
+        fitPicture(reduced, FitMode::Crop, fromReduced);
+        EXPECT_GT(psnr(fromWhole, fromReduced), 50) << after;
+    }
 }
 
 // A file cut short is refused read reduced as read whole.

@@ -1,7 +1,8 @@
 // Pictures as lumora-slides make reads them, from any bytes: every decoder it
 // uses (told apart by the bytes, as make does) or the .shapes drawing parser,
 // then the fit to the slide window. The first byte chooses a drawing or a
-// picture file and the fit mode; the rest is the file. Whatever the bytes, a
+// picture file, the fit mode and whether it is read reduced for the fit, as
+// make reads it; the rest is the file. Whatever the bytes, a
 // picture is refused with a reason or fitted into exactly 160 by 100 pixels.
 #include <cstdlib>
 #include <vector>
@@ -19,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PictureLimits limits{2048, 1 << 20};
     Picture picture;
     std::string error;
-    if (!decodePicture(bytes, shapes, picture, error, limits)) {
+    ShrinkGoal goal = data[0] & 8 ? shrinkGoal(mode) : ShrinkGoal{};
+    if (!decodePicture(bytes, shapes, picture, error, limits, goal)) {
         if (error.empty()) std::abort();
         return 0;
     }
