@@ -128,7 +128,9 @@ int decodeRows(spng_ctx* png, const spng_ihdr& header, int orientation, const Sh
 bool loadFrom(PngInput& in, Picture& picture, std::string& error, const PictureLimits& limits, const ShrinkGoal& goal) {
     error = declaredSizeProblem(in, limits);
     if (!error.empty()) return false;
-    spng_ctx* png = spng_ctx_new(0);
+    // Each chunk's CRC already tells a damaged file; zlib's own checksum
+    // of the pixels would only take time.
+    spng_ctx* png = spng_ctx_new(SPNG_CTX_IGNORE_ADLER32);
     if (!png) return error = "out of memory", false;
     // Text and other side chunks are not needed; keep what they may cost small.
     spng_set_chunk_limits(png, 64 * 1024 * 1024, 64 * 1024 * 1024);

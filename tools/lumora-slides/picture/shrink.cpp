@@ -44,8 +44,25 @@ constexpr std::array<uint32_t, 255> makeSteps() {
 constexpr std::array<uint32_t, 256> Linear = makeLinear();
 constexpr std::array<uint32_t, 255> Steps = makeSteps();
 
+// The stored value each 4096th of linear light starts at: the steps between
+// stored values are all wider than that (the narrowest, near black, a
+// 3300th), so at most one is left to take.
+constexpr int BucketShift = 8;
+constexpr std::array<uint8_t, (LinearOne >> BucketShift) + 1> makeBuckets() {
+    std::array<uint8_t, (LinearOne >> BucketShift) + 1> table{};
+    int stored = 0;
+    for (size_t bucket = 0; bucket < table.size(); ++bucket) {
+        while (stored < 255 && Steps[size_t(stored)] <= (uint32_t(bucket) << BucketShift)) ++stored;
+        table[bucket] = uint8_t(stored);
+    }
+    return table;
+}
+constexpr auto Buckets = makeBuckets();
+
 uint8_t storedOf(uint64_t linear) {
-    return static_cast<uint8_t>(std::upper_bound(Steps.begin(), Steps.end(), linear) - Steps.begin());
+    int stored = Buckets[linear >> BucketShift];
+    while (stored < 255 && Steps[size_t(stored)] <= linear) ++stored;
+    return uint8_t(stored);
 }
 
 // Writes the reduced row finished in `sum` and readies the next.
@@ -115,18 +132,33 @@ void shrinkRow(RowShrinker& s, const uint8_t* pixels, int channels) {
         pixelsOnBlack(pixels, channels, width, out.rgb.data() + size_t(s.rowsIn++) * width * 3);
         return;
     }
-    pixelsOnBlack(pixels, channels, width, s.onBlack.data());
-    const uint32_t reducedWidth = uint32_t(out.width);
-    std::fill(s.rowSum.begin(), s.rowSum.end(), 0);
-    for (size_t x = 0; x < width; ++x) {
-        const uint8_t* p = &s.onBlack[x * 3];
-        uint64_t* to = &s.rowSum[size_t(s.column[x]) * 3];
-        uint32_t share = s.columnShare[x];
-        for (int c = 0; c < 3; ++c) {
-            uint64_t linear = Linear[p[c]];
-            to[c] += linear * share;
-            if (share < reducedWidth) to[c + 3] += linear * (reducedWidth - share);
+    const uint8_t* rgb = pixels;
+    if (channels != 3) {
+        pixelsOnBlack(pixels, channels, width, s.onBlack.data());
+        rgb = s.onBlack.data();
+    }
+    // Column by reduced column, the sums in hand: most pixels fall wholly in
+    // one, and are added at full weight once at its end.
+    const uint64_t reducedWidth = uint64_t(out.width);
+    uint64_t carry[3] = {};
+    size_t x = 0;
+    for (uint32_t j = 0; j < uint32_t(out.width); ++j) {
+        uint64_t whole[3] = {}, part[3] = {carry[0], carry[1], carry[2]};
+        carry[0] = carry[1] = carry[2] = 0;
+        for (; x < width && s.column[x] == j; ++x) {
+            const uint8_t* p = rgb + x * 3;
+            uint64_t share = s.columnShare[x];
+            if (share == reducedWidth) {
+                for (int c = 0; c < 3; ++c) whole[c] += Linear[p[c]];
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                uint64_t linear = Linear[p[c]];
+                part[c] += linear * share;
+                carry[c] = linear * (reducedWidth - share);
+            }
         }
+        for (int c = 0; c < 3; ++c) s.rowSum[size_t(j) * 3 + size_t(c)] = whole[c] * reducedWidth + part[c];
     }
     // Rows as columns: row y covers [y * H, (y + 1) * H) of reduced row
     // j's [j * height, (j + 1) * height).
