@@ -21,6 +21,7 @@
 #include "picture/picture.h"
 #include "picture/shrink.h"
 #include "pipeline/fit.h"
+#include "pipeline/picture_part.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 
@@ -136,7 +137,7 @@ double psnr(const Bytes& a, const Bytes& b) {
 // The rule: the smallest of a half, a quarter, an eighth... of each side
 // that still leaves the fit twice the slide's pixels in each direction of
 // the part it keeps, the picture stood upright.
-TEST(SlidesShrinkRows, ReducedSizeForEachFitAndTurn) {
+TEST(SlidesShrinkRows, ReducedSizeForEachFitTurnAndCrop) {
     struct Case {
         int width, height, orientation;
         FitMode fit;
@@ -162,10 +163,22 @@ TEST(SlidesShrinkRows, ReducedSizeForEachFitAndTurn) {
     };
     for (const Case& c : cases) {
         int w = 0, h = 0;
-        reducedSize(c.width, c.height, c.orientation, shrinkGoal(c.fit), w, h);
+        reducedSize(c.width, c.height, c.orientation, readingGoal(c.fit, PicturePart{}), w, h);
         EXPECT_EQ(w, c.reducedWidth) << c.width << "x" << c.height << " orientation " << c.orientation << " fit " << fitModeName(c.fit);
         EXPECT_EQ(h, c.reducedHeight) << c.width << "x" << c.height << " orientation " << c.orientation << " fit " << fitModeName(c.fit);
     }
+    // A slide's own crop or turn names the picture's full-size pixels: it is
+    // read whole, whatever its fit.
+    PicturePart cropped, turned;
+    ASSERT_TRUE(cropNamed("100 100 400 300", cropped));
+    turned.turn = 90;
+    for (const PicturePart& part : {cropped, turned})
+        for (FitMode fit : {FitMode::Pad, FitMode::Crop, FitMode::Stretch}) {
+            int w = 0, h = 0;
+            reducedSize(4000, 3000, 1, readingGoal(fit, part), w, h);
+            EXPECT_EQ(w, 4000) << fitModeName(fit) << (part.cropped ? " cropped" : " turned");
+            EXPECT_EQ(h, 3000) << fitModeName(fit) << (part.cropped ? " cropped" : " turned");
+        }
 }
 
 // Each reduced pixel is the average of what it covers in linear light,

@@ -29,13 +29,6 @@ namespace {
 constexpr uint64_t WholePictureBytes = 512ull << 20;
 constexpr uint64_t ReducedPictureBytes = 64ull << 20;
 
-// The size the slide's picture is read at.
-ShrinkGoal readingGoal(const SlideWork& work) {
-    // A crop or a turn of its own names the picture's full-size pixels,
-    // so such a picture is read whole.
-    return work.part.cropped || work.part.turn != 0 ? ShrinkGoal{} : shrinkGoal(work.fit);
-}
-
 // What a worker holds for the slide at most, told from its file's size and
 // first bytes alone, before any is decoded.
 uint64_t slideBytes(const SlideWork& work) {
@@ -59,7 +52,7 @@ uint64_t slideBytes(const SlideWork& work) {
     bool reduced = shapes || kind == PictureKind::Jpeg || kind == PictureKind::Png ||
                    (kind == PictureKind::Webp && !wholeWebp) || kind == PictureKind::Gif;
     if (kind == PictureKind::Png) file = 0; // read as it is decoded
-    return file + (reduced && readingGoal(work).across > 0 ? ReducedPictureBytes : WholePictureBytes);
+    return file + (reduced && readingGoal(work.fit, work.part).across > 0 ? ReducedPictureBytes : WholePictureBytes);
 }
 
 // Half the memory, or of what the process may have (ulimit -v), whichever
@@ -112,7 +105,7 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
     std::vector<uint8_t> rgb;
     {
         Picture picture;
-        if (!loadPicture(work.path, picture, outcome.error, readingGoal(work)) ||
+        if (!loadPicture(work.path, picture, outcome.error, readingGoal(work.fit, work.part)) ||
             !(outcome.error = partProblem(picture.width, picture.height, work.part)).empty())
             return false;
         takePart(picture, work.part);

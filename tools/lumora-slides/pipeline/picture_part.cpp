@@ -61,6 +61,10 @@ std::string partProblem(int width, int height, const PicturePart& part) {
            std::to_string(turnedHeight) + ")";
 }
 
+ShrinkGoal readingGoal(FitMode mode, const PicturePart& part) {
+    return part.cropped || part.turn != 0 ? ShrinkGoal{} : shrinkGoal(mode);
+}
+
 namespace {
 
 // Turns clockwise: the stored pixel (x, y) goes to where the turn takes it.

@@ -27,6 +27,11 @@ void partSize(int width, int height, const PicturePart& part, int& keptWidth, in
 // "" when the crop lies within the picture of `width` by `height` (as
 // stored, before the turn), else why not.
 std::string partProblem(int width, int height, const PicturePart& part);
+// The size a picture is read at for its fit and part: no smaller than the
+// fit needs (shrinkGoal), but whole where the part names its full-size
+// pixels, as a crop or a turn of its own does.
+ShrinkGoal readingGoal(FitMode mode, const PicturePart& part);
+
 // Turns and crops the picture (partProblem must be "").
 void takePart(Picture& picture, const PicturePart& part);
 
