@@ -24,7 +24,11 @@ void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal,
 // part of the picture it covers, so that the slide looks as when fitted
 // from every pixel. At the picture's own size the rows are kept unchanged.
 // Rows are laid on black first, as layOnBlack does: alpha is weighed in the
-// file's stored values, as in the whole picture.
+// file's stored values, as in the whole picture. A decoder uses it the same
+// way whatever its kind: reducedSize from the header's size and the EXIF
+// orientation, startShrinking, shrinkRow for each row as it is decoded (a
+// TIFF's strips or tiles as rows, say), then its colour profile and the
+// EXIF turn on the reduced picture, as for one read whole.
 struct RowShrinker {
     Picture* picture = nullptr;
     int width = 0, height = 0;                // of the rows fed
