@@ -60,7 +60,7 @@ constexpr std::array<uint8_t, (LinearOne >> BucketShift) + 1> makeBuckets() {
 constexpr auto Buckets = makeBuckets();
 
 uint8_t storedOf(uint64_t linear) {
-    int stored = Buckets[linear >> BucketShift];
+    int stored = Buckets[size_t(linear >> BucketShift)];
     while (stored < 255 && Steps[size_t(stored)] <= linear) ++stored;
     return uint8_t(stored);
 }
@@ -117,8 +117,8 @@ void startShrinking(RowShrinker& s, int width, int height, int reducedWidth, int
     s.columnShare.resize(size_t(width));
     for (uint64_t x = 0; x < w; ++x) {
         uint64_t left = x * reduced, j = left / w;
-        s.column[x] = static_cast<uint32_t>(j);
-        s.columnShare[x] = static_cast<uint32_t>(std::min(left + reduced, (j + 1) * w) - left);
+        s.column[size_t(x)] = static_cast<uint32_t>(j);
+        s.columnShare[size_t(x)] = static_cast<uint32_t>(std::min(left + reduced, (j + 1) * w) - left);
     }
     s.rowSum.assign(size_t(picture.width) * 3, 0);
     s.sum = s.rowSum, s.nextSum = s.rowSum;
