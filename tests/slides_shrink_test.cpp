@@ -11,7 +11,6 @@
 #include <sys/resource.h>
 
 #include <gif_lib.h>
-#include <spng.h>
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -22,6 +21,7 @@
 #include "picture/shrink.h"
 #include "pipeline/fit.h"
 #include "pipeline/picture_part.h"
+#include "support/png_writer.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 
@@ -62,22 +62,9 @@ Bytes exifTurned(int orientation) {
 }
 
 Bytes pngOf(int w, int h, int channels, const Bytes& pixels, int orientation = 1) {
-    spng_ctx* png = spng_ctx_new(SPNG_CTX_ENCODER);
-    spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr header{uint32_t(w), uint32_t(h), 8,
-                     uint8_t(channels == 4 ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR), 0, 0, 0};
-    spng_set_ihdr(png, &header);
-    Bytes exif = exifTurned(orientation);
-    spng_exif block{exif.size(), reinterpret_cast<char*>(exif.data())};
-    if (orientation != 1) spng_set_exif(png, &block);
-    spng_encode_image(png, pixels.data(), pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
-    size_t size = 0;
-    int error = 0;
-    auto* out = static_cast<uint8_t*>(spng_get_png_buffer(png, &size, &error));
-    Bytes file(out, out + size);
-    std::free(out);
-    spng_ctx_free(png);
-    return file;
+    PngChunks chunks;
+    if (orientation != 1) chunks.exif = exifTurned(orientation);
+    return pngFile(w, h, channels, pixels, chunks);
 }
 
 Bytes webpOf(int w, int h, int channels, const Bytes& pixels, bool lossless) {
