@@ -310,7 +310,7 @@ TEST(SlidesShrinkRows, ACutPictureIsRefusedReducedToo) {
 
 // Make's workers share the memory it may have: a picture read reduced
 // counts the reduced picture and the file its decoder holds, one read
-// whole (turned by its slide) a whole photograph.
+// whole (turned by its slide, or decoded whole first) a whole photograph.
 TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     if (!OutOfMemoryIsAMessage) GTEST_SKIP() << "an ASan build needs more address space than the limit set here";
     std::string dir = scratchDirectory("SlidesShrinkWorkers");
@@ -320,6 +320,11 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     writeFile(dir + "/big.png", pngOf(16, 16, 3, photo(16, 16, 3)));
     writeFile(dir + "/big.jpg", {0xFF, 0xD8, 0xFF, 0xE0});
     for (const char* name : {"/big.png", "/big.jpg"}) std::filesystem::resize_file(dir + name, 200u << 20);
+    // Decoded whole before they are reduced, as their first bytes tell.
+    Bytes interlaced = pngOf(1000, 700, 3, photo(1000, 700, 3));
+    interlaced[28] = 1;
+    writeFile(dir + "/interlaced.png", interlaced);
+    writeFile(dir + "/lossless.webp", webpOf(1000, 700, 3, photo(1000, 700, 3), true));
     auto slides = [&](const std::string& name, int turn) {
         SlideWork work;
         work.path = dir + "/" + name, work.part.turn = turn;
@@ -333,8 +338,11 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
     unsigned reduced = slideWorkers(slides("small.png", 0)), whole = slideWorkers(slides("small.png", 90));
     unsigned largeJpeg = slideWorkers(slides("big.jpg", 0)), largePng = slideWorkers(slides("big.png", 0));
+    unsigned interlacedPng = slideWorkers(slides("interlaced.png", 0)), losslessWebp = slideWorkers(slides("lossless.webp", 0));
     unsigned asked = slideWorkers(slides("small.png", 90), 5);
     setrlimit(RLIMIT_AS, &before);
+    EXPECT_EQ(interlacedPng, 1u);
+    EXPECT_EQ(losslessWebp, 1u);
     EXPECT_EQ(whole, 1u);
     EXPECT_EQ(largeJpeg, 1u);
     EXPECT_GE(reduced, std::min(unlimited, 4u));

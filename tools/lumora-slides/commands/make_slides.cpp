@@ -45,11 +45,14 @@ uint64_t slideBytes(const SlideWork& work) {
     }
     if (in >= 0) ::close(in);
     PictureKind kind = pictureKindOf(start, count > 0 ? static_cast<size_t>(count) : 0);
-    // libwebp holds a lossless WebP whole, and one with alpha is reduced
-    // from every pixel: its VP8L or VP8X chunk (alpha flag) comes first.
+    // Some are decoded whole before they are reduced, as their first bytes
+    // tell: an interlaced PNG (its header's last byte); a lossless WebP,
+    // which libwebp holds whole, and one with alpha (the VP8L or VP8X chunk
+    // that comes first, and its alpha flag).
+    bool wholePng = kind == PictureKind::Png && count >= 29 && start[28] != 0;
     bool wholeWebp = kind == PictureKind::Webp && count >= 21 &&
                      (std::memcmp(start + 12, "VP8L", 4) == 0 || (std::memcmp(start + 12, "VP8X", 4) == 0 && start[20] & 0x10));
-    bool reduced = shapes || kind == PictureKind::Jpeg || kind == PictureKind::Png ||
+    bool reduced = shapes || kind == PictureKind::Jpeg || (kind == PictureKind::Png && !wholePng) ||
                    (kind == PictureKind::Webp && !wholeWebp) || kind == PictureKind::Gif;
     if (kind == PictureKind::Png) file = 0; // read as it is decoded
     return file + (reduced && readingGoal(work.fit, work.part).across > 0 ? ReducedPictureBytes : WholePictureBytes);
