@@ -3,6 +3,7 @@
 // the one fitted from every pixel.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -154,18 +155,35 @@ TEST(SlidesShrinkRows, ReducedSizeForEachFitTurnAndCrop) {
         EXPECT_EQ(w, c.reducedWidth) << c.width << "x" << c.height << " orientation " << c.orientation << " fit " << fitModeName(c.fit);
         EXPECT_EQ(h, c.reducedHeight) << c.width << "x" << c.height << " orientation " << c.orientation << " fit " << fitModeName(c.fit);
     }
-    // A slide's own crop or turn names the picture's full-size pixels: it is
-    // read whole, whatever its fit.
-    PicturePart cropped, turned;
-    ASSERT_TRUE(cropNamed("100 100 400 300", cropped));
-    turned.turn = 90;
-    for (const PicturePart& part : {cropped, turned})
-        for (FitMode fit : {FitMode::Pad, FitMode::Crop, FitMode::Stretch}) {
-            int w = 0, h = 0;
-            reducedSize(4000, 3000, 1, readingGoal(fit, part), w, h);
-            EXPECT_EQ(w, 4000) << fitModeName(fit) << (part.cropped ? " cropped" : " turned");
-            EXPECT_EQ(h, 3000) << fitModeName(fit) << (part.cropped ? " cropped" : " turned");
-        }
+    // A slide's own turn and crop: the part kept, in the stored picture, and
+    // its reduced size, the crop given in the full-size pixels of the picture
+    // upright and turned.
+    struct Part {
+        int orientation, turn;
+        const char* crop; // "" for none
+        FitMode fit;
+        int x, y, keptWidth, keptHeight, reducedWidth, reducedHeight;
+    };
+    const Part parts[] = {
+        {1, 0, "100 100 2000 1500", FitMode::Crop, 100, 100, 2000, 1500, 500, 375},
+        {1, 90, "", FitMode::Crop, 0, 0, 4000, 3000, 500, 375},                 // 3000 across: an eighth still does
+        {1, 90, "0 0 1000 2000", FitMode::Crop, 0, 2000, 2000, 1000, 1000, 500}, // the turned top left is the bottom left
+        {6, 0, "0 0 1000 2000", FitMode::Crop, 0, 2000, 2000, 1000, 1000, 500},  // the same, turned by the camera
+        {6, 90, "0 0 400 300", FitMode::Stretch, 3600, 2700, 400, 300, 400, 300}, // upside down in all: the far corner
+        {1, 0, "3900 0 200 100", FitMode::Crop, 0, 0, 4000, 3000, 4000, 3000},  // past the picture: read whole
+    };
+    for (const Part& c : parts) {
+        PicturePart part;
+        part.turn = c.turn;
+        ASSERT_TRUE(!*c.crop || cropNamed(c.crop, part)) << c.crop;
+        ShrinkGoal goal = readingGoal(c.fit, part);
+        int x = -1, y = -1, keptWidth = 0, keptHeight = 0, w = 0, h = 0;
+        partRegion(4000, 3000, c.orientation, goal, x, y, keptWidth, keptHeight);
+        reducedSize(4000, 3000, c.orientation, goal, w, h);
+        std::string what = std::string("orientation ") + std::to_string(c.orientation) + " turn " + std::to_string(c.turn) + " crop " + c.crop;
+        EXPECT_EQ((std::array<int, 6>{x, y, keptWidth, keptHeight, w, h}),
+                  (std::array<int, 6>{c.x, c.y, c.keptWidth, c.keptHeight, c.reducedWidth, c.reducedHeight})) << what;
+    }
 }
 
 // Each reduced pixel is the average of what it covers in linear light,
@@ -293,6 +311,39 @@ TEST(SlidesShrinkRows, ATurnedPngIsReducedForItsUprightSides) {
     }
 }
 
+// A slide's own turn and crop, in the full-size pixels of the picture
+// upright and turned, keep the same part read reduced as read whole, for
+// every way the camera stored it; only the turn is left once it is read.
+TEST(SlidesShrinkRows, ASlidesOwnTurnAndCropKeepTheirPartReadReduced) {
+    constexpr int W = 1400, H = 1000;
+    Bytes rgb = photo(W, H, 3);
+    for (int orientation : {1, 3, 6, 8})
+        for (int turn : {0, 90, 180, 270})
+            for (const char* crop : {"", "300 100 660 500"}) {
+                PicturePart part;
+                part.turn = turn;
+                ASSERT_TRUE(!*crop || cropNamed(crop, part));
+                Bytes file = pngOf(W, H, 3, rgb, orientation);
+                Picture whole, reduced;
+                std::string error, what = "orientation " + std::to_string(orientation) + " turn " + std::to_string(turn) + " crop " + crop;
+                ASSERT_TRUE(decodePicture(file, false, whole, error)) << what << ": " << error;
+                ASSERT_TRUE(decodePicture(file, false, reduced, error, PictureLimits{}, readingGoal(FitMode::Crop, part))) << what;
+                ASSERT_EQ(partProblem(whole.width, whole.height, part), "") << what;
+                EXPECT_EQ(reduced.cropTaken, part.cropped) << what;
+                takePart(whole, part);
+                takePart(reduced, part);
+                EXPECT_LT(reduced.width, whole.width) << what;
+                int fullWidth = 0, fullHeight = 0;
+                fullSize(reduced, fullWidth, fullHeight);
+                EXPECT_EQ(fullWidth, whole.width) << what;
+                EXPECT_EQ(fullHeight, whole.height) << what;
+                Bytes fromWhole, fromReduced;
+                fitPicture(whole, FitMode::Crop, fromWhole);
+                fitPicture(reduced, FitMode::Crop, fromReduced);
+                EXPECT_GT(psnr(fromWhole, fromReduced), 45) << what;
+            }
+}
+
 // A file cut short is refused read reduced as read whole.
 TEST(SlidesShrinkRows, ACutPictureIsRefusedReducedToo) {
     constexpr int W = 900, H = 600;
@@ -310,7 +361,7 @@ TEST(SlidesShrinkRows, ACutPictureIsRefusedReducedToo) {
 
 // Make's workers share the memory it may have: a picture read reduced
 // counts the reduced picture and the file its decoder holds, one read
-// whole (turned by its slide, or decoded whole first) a whole photograph.
+// whole (fit raw, or decoded whole first) a whole photograph.
 TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     if (!OutOfMemoryIsAMessage) GTEST_SKIP() << "an ASan build needs more address space than the limit set here";
     std::string dir = scratchDirectory("SlidesShrinkWorkers");
@@ -325,21 +376,21 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     interlaced[28] = 1;
     writeFile(dir + "/interlaced.png", interlaced);
     writeFile(dir + "/lossless.webp", webpOf(1000, 700, 3, photo(1000, 700, 3), true));
-    auto slides = [&](const std::string& name, int turn) {
+    auto slides = [&](const std::string& name, FitMode fit = FitMode::Pad) {
         SlideWork work;
-        work.path = dir + "/" + name, work.part.turn = turn;
+        work.path = dir + "/" + name, work.fit = fit;
         return std::vector<SlideWork>(20, work);
     };
-    unsigned unlimited = slideWorkers(slides("small.png", 0));
+    unsigned unlimited = slideWorkers(slides("small.png"));
     rlimit before{};
     ASSERT_EQ(getrlimit(RLIMIT_AS, &before), 0);
     rlimit limited = before;
     limited.rlim_cur = std::min<rlim_t>(before.rlim_max, rlim_t{1} << 30);
     ASSERT_EQ(setrlimit(RLIMIT_AS, &limited), 0);
-    unsigned reduced = slideWorkers(slides("small.png", 0)), whole = slideWorkers(slides("small.png", 90));
-    unsigned largeJpeg = slideWorkers(slides("big.jpg", 0)), largePng = slideWorkers(slides("big.png", 0));
-    unsigned interlacedPng = slideWorkers(slides("interlaced.png", 0)), losslessWebp = slideWorkers(slides("lossless.webp", 0));
-    unsigned asked = slideWorkers(slides("small.png", 90), 5);
+    unsigned reduced = slideWorkers(slides("small.png")), whole = slideWorkers(slides("small.png", FitMode::Raw));
+    unsigned largeJpeg = slideWorkers(slides("big.jpg")), largePng = slideWorkers(slides("big.png"));
+    unsigned interlacedPng = slideWorkers(slides("interlaced.png")), losslessWebp = slideWorkers(slides("lossless.webp"));
+    unsigned asked = slideWorkers(slides("small.png", FitMode::Raw), 5);
     setrlimit(RLIMIT_AS, &before);
     EXPECT_EQ(interlacedPng, 1u);
     EXPECT_EQ(losslessWebp, 1u);

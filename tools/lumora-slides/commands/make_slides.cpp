@@ -55,6 +55,9 @@ uint64_t slideBytes(const SlideWork& work) {
     bool reduced = shapes || kind == PictureKind::Jpeg || (kind == PictureKind::Png && !wholePng) ||
                    (kind == PictureKind::Webp && !wholeWebp) || kind == PictureKind::Gif;
     if (kind == PictureKind::Png) file = 0; // read as it is decoded
+    // A slide's own crop is cut out as the picture is read, but not by the
+    // DCT: such a JPEG is read whole.
+    if (kind == PictureKind::Jpeg && work.part.cropped) reduced = false;
     return file + (reduced && readingGoal(work.fit, work.part).across > 0 ? ReducedPictureBytes : WholePictureBytes);
 }
 
@@ -109,7 +112,7 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
     {
         Picture picture;
         if (!loadPicture(work.path, picture, outcome.error, readingGoal(work.fit, work.part)) ||
-            !(outcome.error = partProblem(picture.width, picture.height, work.part)).empty())
+            (!picture.cropTaken && !(outcome.error = partProblem(picture.width, picture.height, work.part)).empty()))
             return false;
         takePart(picture, work.part);
         if (!(outcome.error = fitModeProblem(picture, work.fit)).empty()) return false;

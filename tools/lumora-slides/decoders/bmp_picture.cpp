@@ -63,10 +63,8 @@ bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
                                          : pictureSizeProblem(width, height, limits);
     if (error.empty()) {
         // stb gives the picture whole; reduced from its rows, it is not held twice.
-        int reducedWidth = 0, reducedHeight = 0;
-        reducedSize(width, height, 1, goal, reducedWidth, reducedHeight);
         RowShrinker shrinker;
-        startShrinking(shrinker, width, height, reducedWidth, reducedHeight, picture);
+        startShrinking(shrinker, width, height, 1, goal, picture);
         size_t row = static_cast<size_t>(width) * static_cast<size_t>(channels);
         for (size_t y = 0; y < static_cast<size_t>(height); ++y) shrinkRow(shrinker, pixels + y * row, channels);
     }

@@ -104,10 +104,8 @@ bool loadGif(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
     if (!gif) return error = std::string("not a readable GIF picture (") + GifErrorString(status) + ")", false;
     error = pictureSizeProblem(gif->SWidth, gif->SHeight, limits);
     if (error.empty()) {
-        int width = 0, height = 0;
-        reducedSize(gif->SWidth, gif->SHeight, 1, goal, width, height);
         RowShrinker shrinker;
-        startShrinking(shrinker, gif->SWidth, gif->SHeight, width, height, picture);
+        startShrinking(shrinker, gif->SWidth, gif->SHeight, 1, goal, picture);
         error = readFirstFrame(gif, shrinker, limits);
         if (error == "the picture is damaged" && gif->Error) error += std::string(" (") + GifErrorString(gif->Error) + ")";
     }

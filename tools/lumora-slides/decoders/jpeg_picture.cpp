@@ -90,6 +90,7 @@ int64_t scanCount(const std::vector<uint8_t>& bytes) {
 void jpegDecodedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& decodedWidth,
                      int& decodedHeight) {
     decodedWidth = width, decodedHeight = height;
+    if (goal.partWidth > 0) return; // the DCT cannot cut a slide's crop out: read whole
     int count = 0;
     const tjscalingfactor* factors = tjGetScalingFactors(&count);
     for (int i = 0; factors && i < count; ++i) {

@@ -102,10 +102,8 @@ int exifChunkOrientation(PngInput& in) {
 // picture and a row or two are held. Interlaced rows come in seven passes
 // over the whole picture, which is then decoded whole first.
 int decodeRows(spng_ctx* png, const spng_ihdr& header, int orientation, const ShrinkGoal& goal, Picture& picture) {
-    int width = 0, height = 0;
-    reducedSize(static_cast<int>(header.width), static_cast<int>(header.height), orientation, goal, width, height);
     RowShrinker shrinker;
-    startShrinking(shrinker, static_cast<int>(header.width), static_cast<int>(header.height), width, height, picture);
+    startShrinking(shrinker, static_cast<int>(header.width), static_cast<int>(header.height), orientation, goal, picture);
     size_t rowBytes = size_t{header.width} * 4;
     if (header.interlace_method != SPNG_INTERLACE_NONE) {
         size_t size = 0;

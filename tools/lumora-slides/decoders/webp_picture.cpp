@@ -30,12 +30,12 @@ std::vector<uint8_t> chunk(const std::vector<uint8_t>& bytes, const char kind[4]
 }
 
 // Decoded whole, then reduced from its rows in linear light.
-bool decodeWhole(const std::vector<uint8_t>& bytes, int reducedWidth, int reducedHeight, Picture& picture) {
+bool decodeWhole(const std::vector<uint8_t>& bytes, int orientation, const ShrinkGoal& goal, Picture& picture) {
     int width = 0, height = 0;
     uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
     if (!rgba) return false;
     RowShrinker shrinker;
-    startShrinking(shrinker, width, height, reducedWidth, reducedHeight, picture);
+    startShrinking(shrinker, width, height, orientation, goal, picture);
     for (size_t y = 0; y < size_t(height); ++y) shrinkRow(shrinker, rgba + y * size_t(width) * 4, 4);
     WebPFree(rgba);
     return true;
@@ -44,8 +44,9 @@ bool decodeWhole(const std::vector<uint8_t>& bytes, int reducedWidth, int reduce
 // libwebp reduces a lossy picture itself as it decodes its rows, so only
 // the reduced picture is held. It averages stored values, as JPEG's DCT
 // scaling does, which shows little on a photograph but darkens the edges
-// of transparent parts laid on black: those, and lossless pictures (which
-// libwebp holds whole anyway), are reduced from every pixel.
+// of transparent parts laid on black: those, lossless pictures (which
+// libwebp holds whole anyway) and a slide's own crop (which libwebp would
+// move to even pixels) are reduced from every pixel.
 bool decodeReduced(const std::vector<uint8_t>& bytes, int width, int height, Picture& picture) {
     WebPDecoderConfig config;
     if (!WebPInitDecoderConfig(&config)) return false;
@@ -84,8 +85,9 @@ bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     int orientation = exifOrientation(exif.data(), exif.size());
     int width = 0, height = 0;
     reducedSize(features.width, features.height, orientation, goal, width, height);
-    bool whole = features.has_alpha || features.format == 2 || (width == features.width && height == features.height);
-    bool decoded = whole ? decodeWhole(bytes, width, height, picture) : decodeReduced(bytes, width, height, picture);
+    bool whole = features.has_alpha || features.format == 2 || goal.partWidth > 0 ||
+                 (width == features.width && height == features.height);
+    bool decoded = whole ? decodeWhole(bytes, orientation, goal, picture) : decodeReduced(bytes, width, height, picture);
     if (!decoded) {
         error = "the WebP picture is damaged";
         return picture = Picture{}, false;

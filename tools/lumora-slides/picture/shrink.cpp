@@ -80,13 +80,44 @@ void finishRow(RowShrinker& s) {
 
 bool meetsShrinkGoal(int width, int height, int orientation, const ShrinkGoal& goal) {
     if (goal.across <= 0 || goal.down <= 0) return false;
-    bool turned = orientation >= 5 && orientation <= 8; // upright, its sides swap
+    // Upright, and turned by the part, its sides may swap.
+    bool turned = (orientation >= 5 && orientation <= 8) != (goal.turn == 90 || goal.turn == 270);
     int across = turned ? height : width, down = turned ? width : height;
     return goal.cover ? across >= goal.across && down >= goal.down : across >= goal.across || down >= goal.down;
 }
 
+bool partRegion(int width, int height, int orientation, const ShrinkGoal& goal, int& x, int& y, int& keptWidth,
+                int& keptHeight) {
+    x = y = 0, keptWidth = width, keptHeight = height;
+    if (goal.across <= 0 || goal.partWidth <= 0 || goal.partHeight <= 0 || goal.partX < 0 || goal.partY < 0) return false;
+    bool upright = orientation >= 5 && orientation <= 8, quarter = goal.turn == 90 || goal.turn == 270;
+    int64_t uprightWidth = upright ? height : width, uprightHeight = upright ? width : height;
+    int64_t turnedWidth = quarter ? uprightHeight : uprightWidth, turnedHeight = quarter ? uprightWidth : uprightHeight;
+    if (int64_t{goal.partX} + goal.partWidth > turnedWidth || int64_t{goal.partY} + goal.partHeight > turnedHeight)
+        return false;
+    // Back from the turned picture to the upright one, and from that to the
+    // picture as stored: the inverse of each turn, as an orientation.
+    auto inverse = [](int o) { return o == 6 ? 8 : o == 8 ? 6 : o; };
+    int turnBack = inverse(goal.turn == 90 ? 6 : goal.turn == 180 ? 3 : goal.turn == 270 ? 8 : 1);
+    int64_t corners[2][2] = {{goal.partX, goal.partY},
+                             {int64_t{goal.partX} + goal.partWidth - 1, int64_t{goal.partY} + goal.partHeight - 1}};
+    for (auto& corner : corners) {
+        uprightPoint(turnBack, turnedWidth, turnedHeight, corner[0], corner[1]);
+        uprightPoint(inverse(orientation), uprightWidth, uprightHeight, corner[0], corner[1]);
+    }
+    x = static_cast<int>(std::min(corners[0][0], corners[1][0]));
+    y = static_cast<int>(std::min(corners[0][1], corners[1][1]));
+    keptWidth = static_cast<int>(std::max(corners[0][0], corners[1][0])) - x + 1;
+    keptHeight = static_cast<int>(std::max(corners[0][1], corners[1][1])) - y + 1;
+    return true;
+}
+
 void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& reducedWidth,
                  int& reducedHeight) {
+    int x = 0, y = 0;
+    reducedWidth = width, reducedHeight = height;
+    // A crop past the picture is refused once it is read, whole.
+    if (!partRegion(width, height, orientation, goal, x, y, width, height) && goal.partWidth > 0) return;
     reducedWidth = width, reducedHeight = height;
     // Halved at a time, as JPEG's scales go, the picture keeps between two
     // and four times the slide's pixels: reduced to just twice, a box of
@@ -99,9 +130,19 @@ void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal,
     }
 }
 
+void startShrinking(RowShrinker& s, int width, int height, int orientation, const ShrinkGoal& goal, Picture& picture) {
+    int reducedWidth = 0, reducedHeight = 0, x = 0, y = 0, keptWidth = 0, keptHeight = 0;
+    reducedSize(width, height, orientation, goal, reducedWidth, reducedHeight);
+    bool part = partRegion(width, height, orientation, goal, x, y, keptWidth, keptHeight);
+    startShrinking(s, keptWidth, keptHeight, reducedWidth, reducedHeight, picture);
+    s.rows = height, s.left = x, s.top = y;
+    picture.cropTaken = part;
+}
+
 void startShrinking(RowShrinker& s, int width, int height, int reducedWidth, int reducedHeight, Picture& picture) {
     s = RowShrinker{};
     s.picture = &picture;
+    s.rows = height;
     s.width = width, s.height = height;
     picture.width = std::clamp(reducedWidth, 1, width);
     picture.height = std::clamp(reducedHeight, 1, height);
@@ -125,7 +166,10 @@ void startShrinking(RowShrinker& s, int width, int height, int reducedWidth, int
 }
 
 void shrinkRow(RowShrinker& s, const uint8_t* pixels, int channels) {
-    if (!s.picture || s.rowsIn >= s.height) return;
+    if (!s.picture || s.rowsSeen >= s.rows) return;
+    int row = s.rowsSeen++;
+    if (row < s.top || row >= s.top + s.height) return; // outside the part kept
+    pixels += size_t(s.left) * size_t(channels);
     Picture& out = *s.picture;
     size_t width = size_t(s.width);
     if (out.width == s.width && out.height == s.height) {
@@ -173,4 +217,4 @@ void shrinkRow(RowShrinker& s, const uint8_t* pixels, int channels) {
     if (bottom >= edge) finishRow(s);
 }
 
-bool shrinkingDone(const RowShrinker& s) { return s.picture && s.rowsIn == s.height; }
+bool shrinkingDone(const RowShrinker& s) { return s.picture && s.rowsSeen == s.rows; }

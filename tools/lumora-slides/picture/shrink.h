@@ -8,14 +8,22 @@
 
 #include "picture/picture.h"
 
-// Whether a picture decoded at `width` by `height` (as stored, before the
-// `orientation` its EXIF block gives) still has the pixels `goal` asks for
-// once upright. An empty goal asks for every pixel: no smaller size meets it.
+// Whether a picture (or the goal's part of it) decoded at `width` by
+// `height` (as stored, before the `orientation` its EXIF block gives) still
+// has the pixels `goal` asks for once upright and turned as the part says.
+// An empty goal asks for every pixel: no smaller size meets it.
 bool meetsShrinkGoal(int width, int height, int orientation, const ShrinkGoal& goal);
 
+// The rectangle of the stored picture that the goal's part keeps, at x, y,
+// `keptWidth` by `keptHeight`; false, with the whole picture, when the goal
+// has no part or its rectangle does not lie within the picture (which the
+// slide then refuses, read whole).
+bool partRegion(int width, int height, int orientation, const ShrinkGoal& goal, int& x, int& y, int& keptWidth,
+                int& keptHeight);
+
 // The size a picture read row by row is reduced to: the same fraction of
-// each side, a half, a quarter, an eighth and so on (rounded up), the
-// smallest that meets the goal.
+// each side of the part it keeps (partRegion), a half, a quarter, an eighth
+// and so on (rounded up), the smallest that meets the goal.
 void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& reducedWidth,
                  int& reducedHeight);
 
@@ -25,13 +33,14 @@ void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal,
 // from every pixel. At the picture's own size the rows are kept unchanged.
 // Rows are laid on black first, as layOnBlack does: alpha is weighed in the
 // file's stored values, as in the whole picture. A decoder uses it the same
-// way whatever its kind: reducedSize from the header's size and the EXIF
-// orientation, startShrinking, shrinkRow for each row as it is decoded (a
+// way whatever its kind: startShrinking with the header's size, the EXIF
+// orientation and the goal, shrinkRow for each row as it is decoded (a
 // TIFF's strips or tiles as rows, say), then its colour profile and the
 // EXIF turn on the reduced picture, as for one read whole.
 struct RowShrinker {
     Picture* picture = nullptr;
-    int width = 0, height = 0;                // of the rows fed
+    int rows = 0, rowsSeen = 0;               // of the picture, all fed
+    int left = 0, top = 0, width = 0, height = 0; // the part of them kept
     int rowsIn = 0, rowsOut = 0;
     std::vector<uint32_t> column;              // each column's first reduced column
     std::vector<uint32_t> columnShare;         // its part of it, in 1/reduced width of a pixel
@@ -42,6 +51,10 @@ struct RowShrinker {
 // Readies `shrinker` for rows of `width` by `height` into `picture`, which
 // becomes `reducedWidth` by `reducedHeight` (at most the picture's size).
 void startShrinking(RowShrinker& shrinker, int width, int height, int reducedWidth, int reducedHeight,
+                    Picture& picture);
+// The same for the goal, as reducedSize has it: only the goal's part is
+// kept where it has one (picture.cropTaken).
+void startShrinking(RowShrinker& shrinker, int width, int height, int orientation, const ShrinkGoal& goal,
                     Picture& picture);
 
 // The next row: `width` pixels of `channels` bytes (grey, grey and alpha,

@@ -62,7 +62,11 @@ std::string partProblem(int width, int height, const PicturePart& part) {
 }
 
 ShrinkGoal readingGoal(FitMode mode, const PicturePart& part) {
-    return part.cropped || part.turn != 0 ? ShrinkGoal{} : shrinkGoal(mode);
+    ShrinkGoal goal = shrinkGoal(mode);
+    if (goal.across <= 0) return goal;
+    goal.turn = part.turn;
+    if (part.cropped) goal.partX = part.x, goal.partY = part.y, goal.partWidth = part.width, goal.partHeight = part.height;
+    return goal;
 }
 
 namespace {
@@ -82,7 +86,7 @@ void turnPicture(Picture& picture, int degrees) {
             std::memcpy(&turned[(toY * outW + toX) * 3], &picture.rgb[(y * w + x) * 3], 3);
         }
     picture.rgb = std::move(turned);
-    if (across) std::swap(picture.width, picture.height);
+    if (across) std::swap(picture.width, picture.height), std::swap(picture.fullWidth, picture.fullHeight);
 }
 
 } // namespace
@@ -91,10 +95,11 @@ void takePart(Picture& picture, const PicturePart& part) {
     if (part.turn == 0 && !part.cropped) return;
     // What the file says of its pixels' shape holds only for them as stored.
     picture.slidePixelShape = false;
-    // A picture with a part of its own is read whole: the part is all there is.
-    picture.fullWidth = picture.fullHeight = 0;
     if (part.turn) turnPicture(picture, part.turn);
-    if (!part.cropped) return;
+    // Its decoder may have kept only the crop as it read the picture.
+    if (!part.cropped || picture.cropTaken) return;
+    // Cut from the picture read whole: the crop is all there is of it.
+    picture.fullWidth = picture.fullHeight = 0;
     size_t w = static_cast<size_t>(picture.width), row = static_cast<size_t>(part.width) * 3;
     // Rows move up in place: each lands at or before where it was read.
     for (size_t y = 0; y < static_cast<size_t>(part.height); ++y)

@@ -28,11 +28,12 @@ void partSize(int width, int height, const PicturePart& part, int& keptWidth, in
 // stored, before the turn), else why not.
 std::string partProblem(int width, int height, const PicturePart& part);
 // The size a picture is read at for its fit and part: no smaller than the
-// fit needs (shrinkGoal), but whole where the part names its full-size
-// pixels, as a crop or a turn of its own does.
+// fit needs (shrinkGoal) for the part it keeps, the crop in the picture's
+// full-size pixels.
 ShrinkGoal readingGoal(FitMode mode, const PicturePart& part);
 
-// Turns and crops the picture (partProblem must be "").
+// Turns and crops the picture (partProblem must be ""); a picture whose
+// decoder kept only the crop (cropTaken) is only turned.
 void takePart(Picture& picture, const PicturePart& part);
 
 // What a slide of the kept part will look like that its maker would want to
