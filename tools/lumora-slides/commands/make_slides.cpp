@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -34,7 +33,7 @@ constexpr uint64_t ReducedPictureBytes = 64ull << 20;
 uint64_t slideBytes(const SlideWork& work) {
     bool shapes = std::filesystem::path(work.path).extension() == ".shapes";
     uint64_t file = 0;
-    uint8_t start[32] = {};
+    uint8_t start[DecoderStartBytes] = {};
     ssize_t count = 0;
     // Never waits: a pipe or a device is refused when the slide is read.
     int in = ::open(work.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -44,21 +43,10 @@ uint64_t slideBytes(const SlideWork& work) {
         count = ::read(in, start, sizeof start);
     }
     if (in >= 0) ::close(in);
-    PictureKind kind = pictureKindOf(start, count > 0 ? static_cast<size_t>(count) : 0);
-    // Some are decoded whole before they are reduced, as their first bytes
-    // tell: an interlaced PNG (its header's last byte); a lossless WebP,
-    // which libwebp holds whole, and one with alpha (the VP8L or VP8X chunk
-    // that comes first, and its alpha flag).
-    bool wholePng = kind == PictureKind::Png && count >= 29 && start[28] != 0;
-    bool wholeWebp = kind == PictureKind::Webp && count >= 21 &&
-                     (std::memcmp(start + 12, "VP8L", 4) == 0 || (std::memcmp(start + 12, "VP8X", 4) == 0 && start[20] & 0x10));
-    bool reduced = shapes || kind == PictureKind::Jpeg || (kind == PictureKind::Png && !wholePng) ||
-                   (kind == PictureKind::Webp && !wholeWebp) || kind == PictureKind::Gif;
-    if (kind == PictureKind::Png) file = 0; // read as it is decoded
-    // A slide's own crop is cut out as the picture is read, but not by the
-    // DCT: such a JPEG is read whole.
-    if (kind == PictureKind::Jpeg && work.part.cropped) reduced = false;
-    return file + (reduced && readingGoal(work.fit, work.part).across > 0 ? ReducedPictureBytes : WholePictureBytes);
+    size_t read = count > 0 ? static_cast<size_t>(count) : 0;
+    if (pictureKindOf(start, read) == PictureKind::Png) file = 0; // read as it is decoded
+    bool reduced = shapes || decodesReduced(start, read, readingGoal(work.fit, work.part));
+    return file + (reduced ? ReducedPictureBytes : WholePictureBytes);
 }
 
 // Half the memory, or of what the process may have (ulimit -v), whichever

@@ -41,8 +41,8 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
 // than there are slides, and no more than half the memory holds (or of
 // ulimit -v) at what one worker may hold for the largest of them: its file
 // and, read reduced, the reduced picture and the decoder's rows; read whole
-// (fit raw, a JPEG's own crop, a kind not reduced or one its decoder holds
-// whole first), a large photograph.
+// (fit raw, or where decodesReduced says its decoder holds it whole), a
+// large photograph.
 unsigned slideWorkers(const std::vector<SlideWork>& work, unsigned wanted = 0);
 
 // Every slide through makeSlidePicture on `workers` threads; `outcomes` in
