@@ -137,16 +137,16 @@ bool loadFrom(PngInput& in, Picture& picture, std::string& error, const PictureL
     spng_ihdr header{};
     int status = spng_get_ihdr(png, &header);
     if (status == 0) error = pictureSizeProblem(header.width, header.height, limits);
-    if (status == 0 && error.empty()) status = decodeRows(png, header, exifChunkOrientation(in), goal, picture);
+    // One orientation for the part the reducer keeps and for the turn.
+    int orientation = exifChunkOrientation(in);
+    if (status == 0 && error.empty()) status = decodeRows(png, header, orientation, goal, picture);
     if (status != 0) error = std::string("the picture is damaged (") + spng_strerror(status) + ")";
     if (!error.empty()) return spng_ctx_free(png), picture = Picture{}, false;
     applyColourChunks(png, picture);
     spng_phys phys{};
     picture.slidePixelShape = spng_get_phys(png, &phys) == 0 &&
                               hasSlidePixelShape(picture.width, picture.height, phys.ppu_x, phys.ppu_y);
-    spng_exif exif{};
-    if (spng_get_exif(png, &exif) == 0 && exif.data)
-        turnUpright(picture, exifOrientation(reinterpret_cast<const uint8_t*>(exif.data), exif.length));
+    turnUpright(picture, orientation);
     spng_ctx_free(png);
     return true;
 }
