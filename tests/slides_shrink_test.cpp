@@ -286,46 +286,25 @@ Bytes exifAfterPixels(const Bytes& png) {
     return out;
 }
 
-// The reduced size is chosen for the picture as it stands upright, and it
-// is turned after it is reduced, wherever its eXIf chunk lies.
-TEST(SlidesShrinkRows, ATurnedPngIsReducedForItsUprightSides) {
-    constexpr int W = 1000, H = 700;
-    Bytes rgb = photo(W, H, 3);
-    for (bool after : {false, true}) {
-        Bytes file = after ? exifAfterPixels(pngOf(W, H, 3, rgb, 6)) : pngOf(W, H, 3, rgb, 6);
-        Picture whole, reduced;
-        std::string error;
-        ASSERT_TRUE(decodePicture(file, false, whole, error)) << error;
-        ASSERT_TRUE(decodePicture(file, false, reduced, error, PictureLimits{}, shrinkGoal(FitMode::Crop))) << error;
-        EXPECT_EQ(whole.width, H) << "eXIf after the pixels: " << after;
-        EXPECT_EQ(reduced.width, 350) << after; // 700 across upright: halved, as a quarter would leave 175
-        EXPECT_EQ(reduced.height, 500) << after;
-        int fullWidth = 0, fullHeight = 0;
-        fullSize(reduced, fullWidth, fullHeight);
-        EXPECT_EQ(fullWidth, H) << after;
-        EXPECT_EQ(fullHeight, W) << after;
-        Bytes fromWhole, fromReduced;
-        fitPicture(whole, FitMode::Crop, fromWhole);
-        fitPicture(reduced, FitMode::Crop, fromReduced);
-        EXPECT_GT(psnr(fromWhole, fromReduced), 50) << after;
-    }
-}
-
-// A slide's own turn and crop, in the full-size pixels of the picture
-// upright and turned, keep the same part read reduced as read whole, for
-// every way the camera stored it; only the turn is left once it is read.
+// The picture is reduced for the part it keeps as it stands upright and
+// turned by its slide, and turned once reduced: a slide's own turn and
+// crop, in the full-size pixels of the picture upright and turned, keep the
+// same part read reduced as read whole, however the camera stored it and
+// wherever the PNG's eXIf chunk lies.
 TEST(SlidesShrinkRows, ASlidesOwnTurnAndCropKeepTheirPartReadReduced) {
     constexpr int W = 1400, H = 1000;
     Bytes rgb = photo(W, H, 3);
-    for (int orientation : {1, 3, 6, 8})
+    const std::pair<int, bool> stored[] = {{1, false}, {3, false}, {6, false}, {8, false}, {6, true}}; // eXIf after the pixels
+    for (auto [orientation, exifAfter] : stored)
         for (int turn : {0, 90, 180, 270})
             for (const char* crop : {"", "300 100 660 500"}) {
                 PicturePart part;
                 part.turn = turn;
                 ASSERT_TRUE(!*crop || cropNamed(crop, part));
-                Bytes file = pngOf(W, H, 3, rgb, orientation);
+                Bytes file = exifAfter ? exifAfterPixels(pngOf(W, H, 3, rgb, orientation)) : pngOf(W, H, 3, rgb, orientation);
                 Picture whole, reduced;
-                std::string error, what = "orientation " + std::to_string(orientation) + " turn " + std::to_string(turn) + " crop " + crop;
+                std::string error, what = "orientation " + std::to_string(orientation) + (exifAfter ? " after the pixels" : "") +
+                                          " turn " + std::to_string(turn) + " crop " + crop;
                 ASSERT_TRUE(decodePicture(file, false, whole, error)) << what << ": " << error;
                 ASSERT_TRUE(decodePicture(file, false, reduced, error, PictureLimits{}, readingGoal(FitMode::Crop, part))) << what;
                 ASSERT_EQ(partProblem(whole.width, whole.height, part), "") << what;
@@ -333,6 +312,7 @@ TEST(SlidesShrinkRows, ASlidesOwnTurnAndCropKeepTheirPartReadReduced) {
                 takePart(whole, part);
                 takePart(reduced, part);
                 EXPECT_LT(reduced.width, whole.width) << what;
+                EXPECT_EQ(reduced.width < reduced.height, whole.width < whole.height) << what << ": standing the same way";
                 int fullWidth = 0, fullHeight = 0;
                 fullSize(reduced, fullWidth, fullHeight);
                 EXPECT_EQ(fullWidth, whole.width) << what;
