@@ -292,20 +292,22 @@ Bytes exifAfterPixels(const Bytes& png) {
 // same part read reduced as read whole, however the camera stored it and
 // wherever the PNG's eXIf chunk lies.
 TEST(SlidesShrinkRows, ASlidesOwnTurnAndCropKeepTheirPartReadReduced) {
-    constexpr int W = 1400, H = 1000;
+    constexpr int W = 1000, H = 720; // a crop of 660 by 500 fits either way up, and can be halved
     Bytes rgb = photo(W, H, 3);
     const std::pair<int, bool> stored[] = {{1, false}, {3, false}, {6, false}, {8, false}, {6, true}}; // eXIf after the pixels
-    for (auto [orientation, exifAfter] : stored)
+    for (auto [orientation, exifAfter] : stored) {
+        Bytes file = exifAfter ? exifAfterPixels(pngOf(W, H, 3, rgb, orientation)) : pngOf(W, H, 3, rgb, orientation);
+        Picture upright;
+        std::string error;
+        ASSERT_TRUE(decodePicture(file, false, upright, error)) << error;
         for (int turn : {0, 90, 180, 270})
-            for (const char* crop : {"", "300 100 660 500"}) {
+            for (const char* crop : {"", "40 40 660 500"}) {
                 PicturePart part;
                 part.turn = turn;
                 ASSERT_TRUE(!*crop || cropNamed(crop, part));
-                Bytes file = exifAfter ? exifAfterPixels(pngOf(W, H, 3, rgb, orientation)) : pngOf(W, H, 3, rgb, orientation);
-                Picture whole, reduced;
-                std::string error, what = "orientation " + std::to_string(orientation) + (exifAfter ? " after the pixels" : "") +
-                                          " turn " + std::to_string(turn) + " crop " + crop;
-                ASSERT_TRUE(decodePicture(file, false, whole, error)) << what << ": " << error;
+                Picture whole = upright, reduced;
+                std::string what = "orientation " + std::to_string(orientation) + (exifAfter ? " after the pixels" : "") +
+                                   " turn " + std::to_string(turn) + " crop " + crop;
                 ASSERT_TRUE(decodePicture(file, false, reduced, error, PictureLimits{}, readingGoal(FitMode::Crop, part))) << what;
                 ASSERT_EQ(partProblem(whole.width, whole.height, part), "") << what;
                 EXPECT_EQ(reduced.cropTaken, part.cropped) << what;
@@ -322,6 +324,7 @@ TEST(SlidesShrinkRows, ASlidesOwnTurnAndCropKeepTheirPartReadReduced) {
                 fitPicture(reduced, FitMode::Crop, fromReduced);
                 EXPECT_GT(psnr(fromWhole, fromReduced), 45) << what;
             }
+    }
 }
 
 // A file cut short is refused read reduced as read whole.
