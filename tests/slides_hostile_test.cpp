@@ -320,7 +320,8 @@ TEST(SlidesHostile, AnotherUsersLinkInASharedFolderIsRefused) {
     EXPECT_TRUE(fs::exists(dir + "/MINE.LUM"));
 }
 
-// An 8192 by 8192 black PNG: 64 megapixels in a few hundred kilobytes.
+// An 8192 by 8192 black PNG, interlaced (decoded whole before it is
+// reduced): 64 megapixels in a few hundred kilobytes.
 Bytes blackPng() {
     constexpr uint32_t Side = 8192;
     auto chunk = [](Bytes& out, const char* type, const Bytes& data) {
@@ -332,8 +333,16 @@ Bytes blackPng() {
         for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<uint8_t>(crc >> shift));
     };
     Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    chunk(png, "IHDR", {0, 0, 0x20, 0, 0, 0, 0x20, 0, 8, 2, 0, 0, 0});
-    Bytes rows(static_cast<size_t>(Side) * (1 + Side * 3), 0);
+    chunk(png, "IHDR", {0, 0, 0x20, 0, 0, 0, 0x20, 0, 8, 2, 0, 0, 1});
+    // Seven passes, each a picture of its own rows: every 8th pixel from the
+    // first, and so on to every other row.
+    size_t stored = 0;
+    const uint32_t left[] = {0, 4, 0, 2, 0, 1, 0}, top[] = {0, 0, 4, 0, 2, 0, 1};
+    const uint32_t across[] = {8, 8, 4, 4, 2, 2, 1}, down[] = {8, 8, 8, 4, 4, 2, 2};
+    for (int pass = 0; pass < 7; ++pass)
+        stored += size_t{(Side - top[pass] + down[pass] - 1) / down[pass]} *
+                  (1 + size_t{(Side - left[pass] + across[pass] - 1) / across[pass]} * 3);
+    Bytes rows(stored, 0);
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
     Bytes packed(size);
     compress2(packed.data(), &size, rows.data(), static_cast<uLong>(rows.size()), 1);
@@ -343,8 +352,10 @@ Bytes blackPng() {
     return png;
 }
 
-// Under a limit of 400 MB of address space, two 64-megapixel pictures ended
-// in an abort ("terminate called after throwing std::bad_alloc", status 134).
+// Under a limit of 400 MB of address space, two 64-megapixel pictures
+// ended in an abort ("terminate called after throwing std::bad_alloc",
+// status 134). Taken as slide pixels (fit raw), they are read whole, so
+// that even one holds more than the limit.
 TEST(SlidesHostile, RunningOutOfMemoryIsAMessage) {
     if (!OutOfMemoryIsAMessage)
         GTEST_SKIP() << "an ASan build reserves more address space than the limit allows, and reports memory running out itself";
@@ -353,10 +364,12 @@ TEST(SlidesHostile, RunningOutOfMemoryIsAMessage) {
     writeFile(dir + "/big1.png", big);
     writeFile(dir + "/big2.png", big);
     std::string text = manifest();
-    text.replace(text.find("p1.bmp"), 6, "big1.png");
-    text.replace(text.find("p2.bmp"), 6, "big2.png");
+    text.replace(text.find("p1.bmp"), 6, "big1.png\nfit raw");
+    text.replace(text.find("p2.bmp"), 6, "big2.png\nfit raw");
     writeFile(dir + "/manifest.txt", bytesOf(text));
-    ASSERT_EQ(tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir).status, 0) << "without a limit";
+    RunResult unlimited = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
+    EXPECT_NE(unlimited.err.find("fit raw takes a picture of exactly 160 by 100"), std::string::npos)
+        << "without a limit, refused only for its fit: " << unlimited.err;
     auto before = snapshot(dir);
     RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
                                                "make", "manifest.txt", "-o", "QUIZ.LUM", "--force"}, dir);

@@ -492,20 +492,30 @@ TEST(SlidesMake, FailedWritesLeaveOldFilesUntouched) {
 TEST(SlidesMake, AnyNumberOfWorkersGivesTheSameQuiz) {
     std::string dir = scratchDirectory("SlidesWorkers");
     std::vector<std::string> pictures;
-    for (int i = 0; i < 20; ++i) { // twenty different pictures, of many sizes and colours
-        int w = 90 + 37 * i, h = 60 + 23 * (19 - i);
+    // Twenty different pictures, of many sizes and colours, most of them
+    // reduced as they are read: JPEGs, PNGs, WebPs and a BMP.
+    for (int i = 0; i < 20; ++i) {
+        int w = 90 + 71 * i, h = 60 + 43 * (19 - i);
         Bytes rgb = pixels(w, h, 3, [i](int x, int y, uint8_t* p) {
             p[0] = static_cast<uint8_t>(x * (i + 3)), p[1] = static_cast<uint8_t>(y * 5 + i * 11);
             p[2] = static_cast<uint8_t>((x ^ y) * 3 + i);
         });
-        pictures.push_back("p" + std::to_string(i) + (i % 2 ? ".jpg" : ".png"));
+        const char* kind = i % 2 ? ".jpg" : i == 8 ? ".bmp" : i % 4 ? ".webp" : ".png";
+        pictures.push_back("p" + std::to_string(i) + kind);
+        Bytes file;
         if (i % 2) {
-            Bytes jpeg;
-            stbi_write_jpg_to_func(collect, &jpeg, w, h, 3, rgb.data(), 85);
-            writeFile(dir + "/" + pictures.back(), jpeg);
+            stbi_write_jpg_to_func(collect, &file, w, h, 3, rgb.data(), 85);
+        } else if (i == 8) {
+            stbi_write_bmp_to_func(collect, &file, w, h, 3, rgb.data());
+        } else if (i % 4) {
+            uint8_t* webp = nullptr;
+            size_t size = WebPEncodeRGB(rgb.data(), w, h, w * 3, 90, &webp);
+            file.assign(webp, webp + size);
+            WebPFree(webp);
         } else {
-            writeFile(dir + "/" + pictures.back(), png(w, h, 3, rgb));
+            file = png(w, h, 3, rgb);
         }
+        writeFile(dir + "/" + pictures.back(), file);
     }
     std::string manifest = manifestFor(pictures);
     writeFile(dir + "/manifest.txt", Bytes(manifest.begin(), manifest.end()));

@@ -14,7 +14,6 @@
 #include <avif/avif.h>
 #include <jpeglib.h>
 #include <lcms2.h>
-#include <spng.h>
 #include <turbojpeg.h>
 #include <webp/encode.h>
 
@@ -22,6 +21,7 @@
 #include "decoders/exif.h"
 #include "decoders/decode_picture.h"
 #include "pipeline/quantise.h"
+#include "support/png_writer.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
 #include "support/tiff_writer.h"
@@ -101,49 +101,7 @@ Bytes exifBlock(int orientation, bool big) {
     return b;
 }
 
-struct PngChunks {
-    Bytes icc, exif;
-    uint32_t physX = 0, physY = 0;
-    double gamma = 0;
-    const double* chromaticities = nullptr;
-    bool srgb = false;
-};
-
-Bytes pngOf(const Rgb& rgb, const PngChunks& chunks = {}) {
-    spng_ctx* png = spng_ctx_new(SPNG_CTX_ENCODER);
-    spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1);
-    spng_ihdr header{static_cast<uint32_t>(rgb.width), static_cast<uint32_t>(rgb.height), 8, SPNG_COLOR_TYPE_TRUECOLOR, 0, 0, 0};
-    spng_set_ihdr(png, &header);
-    if (!chunks.icc.empty()) {
-        spng_iccp iccp{};
-        std::strcpy(iccp.profile_name, "test");
-        iccp.profile_len = chunks.icc.size();
-        iccp.profile = reinterpret_cast<char*>(const_cast<uint8_t*>(chunks.icc.data()));
-        spng_set_iccp(png, &iccp);
-    }
-    if (!chunks.exif.empty()) {
-        spng_exif exif{chunks.exif.size(), reinterpret_cast<char*>(const_cast<uint8_t*>(chunks.exif.data()))};
-        spng_set_exif(png, &exif);
-    }
-    if (chunks.physX) {
-        spng_phys phys{chunks.physX, chunks.physY, 0};
-        spng_set_phys(png, &phys);
-    }
-    if (chunks.gamma > 0) spng_set_gama(png, chunks.gamma);
-    if (const double* c = chunks.chromaticities) {
-        spng_chrm chrm{c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]};
-        spng_set_chrm(png, &chrm);
-    }
-    if (chunks.srgb) spng_set_srgb(png, 0);
-    spng_encode_image(png, rgb.pixels.data(), rgb.pixels.size(), SPNG_FMT_PNG, SPNG_ENCODE_FINALIZE);
-    size_t size = 0;
-    int error = 0;
-    auto* out = static_cast<uint8_t*>(spng_get_png_buffer(png, &size, &error));
-    Bytes file(out, out + size);
-    std::free(out);
-    spng_ctx_free(png);
-    return file;
-}
+Bytes pngOf(const Rgb& rgb, const PngChunks& chunks = {}) { return pngFile(rgb.width, rgb.height, 3, rgb.pixels, chunks); }
 
 void putChunk(Bytes& file, const char kind[4], const Bytes& data) {
     file.insert(file.end(), kind, kind + 4);

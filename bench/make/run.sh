@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # Times `lumora-slides make` of 20 photographs of 12 and of 48 megapixels
 # (JPEGs made from the nature photographs of Debian's mate-backgrounds
-# package) on 13 jobs, beside the pipelines a user could script instead, one
+# package, and the same as PNGs and WebPs) on 13 jobs, beside the pipelines a user could script instead, one
 # process a photograph, 13 at a time, each single-threaded
 # (OMP_NUM_THREADS=1): vipsthumbnail then pngquant, and ImageMagick (reading
 # the JPEG shrunk, jpeg:size) then pngquant. With BEFORE=path/to/lumora-slides
 # an earlier build is timed in the same run. Prints Markdown tables: seconds
 # (best of RUNS, three unless set) and the peak resident memory of the
 # largest process; then how close the slides' fitted pictures, decoded
-# shrunk, come to those fitted from every pixel. Run from the repository root:
-#   [BEFORE=...] bash bench/make/run.sh [BUILD_DIR]
+# shrunk, come to those fitted from every pixel. KINDS picks the kinds
+# ("jpg png webp" unless set). Run from the repository root:
+#   [BEFORE=...] [RUNS=3] [KINDS=...] bash bench/make/run.sh [BUILD_DIR]
 set -euo pipefail
 
 build=${1:-build-bench}
@@ -45,6 +46,11 @@ for size in 4000x3000 8000x6000; do
       echo "name Photograph $((i + 1))"
     done
   } >"$dir/manifest.txt"
+  # The same photographs as PNGs and as WebPs (quality 92), which make reads
+  # reduced in bands rather than by the DCT.
+  seq 0 19 | xargs -P "$jobs" -I{} sh -c "cd '$dir' && { [ -s photo{}.png ] || vips copy photo{}.jpg photo{}.png; } &&
+    { [ -s photo{}.webp ] || vips copy photo{}.jpg 'photo{}.webp[Q=92]'; }"
+  for kind in png webp; do sed "s/\.jpg\$/.$kind/" "$dir/manifest.txt" >"$dir/manifest-$kind.txt"; done
 done
 
 # Best of RUNS: seconds, and the peak resident memory in MiB of the largest
@@ -67,20 +73,21 @@ timed() { /usr/bin/time -f %M -a -o "$work/rss" "$@"; }
 export -f timed
 export work
 
-make_quiz() { (cd "$1" && timed "$2" make manifest.txt -o QUIZ.LUM --fit stretch --jobs "$jobs"); }
+# The pictures' kind: jpg, png or webp.
+kind=jpg
+manifest_of() { [ "$kind" = jpg ] && echo manifest.txt || echo "manifest-$kind.txt"; }
+make_quiz() { (cd "$1" && timed "$2" make "$(manifest_of)" -o QUIZ.LUM --fit stretch --jobs "$jobs"); }
 vips_pngquant() {
-  seq 0 19 | xargs -P "$jobs" -I{} bash -c "timed vipsthumbnail $1/photo{}.jpg --size '160x100!' -o $1/v{}.png &&
+  seq 0 19 | xargs -P "$jobs" -I{} bash -c "timed vipsthumbnail $1/photo{}.$kind --size '160x100!' -o $1/v{}.png &&
     timed pngquant --force --output $1/vq{}.png 240 $1/v{}.png"
 }
+# ImageMagick reads a JPEG shrunk (jpeg:size); other kinds it reads whole.
 magick_pngquant() {
-  seq 0 19 | xargs -P "$jobs" -I{} bash -c "timed convert -define jpeg:size=320x200 $1/photo{}.jpg -thumbnail '160x100!' $1/m{}.png &&
+  seq 0 19 | xargs -P "$jobs" -I{} bash -c "timed convert -define jpeg:size=320x200 $1/photo{}.$kind -thumbnail '160x100!' $1/m{}.png &&
     timed pngquant --force --output $1/mq{}.png 240 $1/m{}.png"
 }
 
 echo "uptime before: $(uptime)"
-echo
-echo "| run, $jobs at a time | 12 MP: seconds | peak MiB | 48 MP: seconds | peak MiB |"
-echo "|---|---|---|---|---|"
 row() {
   local label=$1; shift
   printf '| %s | %s | %s |\n' "$label" "$("$@" "$work/4000x3000")" "$("$@" "$work/8000x6000")"
@@ -89,18 +96,26 @@ run_make() { measure make_quiz "$1" "$tool"; }
 run_before() { measure make_quiz "$1" "$BEFORE"; }
 run_vips() { measure vips_pngquant "$1"; }
 run_magick() { measure magick_pngquant "$1"; }
-row "make" run_make
-[ -n "${BEFORE:-}" ] && row "make, before" run_before
-row "vipsthumbnail + pngquant" run_vips
-row "ImageMagick (jpeg:size) + pngquant" run_magick
+for kind in ${KINDS:-jpg png webp}; do
+  echo
+  echo "| $kind, $jobs at a time | 12 MP: seconds | peak MiB | 48 MP: seconds | peak MiB |"
+  echo "|---|---|---|---|---|"
+  row "make" run_make
+  [ -n "${BEFORE:-}" ] && row "make, before" run_before
+  row "vipsthumbnail + pngquant" run_vips
+  # ImageMagick 6 as Debian builds it reads no WebP.
+  [ "$kind" = webp ] || row "ImageMagick$([ "$kind" = jpg ] && echo ' (jpeg:size)') + pngquant" run_magick
+done
 echo
 echo "uptime after: $(uptime)"
 
 # The fitted pictures from the shrunk decode against those from every pixel.
 echo
-for i in $(seq 0 19); do
-  "$compare" fit "$work/4000x3000/photo$i.jpg" "$work/full$i.png"
-  "$compare" fit "$work/4000x3000/photo$i.jpg" "$work/shrunk$i.png" shrunk
-  "$compare" measure "$work/full$i.png" "$work/shrunk$i.png"
-done | awk '{ s += $1; if (NR == 1 || $1 < worst) worst = $1 } END {
-  printf "Fitted from the shrunk decode against from every pixel (12 MP, crop): PSNR mean %.2f dB, worst %.2f dB\n", s / NR, worst }'
+for kind in ${KINDS:-jpg png webp}; do
+  for i in $(seq 0 19); do
+    "$compare" fit "$work/4000x3000/photo$i.$kind" "$work/full$i.png"
+    "$compare" fit "$work/4000x3000/photo$i.$kind" "$work/shrunk$i.png" shrunk
+    "$compare" measure "$work/full$i.png" "$work/shrunk$i.png"
+  done | awk -v kind="$kind" '{ s += $1; if (NR == 1 || $1 < worst) worst = $1 } END {
+    printf "%s: fitted from the shrunk decode against from every pixel (12 MP, crop): PSNR mean %.2f dB, worst %.2f dB\n", kind, s / NR, worst }'
+done

@@ -49,7 +49,7 @@ std::vector<uint8_t> slideColours(const SlideImage& slide) {
     return rgb;
 }
 
-// `shrunk`: a JPEG decoded as small as the fit allows, as make reads it.
+// `shrunk`: decoded as small as the fit allows, as make reads it.
 int fit(const char* photo, const char* out, bool shrunk) {
     Picture picture;
     std::string error;

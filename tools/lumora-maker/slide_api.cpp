@@ -83,8 +83,8 @@ bool moduleDecodes(PictureKind kind) {
 bool decodeHere(const std::vector<uint8_t>& bytes, Picture& decoded, std::string& error, const ShrinkGoal& goal) {
     switch (pictureKindOf(bytes)) {
     case PictureKind::Jpeg: return loadJpeg(bytes, decoded, error, PictureLimits{}, goal);
-    case PictureKind::Png: return loadPng(bytes, decoded, error, PictureLimits{});
-    case PictureKind::Webp: return loadWebp(bytes, decoded, error, PictureLimits{});
+    case PictureKind::Png: return loadPng(bytes, decoded, error, PictureLimits{}, goal);
+    case PictureKind::Webp: return loadWebp(bytes, decoded, error, PictureLimits{}, goal);
     default: return error = "not a picture the module decodes", false;
     }
 }
@@ -216,7 +216,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_decode_file(int fit) {
     FitMode mode{};
     if (!fitNamed(fit, mode)) return give("no such fit");
     std::string error;
-    bool decoded = decodeHere(file, picture, error, partShrinkGoal(mode, part));
+    bool decoded = decodeHere(file, picture, error, readingGoal(mode, part));
     int orientation = fileOrientation(file.data(), file.size());
     std::vector<uint8_t>().swap(file);
     if (!decoded) {
@@ -244,7 +244,8 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_make_slide(int fit, int slidePixels, uin
     // Only as decoded, upright: a turned picture is fitted like any other.
     picture.slidePixelShape = slidePixels != 0 && picture.width == static_cast<int>(SlideImageWidth) &&
                               picture.height == static_cast<int>(SlideImageHeight);
-    std::string problem = partProblem(picture.width, picture.height, part);
+    // A decoder that kept only the crop leaves the turn alone to take.
+    std::string problem = picture.cropTaken ? "" : partProblem(picture.width, picture.height, part);
     if (!problem.empty()) return give(problem);
     takePart(picture, part);
     problem = fitModeProblem(picture, mode);

@@ -304,16 +304,24 @@ bool readFileStart(const std::string& path, size_t maxBytes, std::vector<uint8_t
     return read;
 }
 
-bool readWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& error,
-                   const std::string& what) {
+int openWholeFile(const std::string& path, size_t limit, uintmax_t& size, std::string& error, const std::string& what) {
     struct stat info {};
     int fd = openToRead(path, info);
-    if (fd < 0) return error = unreadableReason(path, what), false;
-    if (static_cast<uintmax_t>(info.st_size) > limit) {
+    if (fd < 0) return error = unreadableReason(path, what), -1;
+    size = static_cast<uintmax_t>(info.st_size);
+    if (size > limit) {
         ::close(fd);
-        error = "the " + what + " is larger than " + sizeText(limit) + " (" + sizeText(static_cast<uintmax_t>(info.st_size)) + ")";
-        return false;
+        error = "the " + what + " is larger than " + sizeText(limit) + " (" + sizeText(size) + ")";
+        return -1;
     }
+    return fd;
+}
+
+bool readWholeFile(const std::string& path, size_t limit, std::vector<uint8_t>& bytes, std::string& error,
+                   const std::string& what) {
+    uintmax_t size = 0;
+    int fd = openWholeFile(path, limit, size, error, what);
+    if (fd < 0) return false;
     bool read = readUpTo(fd, static_cast<uintmax_t>(limit) + 1, bytes);
     int reason = errno;
     ::close(fd);

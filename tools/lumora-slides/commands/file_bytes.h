@@ -20,6 +20,10 @@ bool fileExists(const std::string& path);
 // file: Permission denied".
 std::string unreadableReason(const std::string& path, const std::string& what = "file");
 
+// Opens the file to be read whole, refusing what readWholeFile refuses:
+// the descriptor and its size, or -1 with `error` set.
+int openWholeFile(const std::string& path, size_t limit, uintmax_t& size, std::string& error,
+                  const std::string& what = "file");
 // Reads the whole file, refusing one larger than `limit` before reading it.
 // On failure `error` says why, without the path, as `unreadableReason` does
 // or "the manifest is larger than 1 MiB (35 MiB)".

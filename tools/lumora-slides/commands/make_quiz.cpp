@@ -35,7 +35,7 @@ void addSlides(Manifest& manifest, const MakeOptions& options, QuizBytes* file, 
     }
     bool fitToo = file && manifest.mistakes.empty();
     std::vector<SlideOutcome> outcomes;
-    makeSlidePictures(work, fitToo, slideWorkers(count, options.jobs), outcomes);
+    makeSlidePictures(work, fitToo, slideWorkers(work, options.jobs), outcomes);
     for (size_t i = 0; i < count; ++i) {
         const ManifestSlide& slide = manifest.slides[i];
         if (!outcomes[i].error.empty()) addMistake(manifest, slide.line, pictureMistake(manifest, slide, outcomes[i].error));

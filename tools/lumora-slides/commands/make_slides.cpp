@@ -5,31 +5,60 @@
 #include <filesystem>
 #include <thread>
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sched.h>
 #include <unistd.h>
 
 #include "commands/file_bytes.h"
 #include "commands/memory_limit.h"
 #include "decoders/decode_picture.h"
+#include "decoders/png_picture.h"
 #include "decoders/shapes.h"
+#include "picture/picture_kinds.h"
 
 namespace {
 
-// What one worker may hold at once for a large photograph: its file, its
-// pixels and the decoder's own copy.
-constexpr uint64_t WorkerBytes = 512ull << 20;
+// What one worker may hold at once besides the picture's file: for a
+// picture read whole, its pixels, the decoder's copy and the turned one;
+// for one reduced as it is read, the reduced picture (a panorama's 32 MiB
+// at most), the decoder's rows and the fit's.
+constexpr uint64_t WholePictureBytes = 512ull << 20;
+constexpr uint64_t ReducedPictureBytes = 64ull << 20;
 
-// Half the memory, or of what the process may have (ulimit -v), whichever is less.
-unsigned memoryWorkers() {
+// What a worker holds for the slide at most, told from its file's size and
+// first bytes alone, before any is decoded.
+uint64_t slideBytes(const SlideWork& work) {
+    bool shapes = std::filesystem::path(work.path).extension() == ".shapes";
+    uint64_t file = 0;
+    uint8_t start[DecoderStartBytes] = {};
+    ssize_t count = 0;
+    // Never waits: a pipe or a device is refused when the slide is read.
+    int in = ::open(work.path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {};
+    if (in >= 0 && ::fstat(in, &status) == 0 && S_ISREG(status.st_mode)) {
+        file = static_cast<uint64_t>(status.st_size);
+        count = ::read(in, start, sizeof start);
+    }
+    if (in >= 0) ::close(in);
+    size_t read = count > 0 ? static_cast<size_t>(count) : 0;
+    if (pictureKindOf(start, read) == PictureKind::Png) file = 0; // read as it is decoded
+    bool reduced = shapes || decodesReduced(start, read, readingGoal(work.fit, work.part));
+    return file + (reduced ? ReducedPictureBytes : WholePictureBytes);
+}
+
+// Half the memory, or of what the process may have (ulimit -v), whichever
+// is less, at `perWorker` bytes each.
+unsigned memoryWorkers(uint64_t perWorker) {
     long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGE_SIZE);
     if (pages <= 0 || pageSize <= 0) return 1;
     uint64_t half = static_cast<uint64_t>(pages) * static_cast<uint64_t>(pageSize) / 2;
     rlimit space {};
     if (::getrlimit(RLIMIT_AS, &space) == 0 && space.rlim_cur != RLIM_INFINITY)
         half = std::min<uint64_t>(half, space.rlim_cur / 2);
-    return static_cast<unsigned>(std::clamp<uint64_t>(half / WorkerBytes, 1, 1024));
+    return static_cast<unsigned>(std::clamp<uint64_t>(half / std::max<uint64_t>(perWorker, 1), 1, 1024));
 }
 
 // The cores this process may run on (taskset, a container's share), as nproc
@@ -47,6 +76,18 @@ bool loadPicture(const std::string& path, Picture& picture, std::string& error, 
     std::vector<uint8_t> bytes;
     bool shapes = std::filesystem::path(path).extension() == ".shapes";
     size_t limit = static_cast<size_t>(shapes ? MaxShapesFileBytes : MaxPictureFileBytes);
+    if (!shapes) {
+        uintmax_t size = 0;
+        int fd = openWholeFile(path, limit, size, error, "picture file");
+        if (fd < 0) return false;
+        uint8_t start[8] = {};
+        ssize_t count = ::pread(fd, start, sizeof start, 0);
+        // A PNG is read as it is decoded: its file is never held whole.
+        bool read = count > 0 && pictureKindOf(start, static_cast<size_t>(count)) == PictureKind::Png;
+        if (read) read = loadPngFile(fd, size, picture, error, PictureLimits{}, goal);
+        ::close(fd);
+        if (read || !error.empty()) return read;
+    }
     if (!readWholeFile(path, limit, bytes, error, "picture file")) return false;
     return decodePicture(bytes, shapes, picture, error, PictureLimits{}, goal);
 }
@@ -58,14 +99,15 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
     std::vector<uint8_t> rgb;
     {
         Picture picture;
-        if (!loadPicture(work.path, picture, outcome.error, partShrinkGoal(work.fit, work.part)) ||
-            !(outcome.error = partProblem(picture.width, picture.height, work.part)).empty())
+        if (!loadPicture(work.path, picture, outcome.error, readingGoal(work.fit, work.part)) ||
+            (!picture.cropTaken && !(outcome.error = partProblem(picture.width, picture.height, work.part)).empty()))
             return false;
         takePart(picture, work.part);
         if (!(outcome.error = fitModeProblem(picture, work.fit)).empty()) return false;
         outcome.raw = takenAsSlidePixels(picture, work.fit);
-        if (!outcome.raw)
-            outcome.warning = partWarning(work.quoted, picture.width, picture.height, work.fit, work.part.cropped);
+        int width = 0, height = 0;
+        fullSize(picture, width, height);
+        if (!outcome.raw) outcome.warning = partWarning(work.quoted, width, height, work.fit, work.part.cropped);
         if (!fitToo) return true;
         fitPicture(picture, work.fit, rgb);
     }
@@ -73,10 +115,15 @@ bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome)
     return true;
 }
 
-unsigned slideWorkers(size_t slides, unsigned wanted) {
+unsigned slideWorkers(const std::vector<SlideWork>& work, unsigned wanted) {
     unsigned cores = wanted ? wanted : usableCores();
-    if (!wanted) cores = std::min(cores, memoryWorkers());
-    return static_cast<unsigned>(std::clamp<size_t>(std::min<size_t>(cores, slides), 1, cores));
+    if (!wanted) {
+        uint64_t perWorker = 0;
+        for (const SlideWork& slide : work)
+            if (slide.usable) perWorker = std::max(perWorker, slideBytes(slide));
+        cores = std::min(cores, memoryWorkers(perWorker));
+    }
+    return static_cast<unsigned>(std::clamp<size_t>(std::min<size_t>(cores, work.size()), 1, cores));
 }
 
 namespace {

@@ -37,10 +37,13 @@ bool loadPicture(const std::string& path, Picture& picture, std::string& error, 
 // picture is freed before it returns.
 bool makeSlidePicture(const SlideWork& work, bool fitToo, SlideOutcome& outcome);
 
-// Workers for `slides` pictures: one per core (or `wanted` when not 0), no
-// more than there are slides, and no more than half the memory holds at one
-// large photograph each.
-unsigned slideWorkers(size_t slides, unsigned wanted = 0);
+// Workers for the slides: one per core (or `wanted` when not 0), no more
+// than there are slides, and no more than half the memory holds (or of
+// ulimit -v) at what one worker may hold for the largest of them: its file
+// and, read reduced, the reduced picture and the decoder's rows; read whole
+// (fit raw, or where decodesReduced says its decoder holds it whole), a
+// large photograph.
+unsigned slideWorkers(const std::vector<SlideWork>& work, unsigned wanted = 0);
 
 // Every slide through makeSlidePicture on `workers` threads; `outcomes` in
 // the order of `work`.

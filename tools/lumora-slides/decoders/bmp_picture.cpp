@@ -6,6 +6,8 @@
 
 #include <stb/stb_image.h>
 
+#include "picture/shrink.h"
+
 namespace {
 
 uint32_t little(const std::vector<uint8_t>& bytes, size_t at, int size) {
@@ -38,7 +40,8 @@ bool bmpCutShort(const std::vector<uint8_t>& bytes) {
 
 // In the file's own channels: stb's conversion between channel counts is
 // not used, as it has overrun its buffer on some files.
-bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+             const ShrinkGoal& goal) {
     int width = 0, height = 0, channels = 0;
     if (bytes.size() > static_cast<size_t>(INT32_MAX) ||
         !stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height, &channels)) {
@@ -59,9 +62,11 @@ bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
     error = channels < 1 || channels > 4 ? "the picture has " + std::to_string(channels) + " channels"
                                          : pictureSizeProblem(width, height, limits);
     if (error.empty()) {
-        picture.width = width;
-        picture.height = height;
-        layOnBlack(pixels, channels, picture);
+        // stb gives the picture whole; reduced from its rows, it is not held twice.
+        RowShrinker shrinker;
+        startShrinking(shrinker, width, height, 1, goal, picture);
+        size_t row = static_cast<size_t>(width) * static_cast<size_t>(channels);
+        for (size_t y = 0; y < static_cast<size_t>(height); ++y) shrinkRow(shrinker, pixels + y * row, channels);
     }
     stbi_image_free(pixels);
     return error.empty();

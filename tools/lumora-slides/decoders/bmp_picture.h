@@ -6,4 +6,6 @@
 
 #include "picture/picture.h"
 
-bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);
+// Reduced from its rows to the smallest size that still meets the goal.
+bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+             const ShrinkGoal& goal = {});

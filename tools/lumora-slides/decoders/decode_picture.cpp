@@ -1,5 +1,7 @@
 #include "decoders/decode_picture.h"
 
+#include <cstring>
+
 #include "decoders/avif_picture.h"
 #include "decoders/bmp_picture.h"
 #include "decoders/gif_picture.h"
@@ -16,12 +18,12 @@ bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& pict
     picture = Picture{};
     if (shapes) return renderShapes(bytes, picture, error, limits);
     switch (pictureKindOf(bytes)) {
-    case PictureKind::Png: return loadPng(bytes, picture, error, limits);
+    case PictureKind::Png: return loadPng(bytes, picture, error, limits, goal);
     case PictureKind::Jpeg: return loadJpeg(bytes, picture, error, limits, goal);
-    case PictureKind::Gif: return loadGif(bytes, picture, error, limits);
-    case PictureKind::Webp: return loadWebp(bytes, picture, error, limits);
+    case PictureKind::Gif: return loadGif(bytes, picture, error, limits, goal);
+    case PictureKind::Webp: return loadWebp(bytes, picture, error, limits, goal);
     case PictureKind::Tiff: return loadTiff(bytes, picture, error, limits);
-    case PictureKind::Bmp: return loadBmp(bytes, picture, error, limits);
+    case PictureKind::Bmp: return loadBmp(bytes, picture, error, limits, goal);
     case PictureKind::Pnm: return loadPnm(bytes, picture, error, limits);
     case PictureKind::Avif: return loadAvif(bytes, picture, error, limits);
     case PictureKind::Unknown: break;
@@ -29,4 +31,17 @@ bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& pict
     error = refusedKind(bytes);
     if (error.empty()) error = "not a picture in a known format (" + pictureKindList() + ")";
     return false;
+}
+
+bool decodesReduced(const uint8_t* start, size_t count, const ShrinkGoal& goal) {
+    if (goal.across <= 0) return false;
+    switch (pictureKindOf(start, count)) {
+    case PictureKind::Jpeg: return goal.partWidth <= 0; // the DCT cannot cut a crop out
+    case PictureKind::Png: return count > 28 && start[28] == 0; // the header's interlace method
+    case PictureKind::Webp: // the first chunk: lossless, or with its alpha flag
+        return count > 20 && std::memcmp(start + 12, "VP8L", 4) != 0 &&
+               !(std::memcmp(start + 12, "VP8X", 4) == 0 && (start[20] & 0x10));
+    case PictureKind::Gif: return true; // an interlaced frame holds a byte a pixel, no more
+    default: return false;
+    }
 }

@@ -3,6 +3,7 @@
 // bytes and read by a decoder made for untrusted files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -14,3 +15,14 @@
 // A decoder able to shrink while reading decodes no more than `goal` needs.
 bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& picture, std::string& error,
                    const PictureLimits& limits = {}, const ShrinkGoal& goal = {});
+
+// How many of a file's first bytes decodesReduced reads.
+constexpr size_t DecoderStartBytes = 32;
+
+// Whether the decoder of a file starting with these bytes holds no more than
+// the picture reduced for `goal` and a few rows of it, never the whole
+// picture: told before any of it is decoded, so that make can count what
+// its workers hold. A lossless WebP (held whole by libwebp), one with alpha,
+// an interlaced PNG or GIF frame, a BMP and a JPEG with a crop of its own
+// are decoded whole first; TIFF, PNM and AVIF are read whole.
+bool decodesReduced(const uint8_t* start, size_t count, const ShrinkGoal& goal);

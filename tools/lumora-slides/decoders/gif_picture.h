@@ -7,4 +7,6 @@
 
 #include "picture/picture.h"
 
-bool loadGif(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);
+// Reduced from its rows to the smallest size that still meets the goal.
+bool loadGif(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+             const ShrinkGoal& goal = {});

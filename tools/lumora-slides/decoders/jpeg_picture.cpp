@@ -8,6 +8,7 @@
 #include "decoders/colour_profile.h"
 #include "decoders/exif.h"
 #include "picture/jpeg_markers.h"
+#include "picture/shrink.h"
 
 namespace {
 
@@ -89,18 +90,15 @@ int64_t scanCount(const std::vector<uint8_t>& bytes) {
 void jpegDecodedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& decodedWidth,
                      int& decodedHeight) {
     decodedWidth = width, decodedHeight = height;
-    if (goal.across <= 0 || goal.down <= 0) return;
-    bool turned = orientation >= 5 && orientation <= 8; // upright, its sides swap
+    if (goal.partWidth > 0) return; // the DCT cannot cut a slide's crop out: read whole
     int count = 0;
     const tjscalingfactor* factors = tjGetScalingFactors(&count);
     for (int i = 0; factors && i < count; ++i) {
         const tjscalingfactor& f = factors[i];
         if (f.num > f.denom) continue; // never enlarged
         int w = TJSCALED(width, f), h = TJSCALED(height, f);
-        int across = turned ? h : w, down = turned ? w : h;
-        bool enough = goal.cover ? across >= goal.across && down >= goal.down
-                                 : across >= goal.across || down >= goal.down;
-        if (enough && int64_t{w} * h < int64_t{decodedWidth} * decodedHeight) decodedWidth = w, decodedHeight = h;
+        if (meetsShrinkGoal(w, h, orientation, goal) && int64_t{w} * h < int64_t{decodedWidth} * decodedHeight)
+            decodedWidth = w, decodedHeight = h;
     }
 }
 
@@ -136,6 +134,7 @@ bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     bool cmyk = colourSpace == TJCS_CMYK || colourSpace == TJCS_YCCK;
     int orientation = exifOrientation(markers.exif.data(), markers.exif.size());
     std::vector<uint8_t> samples;
+    int storedWidth = width, storedHeight = height;
     if (error.empty()) {
         // The DCT gives a smaller picture almost for free: far fewer pixels
         // to hold and to resample.
@@ -151,6 +150,7 @@ bool loadJpeg(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     }
     tjDestroy(jpeg);
     if (!error.empty()) return picture = Picture{}, false;
+    if (width != storedWidth || height != storedHeight) picture.fullWidth = storedWidth, picture.fullHeight = storedHeight;
     picture.width = width;
     picture.height = height;
     if (cmyk) {

@@ -9,4 +9,9 @@
 
 #include "picture/picture.h"
 
-bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);
+// Read row by row, reduced to the smallest size that still meets the goal.
+bool loadPng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+             const ShrinkGoal& goal = {});
+// The same from an open file of `size` bytes, read as it is decoded.
+bool loadPngFile(int fd, uint64_t size, Picture& picture, std::string& error, const PictureLimits& limits,
+                 const ShrinkGoal& goal = {});

@@ -6,6 +6,8 @@
 
 #include "decoders/colour_profile.h"
 #include "decoders/exif.h"
+#include "picture/on_black.h"
+#include "picture/shrink.h"
 
 namespace {
 
@@ -27,9 +29,47 @@ std::vector<uint8_t> chunk(const std::vector<uint8_t>& bytes, const char kind[4]
     return {};
 }
 
+// Decoded whole, then reduced from its rows in linear light.
+bool decodeWhole(const std::vector<uint8_t>& bytes, int orientation, const ShrinkGoal& goal, Picture& picture) {
+    int width = 0, height = 0;
+    uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
+    if (!rgba) return false;
+    RowShrinker shrinker;
+    startShrinking(shrinker, width, height, orientation, goal, picture);
+    for (size_t y = 0; y < size_t(height); ++y) shrinkRow(shrinker, rgba + y * size_t(width) * 4, 4);
+    WebPFree(rgba);
+    return true;
+}
+
+// libwebp reduces a lossy picture itself as it decodes its rows, so only
+// the reduced picture is held. It averages stored values, as JPEG's DCT
+// scaling does, which shows little on a photograph but darkens the edges
+// of transparent parts laid on black: those, lossless pictures (which
+// libwebp holds whole anyway) and a slide's own crop (which libwebp would
+// move to even pixels) are reduced from every pixel.
+bool decodeReduced(const std::vector<uint8_t>& bytes, int width, int height, Picture& picture) {
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return false;
+    config.options.use_scaling = 1;
+    config.options.scaled_width = width;
+    config.options.scaled_height = height;
+    config.output.colorspace = MODE_RGBA;
+    if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) return WebPFreeDecBuffer(&config.output), false;
+    const WebPRGBABuffer& rgba = config.output.u.RGBA;
+    picture.width = width;
+    picture.height = height;
+    picture.fullWidth = config.input.width, picture.fullHeight = config.input.height;
+    picture.rgb.resize(size_t(width) * size_t(height) * 3);
+    for (size_t y = 0; y < size_t(height); ++y)
+        pixelsOnBlack(rgba.rgba + y * size_t(rgba.stride), 4, size_t(width), &picture.rgb[y * size_t(width) * 3]);
+    WebPFreeDecBuffer(&config.output);
+    return true;
+}
+
 } // namespace
 
-bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+              const ShrinkGoal& goal) {
     WebPBitstreamFeatures features;
     if (WebPGetFeatures(bytes.data(), bytes.size(), &features) != VP8_STATUS_OK) {
         error = "not a readable WebP picture";
@@ -41,18 +81,18 @@ bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     }
     error = pictureSizeProblem(features.width, features.height, limits);
     if (!error.empty()) return false;
-    int width = 0, height = 0;
-    uint8_t* rgba = WebPDecodeRGBA(bytes.data(), bytes.size(), &width, &height);
-    if (!rgba) {
-        error = "the WebP picture is damaged";
-        return false;
-    }
-    picture.width = width;
-    picture.height = height;
-    layOnBlack(rgba, 4, picture);
-    WebPFree(rgba);
-    applyIccProfile(chunk(bytes, "ICCP"), picture);
     std::vector<uint8_t> exif = chunk(bytes, "EXIF");
-    turnUpright(picture, exifOrientation(exif.data(), exif.size()));
+    int orientation = exifOrientation(exif.data(), exif.size());
+    int width = 0, height = 0;
+    reducedSize(features.width, features.height, orientation, goal, width, height);
+    bool whole = features.has_alpha || features.format == 2 || goal.partWidth > 0 ||
+                 (width == features.width && height == features.height);
+    bool decoded = whole ? decodeWhole(bytes, orientation, goal, picture) : decodeReduced(bytes, width, height, picture);
+    if (!decoded) {
+        error = "the WebP picture is damaged";
+        return picture = Picture{}, false;
+    }
+    applyIccProfile(chunk(bytes, "ICCP"), picture);
+    turnUpright(picture, orientation);
     return true;
 }

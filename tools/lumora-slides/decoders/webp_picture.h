@@ -8,4 +8,6 @@
 
 #include "picture/picture.h"
 
-bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);
+// Reduced while decoded to the smallest size that still meets the goal.
+bool loadWebp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+              const ShrinkGoal& goal = {});

@@ -24,6 +24,12 @@ void layOnBlack(const uint8_t* pixels, int channels, Picture& picture) {
     pixelsOnBlack(pixels, channels, count, picture.rgb.data());
 }
 
+void fullSize(const Picture& picture, int& width, int& height) {
+    bool reduced = picture.fullWidth > 0 && picture.fullHeight > 0;
+    width = reduced ? picture.fullWidth : picture.width;
+    height = reduced ? picture.fullHeight : picture.height;
+}
+
 void turnUpright(Picture& picture, int orientation) {
     size_t w = static_cast<size_t>(picture.width), h = static_cast<size_t>(picture.height);
     if (orientation < 2 || orientation > 8 || picture.rgb.size() != w * h * 3) return;
@@ -32,21 +38,26 @@ void turnUpright(Picture& picture, int orientation) {
     std::vector<uint8_t> upright(picture.rgb.size());
     for (size_t y = 0; y < h; ++y)
         for (size_t x = 0; x < w; ++x) {
-            // Where the stored pixel (x, y) stands once the picture is upright.
-            size_t toX = x, toY = y;
-            switch (orientation) {
-            case 2: toX = w - 1 - x; break;
-            case 3: toX = w - 1 - x, toY = h - 1 - y; break;
-            case 4: toY = h - 1 - y; break;
-            case 5: toX = y, toY = x; break;
-            case 6: toX = h - 1 - y, toY = x; break;
-            case 7: toX = h - 1 - y, toY = w - 1 - x; break;
-            default: toX = y, toY = w - 1 - x; break; // 8
-            }
-            std::memcpy(&upright[(toY * outW + toX) * 3], &picture.rgb[(y * w + x) * 3], 3);
+            int64_t toX = int64_t(x), toY = int64_t(y);
+            uprightPoint(orientation, int64_t(w), int64_t(h), toX, toY);
+            std::memcpy(&upright[(size_t(toY) * outW + size_t(toX)) * 3], &picture.rgb[(y * w + x) * 3], 3);
         }
     picture.rgb = std::move(upright);
-    if (turned) std::swap(picture.width, picture.height);
+    if (turned) std::swap(picture.width, picture.height), std::swap(picture.fullWidth, picture.fullHeight);
+}
+
+void uprightPoint(int orientation, int64_t w, int64_t h, int64_t& x, int64_t& y) {
+    int64_t fromX = x, fromY = y;
+    switch (orientation) {
+    case 2: x = w - 1 - fromX; break;
+    case 3: x = w - 1 - fromX, y = h - 1 - fromY; break;
+    case 4: y = h - 1 - fromY; break;
+    case 5: x = fromY, y = fromX; break;
+    case 6: x = h - 1 - fromY, y = fromX; break;
+    case 7: x = h - 1 - fromY, y = w - 1 - fromX; break;
+    case 8: x = fromY, y = w - 1 - fromX; break;
+    default: break;
+    }
 }
 
 bool hasSlidePixelShape(int64_t width, int64_t height, uint32_t across, uint32_t down) {

@@ -14,7 +14,15 @@ struct Picture {
     // A PNG of exactly a slide's 160 by 100 pixels that says its pixels have
     // the slide's shape (6 across as wide as 5 down), as export writes them.
     bool slidePixelShape = false;
+    // Its size in its file, upright, when it was reduced as it was read; 0
+    // by 0 when it was not.
+    int fullWidth = 0, fullHeight = 0;
+    // Only the rectangle of its goal's part was kept as it was read.
+    bool cropTaken = false;
 };
+
+// The picture's size in its file, upright: what its maker sees of it.
+void fullSize(const Picture& picture, int& width, int& height);
 
 // Pictures larger than this are refused before they are decoded.
 struct PictureLimits {
@@ -24,12 +32,19 @@ struct PictureLimits {
 constexpr int64_t MaxPictureFileBytes = 256 * 1024 * 1024;
 
 // The least a picture is needed at, so that a decoder able to shrink it
-// while reading (a JPEG's) holds no more pixels than that: upright, at least
-// `across` by `down` pixels when `cover`, else at least the size that fits
-// inside across by down at the picture's own shape. 0 by 0: every pixel.
+// while reading holds no more pixels than that: upright, at least `across`
+// by `down` pixels when `cover`, else at least the size that fits inside
+// across by down at the picture's own shape. 0 by 0: every pixel.
+// A slide's own part of the picture may come with it: the upright picture
+// turned `turn` degrees clockwise, then cut to the rectangle of that from
+// partX, partY, partWidth by partHeight (none when partWidth is 0). The goal
+// is then for the part; a decoder able to cut the rectangle out as it
+// reads keeps only it (Picture::cropTaken), and the turn is left to do.
 struct ShrinkGoal {
     int across = 0, down = 0;
     bool cover = false;
+    int turn = 0;
+    int partX = 0, partY = 0, partWidth = 0, partHeight = 0;
 };
 
 // The work a picture's decoding may take, in its decoder's own units (bytes
@@ -53,6 +68,10 @@ void layOnBlack(const uint8_t* pixels, int channels, Picture& picture);
 // Turns the picture as an EXIF or TIFF Orientation (1 to 8) says the camera
 // stored it, so that it stands upright; any other value leaves it as it is.
 void turnUpright(Picture& picture, int orientation);
+
+// Where the stored pixel (x, y) of a picture of `width` by `height` stands
+// once the picture is upright.
+void uprightPoint(int orientation, int64_t width, int64_t height, int64_t& x, int64_t& y);
 
 // Whether a picture of this size whose pixels are `across` by `down` per
 // unit (a PNG's pHYs, as export writes it) says they have the slide's shape:

@@ -59,6 +59,14 @@ std::string partProblem(int width, int height, const PicturePart& part) {
            std::to_string(turnedHeight) + ")";
 }
 
+ShrinkGoal readingGoal(FitMode mode, const PicturePart& part) {
+    ShrinkGoal goal = shrinkGoal(mode);
+    if (goal.across <= 0) return goal;
+    goal.turn = part.turn;
+    if (part.cropped) goal.partX = part.x, goal.partY = part.y, goal.partWidth = part.width, goal.partHeight = part.height;
+    return goal;
+}
+
 namespace {
 
 // Turns clockwise: the stored pixel (x, y) goes to where the turn takes it.
@@ -76,7 +84,7 @@ void turnPicture(Picture& picture, int degrees) {
             std::memcpy(&turned[(toY * outW + toX) * 3], &picture.rgb[(y * w + x) * 3], 3);
         }
     picture.rgb = std::move(turned);
-    if (across) std::swap(picture.width, picture.height);
+    if (across) std::swap(picture.width, picture.height), std::swap(picture.fullWidth, picture.fullHeight);
 }
 
 } // namespace
@@ -86,17 +94,16 @@ void takePart(Picture& picture, const PicturePart& part) {
     // What the file says of its pixels' shape holds only for them as stored.
     picture.slidePixelShape = false;
     if (part.turn) turnPicture(picture, part.turn);
-    if (!part.cropped) return;
+    // Its decoder may have kept only the crop as it read the picture.
+    if (!part.cropped || picture.cropTaken) return;
+    // Cut from the picture read whole: the crop is all there is of it.
+    picture.fullWidth = picture.fullHeight = 0;
     size_t w = static_cast<size_t>(picture.width), row = static_cast<size_t>(part.width) * 3;
     // Rows move up in place: each lands at or before where it was read.
     for (size_t y = 0; y < static_cast<size_t>(part.height); ++y)
         std::memmove(&picture.rgb[y * row], &picture.rgb[((y + static_cast<size_t>(part.y)) * w + static_cast<size_t>(part.x)) * 3], row);
     picture.width = part.width, picture.height = part.height;
     picture.rgb.resize(static_cast<size_t>(part.height) * row);
-}
-
-ShrinkGoal partShrinkGoal(FitMode mode, const PicturePart& part) {
-    return part.cropped || part.turn != 0 ? ShrinkGoal{} : shrinkGoal(mode);
 }
 
 std::string partWarning(const std::string& quoted, int keptWidth, int keptHeight, FitMode mode, bool cropped) {

@@ -27,12 +27,14 @@ void partSize(int width, int height, const PicturePart& part, int& keptWidth, in
 // "" when the crop lies within the picture of `width` by `height` (as
 // stored, before the turn), else why not.
 std::string partProblem(int width, int height, const PicturePart& part);
-// Turns and crops the picture (partProblem must be "").
+// The size a picture is read at for its fit and part: no smaller than the
+// fit needs (shrinkGoal) for the part it keeps, the crop in the picture's
+// full-size pixels.
+ShrinkGoal readingGoal(FitMode mode, const PicturePart& part);
+
+// Turns and crops the picture (partProblem must be ""); a picture whose
+// decoder kept only the crop (cropTaken) is only turned.
 void takePart(Picture& picture, const PicturePart& part);
-// How small a decoder may read the picture for a slide of this fit and
-// part: a crop or turn of its own names the full-size pixels, so such a
-// picture is read whole.
-ShrinkGoal partShrinkGoal(FitMode mode, const PicturePart& part);
 
 // What a slide of the kept part will look like that its maker would want to
 // know, or "": a part the fit must enlarge looks blurred, and one that pad
