@@ -254,7 +254,7 @@ function withOrientation(jpeg, orientation) {
 // below: JPEGs (one in each of the eight EXIF orientations, and two PNGs
 // turned by their eXIf chunk), a Display P3
 // JPEG (the browser embeds its profile), a WebP, a PNG with gAMA and cHRM
-// chunks and a CMYK JPEG.
+// chunks, a CMYK JPEG, and a PNG and a WebP large enough to be read reduced.
 async function photographs(page, dir) {
   const made = await page.evaluate(async () => {
     const draw = (w, h, i, space) => {
@@ -277,14 +277,18 @@ async function photographs(page, dir) {
       return canvas;
     };
     const encode = async (canvas, type) => {
-      const blob = await canvas.convertToBlob({ type, quality: 0.9 });
-      return btoa(String.fromCharCode(...new Uint8Array(await blob.arrayBuffer())));
+      const bytes = new Uint8Array(await (await canvas.convertToBlob({ type, quality: 0.9 })).arrayBuffer());
+      let text = '';
+      for (let at = 0; at < bytes.length; at += 0x8000) text += String.fromCharCode(...bytes.subarray(at, at + 0x8000));
+      return btoa(text);
     };
     const photos = [];
     for (const [i, [w, h]] of [[1920, 1440], [640, 480], [480, 640], [1200, 500], [360, 240]].entries())
       photos.push(await encode(draw(w, h, i, 'srgb'), 'image/jpeg'));
     return { photos, p3: await encode(draw(400, 300, 5, 'display-p3'), 'image/jpeg'),
-             webp: await encode(draw(300, 400, 6, 'srgb'), 'image/webp') };
+             webp: await encode(draw(300, 400, 6, 'srgb'), 'image/webp'),
+             bigPng: await encode(draw(1920, 1440, 7, 'srgb'), 'image/png'),
+             bigWebp: await encode(draw(1440, 1920, 8, 'srgb'), 'image/webp') };
   });
   const [turned, ...photos] = made.photos.map((data) => Buffer.from(data, 'base64')).reverse();
   const p3 = Buffer.from(made.p3, 'base64');
@@ -309,6 +313,9 @@ async function photographs(page, dir) {
       { what: 'gAMA and cHRM', kind: '.png', bytes: gamma },
       { what: 'CMYK', kind: '.jpg', bytes: fs.readFileSync(path.join(dir, 'cmyk.jpg')) },
       { what: 'WebP', kind: '.webp', bytes: Buffer.from(made.webp, 'base64') },
+      // Large enough to be reduced as they are read.
+      { what: 'PNG read reduced', kind: '.png', bytes: Buffer.from(made.bigPng, 'base64') },
+      { what: 'WebP read reduced', kind: '.webp', bytes: Buffer.from(made.bigWebp, 'base64') },
     ],
   };
 }
@@ -355,7 +362,7 @@ test('JPEG photographs, shrunk as they are read, and JPEGs and PNGs in every EXI
   await savesBesideTool((made) => [...made.photos, ...made.turned]);
 });
 
-test('photographs with a colour profile, gAMA and cHRM, in CMYK and in WebP save as lumora-slides makes them, byte for byte', { timeout: 180000 }, async () => {
+test('photographs with a colour profile, gAMA and cHRM, in CMYK, in WebP, and PNGs and WebPs read reduced save as lumora-slides makes them, byte for byte', { timeout: 180000 }, async () => {
   await savesBesideTool((made) => [...made.photos.slice(0, 1), ...made.coloured]);
 });
 
