@@ -121,31 +121,85 @@ function makeView(card) {
   return item;
 }
 
-/** @param {HTMLElement} input @param {HTMLElement} box @param {string} problem */
-function showProblem(input, box, problem) {
-  box.textContent = problem;
-  input.classList.toggle('wrong', !!problem);
-  input.setAttribute('aria-invalid', problem ? 'true' : 'false');
+// Every card is brought up to date whenever one changes: only what differs
+// is written, since a text or an attribute written again, even unchanged, has
+// its card laid out anew.
+/** @param {HTMLElement} element @param {string} value */
+function setText(element, value) {
+  if (element.textContent !== value) element.textContent = value;
+}
+/** @param {HTMLElement} element @param {string} name @param {string} value */
+function setAttribute(element, name, value) {
+  if (element.getAttribute(name) !== value) element.setAttribute(name, value);
 }
 
-/** Busy while slides are made or changes kept: a screen reader waits, and so do the tests. */
+/** @param {HTMLElement} input @param {HTMLElement} box @param {string} problem */
+function showProblem(input, box, problem) {
+  setText(box, problem);
+  input.classList.toggle('wrong', !!problem);
+  setAttribute(input, 'aria-invalid', problem ? 'true' : 'false');
+}
+
+// How long one call may spend building new cards' views: twenty photographs
+// chosen at once become cards over a few frames, and the page answers
+// between them.
+const BuildBudgetMs = 8;
+/** Cards still without a view, built at the next frame. */
+let unbuilt = 0;
+
+/** Busy while slides are made, cards built or changes kept: a screen reader waits, and so do the tests. */
 export function showBusy() {
-  drop.setAttribute('aria-busy', making() || keeping() ? 'true' : 'false');
+  drop.setAttribute('aria-busy', making() || keeping() || unbuilt > 0 || arriving.length > 0 ? 'true' : 'false');
+}
+
+/**
+ * Runs `then` before the next frame; a hidden page has no frames, so there
+ * as soon as the page is free.
+ * @param {() => void} then
+ */
+function beforeNextFrame(then) {
+  if (document.hidden) setTimeout(then, 0);
+  else requestAnimationFrame(then);
+}
+
+let renderPending = false;
+/**
+ * The cards brought up to date before the next frame, once however often
+ * it is asked for meanwhile: slides arriving together redraw the list once.
+ */
+export function renderSoon() {
+  if (renderPending) return;
+  renderPending = true;
+  beforeNextFrame(() => { renderPending = false; render(); });
 }
 
 /** Brings every card's view and every check up to date. */
 export function render() {
   const cards = inOrder();
-  const wanted = cards.map((card) => views.get(card.id) || makeView(card));
+  let started = 0;
   for (const [id, item] of views)
     if (!work.has(id)) { item.remove(); views.delete(id); }
-  wanted.forEach((item, i) => { if (cardList.children[i] !== item) cardList.insertBefore(item, cardList.children[i] || null); });
-  cards.forEach((card, i) => renderCard(card, /** @type {HTMLLIElement} */ (views.get(card.id)), i, cards.length));
+  // The cards with a view, and as many new ones as the time allows, in
+  // order (at least one new one a call); the rest follow at the next frame.
+  let at = 0;
+  unbuilt = 0;
+  cards.forEach((card, i) => {
+    let item = views.get(card.id);
+    if (!item) {
+      if (unbuilt || (started && performance.now() - started > BuildBudgetMs)) { ++unbuilt; return; }
+      started ||= performance.now();
+      item = makeView(card);
+    }
+    if (cardList.children[at] !== item) cardList.insertBefore(item, cardList.children[at] || null);
+    ++at;
+    renderCard(card, item, i, cards.length);
+  });
+  if (unbuilt) renderSoon();
   const title = quiz.title();
   if (document.activeElement !== titleInput) titleInput.value = title;
   showProblem(titleInput, titleProblem, title ? text('lumora_title_problem') : '');
-  countLine.textContent = text('lumora_count_text');
-  infoWarning.textContent = text('lumora_info_warning');
+  setText(countLine, text('lumora_count_text'));
+  setText(infoWarning, text('lumora_info_warning'));
   infoWarning.hidden = !infoWarning.textContent;
   dropHint.hidden = cards.length > 0;
   showBusy();
@@ -168,34 +222,35 @@ function renderCard(card, item, i, count) {
     showProblem(input, /** @type {HTMLElement} */ (input.nextElementSibling), text('lumora_info_problem', i, l));
   });
   const fit = /** @type {HTMLSelectElement} */ (within(item, '.fit'));
-  fit.value = String(card.fit);
+  if (fit.value !== String(card.fit)) fit.value = String(card.fit);
   const offered = offeredFits(shape.fits.length, shape.rawFit, { pictured: !!card.source, width: card.width, height: card.height },
                               { width: shape.slideWidth, height: shape.slideHeight });
   for (const option of fit.options) {
     option.disabled = !offered[Number(option.value)];
     // Raw, for a slide with no picture here, is the slide as it was saved.
     const named = shape.fits[Number(option.value)];
-    option.text = !card.source && Number(option.value) === shape.rawFit ? 'as saved' : named;
+    const shown = !card.source && Number(option.value) === shape.rawFit ? 'as saved' : named;
+    if (option.text !== shown) option.text = shown;
   }
   fit.disabled = !card.source;
   /** @type {HTMLButtonElement} */ (within(item, '.crop')).disabled = !card.source || !card.width || !!card.problem;
   const look = within(item, '.look');
   const [x, y, w, h] = card.part.crop || [0, 0, 0, 0];
-  look.textContent = card.source && card.width && !card.problem ?
-    text('lumora_part_warning', card.fileName, card.width, card.height, card.fit, card.part.turn, x, y, w, h) : '';
+  setText(look, card.source && card.width && !card.problem ?
+    text('lumora_part_warning', card.fileName, card.width, card.height, card.fit, card.part.turn, x, y, w, h) : '');
   const leftOut = number('lumora_card_left_out', i) === 1;
   item.classList.toggle('left-out', leftOut);
   const canvas = /** @type {HTMLCanvasElement} */ (within(item, 'canvas'));
-  canvas.setAttribute('aria-label', `Slide ${i + 1}: ${named || 'no name yet'}`);
+  setAttribute(canvas, 'aria-label', `Slide ${i + 1}: ${named || 'no name yet'}`);
   const pictured = number('lumora_card_pictured', i) === 1;
   if (item.drawn !== card.made) { drawSlide(canvas, quiz.slideOf(i)); item.drawn = card.made; }
   const progress = /** @type {HTMLProgressElement} */ (within(item, 'progress')), state = within(item, '.state');
   progress.hidden = pictured || !!card.problem;
-  if (card.working) progress.removeAttribute('value'); else progress.value = 0;
-  state.textContent = stateText({ problem: card.problem, slide: pictured, working: card.working,
-                                  without: card.source ? '' : card.photo, fileName: card.fileName }, i, leftOut);
+  if (card.working) progress.removeAttribute('value'); else setAttribute(progress, 'value', '0');
+  setText(state, stateText({ problem: card.problem, slide: pictured, working: card.working,
+                            without: card.source ? '' : card.photo, fileName: card.fileName }, i, leftOut));
   state.classList.toggle('wrong', !!card.problem || leftOut);
-  within(item, '.grab').setAttribute('aria-label', `Move slide ${i + 1}: drag it, or Space to pick it up`);
+  setAttribute(within(item, '.grab'), 'aria-label', `Move slide ${i + 1}: drag it, or Space to pick it up`);
   /** @type {HTMLButtonElement} */ (within(item, '.up')).disabled = i === 0;
   /** @type {HTMLButtonElement} */ (within(item, '.down')).disabled = i === count - 1;
 }
@@ -267,7 +322,7 @@ function slideMade(card, result) {
   card.previous = null;
   if (result.slide) showSlide(card, new Uint8Array(result.slide));
   else card.problem = result.problem || '';
-  render();
+  renderSoon();
   store(textsOf(), keptSlide(card));
 }
 
@@ -328,6 +383,13 @@ function addCard(picture, id) {
   return card;
 }
 
+/** @type {File[]} pictures chosen, in order, that have no card yet */
+const arriving = [];
+// Cards a frame: each costs the page a few milliseconds (its checks, its
+// header read, its photo kept), so twenty photographs chosen at once come in
+// over a few frames, their slides starting as they do.
+const CardsAFrame = 4;
+
 /**
  * Pictures in file-name order; anything the browser would not show as a
  * picture is named with the reason, without a card.
@@ -343,18 +405,28 @@ export function addFiles(files) {
   }
   pictures.sort((a, b) => (number('lumora_in_name_order', a.name, b.name) ? -1 :
                            number('lumora_in_name_order', b.name, a.name) ? 1 : 0));
-  const added = pictures.map((file) => {
+  note(refused);
+  const first = !arriving.length;
+  arriving.push(...pictures);
+  if (first) addArriving();
+  else showBusy();
+}
+
+/** The next few pictures chosen become cards, the rest at the next frame. */
+function addArriving() {
+  if (!arriving.length) return; // the cards were cleared meanwhile
+  const added = arriving.splice(0, CardsAFrame).map((file) => {
     const card = addCard({ fileName: file.name, source: file });
     quiz.setName(card.id, text('lumora_name_from_file', file.name));
     return card;
   });
-  note(refused);
-  render();
-  added.forEach(keepPhoto);
+  if (arriving.length) beforeNextFrame(addArriving);
+  // Their headers read and their slides started before the cards are drawn.
   remake(...added);
+  renderSoon();
+  added.forEach(keepPhoto);
   storeTexts(textsOf());
 }
-
 /** @type {Card | null} */
 let replacing = null;
 const replaceInput = /** @type {HTMLInputElement} */ ($('replace-file'));
@@ -422,6 +494,7 @@ function move(card, by) {
 }
 
 function forgetCards() {
+  arriving.length = 0;
   for (const item of views.values()) item.remove();
   views.clear();
   work.clear();
@@ -489,6 +562,6 @@ export function startMakingSlides() {
   startWorkers({
     finished: (card, result) => slideMade(/** @type {Card} */ (card), result),
     wanted: (card) => work.get(card.id) === card,
-    changed: render,
+    changed: renderSoon,
   });
 }

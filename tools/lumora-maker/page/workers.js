@@ -149,17 +149,36 @@ function fits(slot, card) {
   return heldBesides(slot) + pixels <= PixelBudget || !slots.some((other) => other.card);
 }
 
+/** @type {{ card: Pictured, source: Blob }[]} the pictures whose headers are to be read, in order */
+const unsized = [];
+// Headers read at once: reading a file's first bytes costs the page a few
+// milliseconds, so twenty started together would hold it up, and one at a
+// time would keep the workers waiting on the file reads.
+const HeaderReads = 4;
+let readingHeaders = 0;
+
 /** Reads the card's picture's size, then hands out cards again. @param {Pictured} card @param {Blob} source */
 function sizeOf(card, source) {
   if (card.sizing === source) return;
   card.sizing = source;
-  picturePixels(source).catch(() => 0).then((pixels) => {
-    card.sizing = undefined;
-    if (card.source !== source) return;
+  unsized.push({ card, source });
+  if (readingHeaders < HeaderReads) readHeaders();
+}
+
+/** The headers waiting read in order, each in a task of its own. */
+async function readHeaders() {
+  ++readingHeaders;
+  for (let next; (next = unsized.shift());) {
+    const { card, source } = next;
+    if (card.sizing !== source) continue; // replaced meanwhile: its new picture is further on
+    const pixels = await picturePixels(source).catch(() => 0);
+    if (card.sizing === source) card.sizing = undefined;
+    if (card.source !== source) continue;
     card.pixels = pixels;
     card.sized = source;
     pump();
-  });
+  }
+  --readingHeaders;
 }
 
 /**
@@ -221,7 +240,7 @@ export function queue(...queued) {
   for (const card of queued) {
     card.token = ++tokens;
     if (!waiting.includes(card)) waiting.push(card);
-    // Every header read at once, not each as its card comes to the front.
+    // Every header read in turn now, not each as its card comes to the front.
     if (card.source && card.sized !== card.source) sizeOf(card, card.source);
   }
   starting ??= startSlots().then(pump);
