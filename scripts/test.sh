@@ -45,11 +45,9 @@ trap stop_steps EXIT
 
 scripts/install-deps.sh test
 # build/ is built as the Debian package is, and packaged once tested: each
-# source is compiled once for both. It holds no web player while its tests
-# run (install_tree checks exactly what it installs); the package adds it.
+# source is compiled once for both.
 source scripts/package-flags.sh
-scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON -DLUMORA_LINE_TABLES=ON "${package_options[@]}" \
-  -DLUMORA_WEB_PLAYER=
+scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON -DLUMORA_LINE_TABLES=ON "${package_options[@]}"
 # The pages' JavaScript: lint, types and the pure modules' unit tests.
 scripts/check-pages.sh
 # The page, to test in headless Chromium beside the replay.
