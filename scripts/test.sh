@@ -44,7 +44,10 @@ stop_steps() {
 trap stop_steps EXIT
 
 scripts/install-deps.sh test
-scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON
+# build/ is built as the Debian package is, and packaged once tested: each
+# source is compiled once for both.
+source scripts/package-flags.sh
+scripts/build.sh -DLUMORA_TESTS=ON -DLUMORA_WERROR=ON -DLUMORA_LINE_TABLES=ON "${package_options[@]}"
 # The pages' JavaScript: lint, types and the pure modules' unit tests.
 scripts/check-pages.sh
 # The page, to test in headless Chromium beside the replay.
@@ -54,14 +57,14 @@ tests/install/check_release.sh build build-web
 # Every test, and the browser tests, while the sanitizer tree builds.
 beside "the tests" run_tests build
 beside "the browser tests" tests/web/run.sh
-scripts/build-sanitize.sh -DLUMORA_WERROR=ON
+scripts/build-sanitize.sh -DLUMORA_WERROR=ON -DLUMORA_LINE_TABLES=ON
 finish "the tests"
 finish "the browser tests"
 
-# The Debian package, built and checked by lintian, then installed, played
-# and removed on a fresh Debian 12 while the sanitizer tree is tested.
-scripts/package.sh
-tests/install/check_hardening.sh build-package
+# The Debian package of the tested build/, checked by lintian, then installed,
+# played and removed on a fresh Debian 12 while the sanitizer tree is tested.
+scripts/package.sh build
+tests/install/check_hardening.sh build
 beside "the install on a fresh Debian" tests/install/in_fresh_debian.sh
 
 # The sanitizer tree: each fuzz target for a short, fixed budget (a long run:

@@ -249,11 +249,11 @@ TEST(SlidesFiles, AFailedWriteToStandardOutputIsAnError) {
 TEST(SlidesFiles, InputsOverTheirLimitAreRefusedBeforeReading) {
     std::string dir = workFolder("SlidesLimits");
     // Sparse: refused by its size, so nothing of it is read.
-    ::truncate((dir + "/photos/p5.bmp").c_str(), 300 << 20);
+    ASSERT_EQ(::truncate((dir + "/photos/p5.bmp").c_str(), 300 << 20), 0);
     RunResult big = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(big.status, 1);
     EXPECT_EQ(big.err, "lumora-slides: \"manifest.txt\" line 14: \"photos/p5.bmp\": the picture file is larger than 256 MiB (300 MiB)\n");
-    ::truncate((dir + "/manifest.txt").c_str(), (1 << 20) + 1);
+    ASSERT_EQ(::truncate((dir + "/manifest.txt").c_str(), (1 << 20) + 1), 0);
     RunResult large = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
     EXPECT_EQ(large.err, "lumora-slides: \"manifest.txt\": the manifest is larger than 1 MiB (1.0 MiB); one of 20 slides "
                          "takes a few KiB: is it the right file?\n");

@@ -277,7 +277,7 @@ TEST(SlidesHostile, AnotherUsersLinkInASharedFolderIsRefused) {
         GTEST_SKIP() << "useradd failed";
     struct Removal {
         std::string user;
-        ~Removal() { (void)std::system(("userdel " + user + " 2>/dev/null").c_str()); }
+        ~Removal() { EXPECT_EQ(std::system(("userdel " + user + " 2>/dev/null").c_str()), 0) << "userdel " << user; }
     } removal{user};
     std::string dir = makeFolder("SlidesSecondUser");
     ASSERT_EQ(tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir).status, 0);

@@ -29,6 +29,13 @@ while IFS= read -r guide; do expected+=("share/doc/lumora/$guide"); done \
   < <(cd "$2" && find docs -maxdepth 1 -type f \( -name '*.md' -o -name '*.png' -o -name '*.jpg' \) | sort)
 sizes=(16 22 24 32 48 64 128 256)
 for size in "${sizes[@]}"; do expected+=("share/icons/hicolor/${size}x${size}/apps/lumora.png"); done
+# A tree the package was made of (scripts/package.sh) also installs the web
+# player's page folder it names, and the quiz maker's menu entry.
+web_player=$(sed -n 's/^LUMORA_WEB_PLAYER:[A-Z]*=//p' "$build/CMakeCache.txt")
+if [ -n "$web_player" ]; then
+  expected+=(share/applications/lumora-maker.desktop)
+  for file in "$web_player"/*; do expected+=("share/lumora/web/${file##*/}"); done
+fi
 
 # Exactly the expected files, nothing more.
 diff <(printf '%s\n' "${expected[@]}" | sort) <(cd "$prefix" && find . -type f | sed 's|^\./||' | sort) \

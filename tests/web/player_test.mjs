@@ -92,7 +92,7 @@ function leave(plan, tick) {
 // A whole game by keyboard (or on the pad), the info lines asked for in turn
 // 0, the turns in `snaps` snapped; the slides each turn shows, in order.
 function wholeGame(plan, { snaps = Array.from({ length: 20 }, (_, n) => n) } = {}) {
-  plan.snap(60, 'control');
+  plan.snap(60, 'control', { stable: false }); // its sparkles go on toggling
   plan.key(61, plan.mouse ? 'F2' : 'F1', plan.mouse ? 'F2' : 'F1');
   plan.snap(561, 'menu');
   let turn = plan.chooseStartingTurn(562, 22, 0);

@@ -8,9 +8,9 @@ for needed in ../../build/lumora-replay ../../build/lumora-slides ../../build/lu
   [ -e "$needed" ] || { echo "tests/web: ${needed#../../} is missing (scripts/build.sh, scripts/build-web.sh)" >&2; exit 1; }
 done
 ../../scripts/npm-ci.sh
-# A few test files at a time: each has its own browser profile, server port
-# and scratch folders.
-jobs=$(nproc)
-[ "$jobs" -le 4 ] || jobs=4
+# Every test file at once, on any number of cores: each has its own browser
+# profile, server port and scratch folders, and spends most of its time
+# waiting on the game's own clock (the browser tests keep a fifth of a core
+# busy on average), so the step takes as long as its longest file.
 [ $# -gt 0 ] || set -- *_test.mjs
-exec node --test --test-concurrency="$jobs" "$@"
+exec node --test --test-concurrency="$#" "$@"
