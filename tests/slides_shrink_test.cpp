@@ -397,6 +397,15 @@ TEST(SlidesShrinkRows, ACutPictureIsRefusedReducedToo) {
         EXPECT_FALSE(error.empty()) << kind.what;
         EXPECT_TRUE(picture.rgb.empty()) << kind.what;
     }
+    // A TIFF's directory comes after its strips, so that a cut loses it: a
+    // strip in the middle damaged instead fails once rows are reduced.
+    Bytes tiff = tiffOf(W, H, 3, rgb);
+    std::fill(tiff.begin() + long(tiff.size() / 2), tiff.begin() + long(tiff.size() / 2 + 64), 0xFF);
+    Picture picture;
+    std::string error;
+    EXPECT_FALSE(decodePicture(tiff, false, picture, error, PictureLimits{}, shrinkGoal(FitMode::Pad)));
+    EXPECT_NE(error.find("holds LZW data that is damaged"), std::string::npos) << error;
+    EXPECT_TRUE(picture.rgb.empty());
 }
 
 // Whether a decoder holds only the reduced picture is told from the file's
