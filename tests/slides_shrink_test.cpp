@@ -25,6 +25,7 @@
 #include "support/png_writer.h"
 #include "support/replay.h"
 #include "support/slide_fixture.h"
+#include "support/tiff_writer.h"
 
 namespace {
 
@@ -85,21 +86,29 @@ int gifWrite(GifFileType* gif, const GifByteType* data, int size) {
     return size;
 }
 
-// The picture in 216 colours (six levels of each), one frame.
+// Palette entry i of 216 colours, six levels of each: red, green or blue `c`.
+uint8_t levelOf(int i, int c) { return uint8_t((c == 0 ? i / 36 : c == 1 ? i / 6 % 6 : i % 6) * 51); }
+
+// Each RGB pixel's nearest of the 216.
+Bytes paletteIndexes(const Bytes& rgb) {
+    Bytes out(rgb.size() / 3);
+    for (size_t i = 0; i < out.size(); ++i) {
+        auto level = [&](int c) { return (rgb[i * 3 + size_t(c)] + 25) / 51; };
+        out[i] = uint8_t(level(0) * 36 + level(1) * 6 + level(2));
+    }
+    return out;
+}
+
+// The picture in the 216 colours, one frame.
 Bytes gifOf(int w, int h, const Bytes& rgb, bool interlaced) {
     Bytes out;
     int error = 0;
     GifFileType* gif = EGifOpen(&out, gifWrite, &error);
     ColorMapObject* colours = GifMakeMapObject(256, nullptr);
-    for (int i = 0; i < 216; ++i)
-        colours->Colors[i] = {GifByteType(i / 36 * 51), GifByteType(i / 6 % 6 * 51), GifByteType(i % 6 * 51)};
+    for (int i = 0; i < 216; ++i) colours->Colors[i] = {levelOf(i, 0), levelOf(i, 1), levelOf(i, 2)};
     EGifPutScreenDesc(gif, w, h, 8, 0, colours);
     EGifPutImageDesc(gif, 0, 0, w, h, interlaced, nullptr);
-    Bytes row(size_t(w) * size_t(h));
-    for (size_t i = 0; i < row.size(); ++i) {
-        auto level = [&](int c) { return (rgb[i * 3 + size_t(c)] + 25) / 51; };
-        row[i] = uint8_t(level(0) * 36 + level(1) * 6 + level(2));
-    }
+    Bytes row = paletteIndexes(rgb);
     // Interlaced frames take their rows in the order of the four passes.
     const int starts[] = {0, 4, 2, 1}, steps[] = {8, 8, 4, 2};
     for (int pass = 0; pass < (interlaced ? 4 : 1); ++pass)
@@ -115,6 +124,32 @@ Bytes bmpOf(int w, int h, const Bytes& rgb) {
     stbi_write_bmp_to_func(collect, &out, w, h, 3, rgb.data());
     return out;
 }
+
+// A TIFF of `channels` bytes a pixel (grey, RGB or RGBA with unassociated
+// alpha; one: palette indexes of the 216 colours) in LZW strips of 16 rows,
+// or as `set` changes it. 16-bit samples keep the 8-bit value in their high
+// byte and vary in their low one.
+Bytes tiffOf(int w, int h, int channels, const Bytes& pixels, const std::function<void(TiffShape&)>& set = {},
+             bool palette = false) {
+    TiffShape shape;
+    shape.width = uint32_t(w), shape.height = uint32_t(h), shape.samples = uint16_t(channels);
+    shape.photometric = palette ? 3 : channels >= 3 ? 2 : 1;
+    shape.extra = channels == 2 || channels == 4 ? 2 : 0;
+    shape.compression = 5, shape.rowsPerStrip = 16;
+    if (palette)
+        for (int c = 0; c < 3; ++c)
+            for (int i = 0; i < 256; ++i) shape.colourMap.push_back(uint16_t(levelOf(i < 216 ? i : 0, c) * 257));
+    if (set) set(shape);
+    std::vector<uint16_t> samples(pixels.begin(), pixels.end());
+    if (shape.bits == 16)
+        for (size_t i = 0; i < samples.size(); ++i) samples[i] = uint16_t(samples[i] * 257 + i % 100);
+    return makeTiff(shape, samples);
+}
+
+// Tiles over the picture's right and bottom edges, 16 bits a sample.
+void sixteenBitTiles(TiffShape& s) { s.bits = 16, s.tileWidth = 96, s.tileLength = 48, s.compression = 8; }
+// Each sample in its own plane, in tiles over the edges.
+void planarTiles(TiffShape& s) { s.planar = true, s.tileWidth = 128, s.tileLength = 32; }
 
 double psnr(const Bytes& a, const Bytes& b) {
     double sum = 0;
@@ -239,6 +274,17 @@ const std::vector<Kind>& kinds() {
         {"GIF", [](int w, int h, const Bytes& rgb, const Bytes&) { return gifOf(w, h, rgb, false); }, 50},
         {"interlaced GIF", [](int w, int h, const Bytes& rgb, const Bytes&) { return gifOf(w, h, rgb, true); }, 50},
         {"BMP", [](int w, int h, const Bytes& rgb, const Bytes&) { return bmpOf(w, h, rgb); }, 50},
+        {"TIFF in LZW strips", [](int w, int h, const Bytes& rgb, const Bytes&) { return tiffOf(w, h, 3, rgb); }, 50},
+        {"16-bit TIFF in tiles",
+         [](int w, int h, const Bytes& rgb, const Bytes&) { return tiffOf(w, h, 3, rgb, sixteenBitTiles); }, 50},
+        {"16-bit TIFF with alpha in planar strips",
+         [](int w, int h, const Bytes&, const Bytes& rgba) {
+             return tiffOf(w, h, 4, rgba, [](TiffShape& s) { s.bits = 16, s.planar = true, s.predictor = 2; });
+         }, 50},
+        {"TIFF with alpha in planar tiles",
+         [](int w, int h, const Bytes&, const Bytes& rgba) { return tiffOf(w, h, 4, rgba, planarTiles); }, 50},
+        {"palette TIFF",
+         [](int w, int h, const Bytes& rgb, const Bytes&) { return tiffOf(w, h, 1, paletteIndexes(rgb), {}, true); }, 50},
     };
     return all;
 }
@@ -289,14 +335,25 @@ Bytes exifAfterPixels(const Bytes& png) {
 // The picture is reduced for the part it keeps as it stands upright and
 // turned by its slide, and turned once reduced: a slide's own turn and
 // crop, in the full-size pixels of the picture upright and turned, keep the
-// same part read reduced as read whole, however the camera stored it and
-// wherever the PNG's eXIf chunk lies.
+// same part read reduced as read whole, however the camera stored it,
+// wherever the PNG's eXIf chunk lies, and in a TIFF's strips or tiles.
 TEST(SlidesShrinkRows, ASlidesOwnTurnAndCropKeepTheirPartReadReduced) {
     constexpr int W = 1000, H = 720; // a crop of 660 by 500 fits either way up, and can be halved
     Bytes rgb = photo(W, H, 3);
-    const std::pair<int, bool> stored[] = {{1, false}, {3, false}, {6, false}, {8, false}, {6, true}}; // eXIf after the pixels
-    for (auto [orientation, exifAfter] : stored) {
-        Bytes file = exifAfter ? exifAfterPixels(pngOf(W, H, 3, rgb, orientation)) : pngOf(W, H, 3, rgb, orientation);
+    enum class Stored { Png, PngExifAfterPixels, TiffStrips, TiffTiles16 };
+    const std::pair<int, Stored> stored[] = {{1, Stored::Png},        {3, Stored::Png},
+                                             {6, Stored::Png},        {8, Stored::Png},
+                                             {6, Stored::PngExifAfterPixels}, {6, Stored::TiffStrips},
+                                             {3, Stored::TiffTiles16}, {8, Stored::TiffTiles16}};
+    for (auto [orientation, kind] : stored) {
+        auto turned = [orientation = orientation](TiffShape& s) { s.orientation = uint16_t(orientation); };
+        auto turnedTiles = [&](TiffShape& s) { sixteenBitTiles(s), turned(s); };
+        Bytes file = kind == Stored::Png                  ? pngOf(W, H, 3, rgb, orientation)
+                     : kind == Stored::PngExifAfterPixels ? exifAfterPixels(pngOf(W, H, 3, rgb, orientation))
+                     : kind == Stored::TiffStrips         ? tiffOf(W, H, 3, rgb, turned)
+                                                          : tiffOf(W, H, 3, rgb, turnedTiles);
+        const char* kindName = kind == Stored::Png ? "PNG" : kind == Stored::PngExifAfterPixels ? "PNG, eXIf after the pixels"
+                               : kind == Stored::TiffStrips ? "TIFF in strips" : "16-bit TIFF in tiles";
         Picture upright;
         std::string error;
         ASSERT_TRUE(decodePicture(file, false, upright, error)) << error;
@@ -306,8 +363,8 @@ TEST(SlidesShrinkRows, ASlidesOwnTurnAndCropKeepTheirPartReadReduced) {
                 part.turn = turn;
                 ASSERT_TRUE(!*crop || cropNamed(crop, part));
                 Picture whole = upright, reduced;
-                std::string what = "orientation " + std::to_string(orientation) + (exifAfter ? " after the pixels" : "") +
-                                   " turn " + std::to_string(turn) + " crop " + crop;
+                std::string what = std::string(kindName) + " orientation " + std::to_string(orientation) + " turn " +
+                                   std::to_string(turn) + " crop " + crop;
                 ASSERT_TRUE(decodePicture(file, false, reduced, error, PictureLimits{}, readingGoal(FitMode::Crop, part))) << what;
                 ASSERT_EQ(partProblem(whole.width, whole.height, part), "") << what;
                 EXPECT_EQ(reduced.cropTaken, part.cropped) << what;
@@ -340,6 +397,52 @@ TEST(SlidesShrinkRows, ACutPictureIsRefusedReducedToo) {
         EXPECT_FALSE(error.empty()) << kind.what;
         EXPECT_TRUE(picture.rgb.empty()) << kind.what;
     }
+    // A TIFF's directory comes after its strips, so that a cut loses it: a
+    // strip in the middle damaged instead fails once rows are reduced.
+    Bytes tiff = tiffOf(W, H, 3, rgb);
+    std::fill(tiff.begin() + long(tiff.size() / 2), tiff.begin() + long(tiff.size() / 2 + 64), 0xFF);
+    Picture picture;
+    std::string error;
+    EXPECT_FALSE(decodePicture(tiff, false, picture, error, PictureLimits{}, shrinkGoal(FitMode::Pad)));
+    EXPECT_NE(error.find("holds LZW data that is damaged"), std::string::npos) << error;
+    EXPECT_TRUE(picture.rgb.empty());
+}
+
+// Whether a decoder holds only the reduced picture is told from the file's
+// first bytes and the goal alone, before make starts its workers.
+TEST(SlidesShrinkRows, DecodesReducedToldFromTheFirstBytes) {
+    constexpr int W = 64, H = 48;
+    Bytes rgb = photo(W, H, 3), rgba = photo(W, H, 4);
+    Bytes interlaced = pngOf(W, H, 3, rgb), jpeg;
+    interlaced[28] = 1;
+    stbi_write_jpg_to_func(collect, &jpeg, W, H, 3, rgb.data(), 90);
+    PicturePart cropped;
+    ASSERT_TRUE(cropNamed("0 0 32 24", cropped));
+    ShrinkGoal pad = readingGoal(FitMode::Pad, PicturePart{}), crop = readingGoal(FitMode::Crop, cropped);
+    ShrinkGoal raw = readingGoal(FitMode::Raw, PicturePart{});
+    struct Case {
+        const char* what;
+        Bytes file;
+        ShrinkGoal goal;
+        bool reduced;
+    };
+    const Case cases[] = {
+        {"PNG", pngOf(W, H, 3, rgb), pad, true},
+        {"interlaced PNG", interlaced, pad, false},
+        {"JPEG", jpeg, pad, true},
+        {"JPEG with a crop", jpeg, crop, false},
+        {"lossy WebP", webpOf(W, H, 3, rgb, false), pad, true},
+        {"lossy WebP with alpha", webpOf(W, H, 4, rgba, false), pad, false},
+        {"lossless WebP", webpOf(W, H, 3, rgb, true), pad, false},
+        {"GIF", gifOf(W, H, rgb, false), pad, true},
+        {"BMP", bmpOf(W, H, rgb), pad, false},
+        {"TIFF in strips", tiffOf(W, H, 3, rgb), pad, true},
+        {"big-endian TIFF in tiles, with a crop",
+         tiffOf(W, H, 3, rgb, [](TiffShape& s) { s.bigEndian = true, s.tileWidth = s.tileLength = 16; }), crop, true},
+        {"TIFF read raw", tiffOf(W, H, 3, rgb), raw, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(decodesReduced(c.file.data(), std::min(c.file.size(), DecoderStartBytes), c.goal), c.reduced) << c.what;
 }
 
 // Make's workers share the memory it may have: a picture read reduced
@@ -359,6 +462,7 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     interlaced[28] = 1;
     writeFile(dir + "/interlaced.png", interlaced);
     writeFile(dir + "/lossless.webp", webpOf(1000, 700, 3, photo(1000, 700, 3), true));
+    writeFile(dir + "/small.tif", tiffOf(1000, 700, 3, photo(1000, 700, 3)));
     auto slides = [&](const std::string& name, FitMode fit = FitMode::Pad) {
         SlideWork work;
         work.path = dir + "/" + name, work.fit = fit;
@@ -373,6 +477,7 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     unsigned reduced = slideWorkers(slides("small.png")), whole = slideWorkers(slides("small.png", FitMode::Raw));
     unsigned largeJpeg = slideWorkers(slides("big.jpg")), largePng = slideWorkers(slides("big.png"));
     unsigned interlacedPng = slideWorkers(slides("interlaced.png")), losslessWebp = slideWorkers(slides("lossless.webp"));
+    unsigned tiff = slideWorkers(slides("small.tif")), wholeTiff = slideWorkers(slides("small.tif", FitMode::Raw));
     unsigned asked = slideWorkers(slides("small.png", FitMode::Raw), 5);
     setrlimit(RLIMIT_AS, &before);
     EXPECT_EQ(interlacedPng, 1u);
@@ -381,6 +486,8 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     EXPECT_EQ(largeJpeg, 1u);
     EXPECT_GE(reduced, std::min(unlimited, 4u));
     EXPECT_EQ(largePng, reduced);
+    EXPECT_GE(tiff, std::min(unlimited, 4u)) << "a TIFF is read a strip at a time";
+    EXPECT_EQ(wholeTiff, 1u);
     EXPECT_EQ(asked, 5u) << "--jobs is taken as asked";
 }
 

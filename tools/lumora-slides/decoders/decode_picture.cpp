@@ -22,7 +22,7 @@ bool decodePicture(const std::vector<uint8_t>& bytes, bool shapes, Picture& pict
     case PictureKind::Jpeg: return loadJpeg(bytes, picture, error, limits, goal);
     case PictureKind::Gif: return loadGif(bytes, picture, error, limits, goal);
     case PictureKind::Webp: return loadWebp(bytes, picture, error, limits, goal);
-    case PictureKind::Tiff: return loadTiff(bytes, picture, error, limits);
+    case PictureKind::Tiff: return loadTiff(bytes, picture, error, limits, goal);
     case PictureKind::Bmp: return loadBmp(bytes, picture, error, limits, goal);
     case PictureKind::Pnm: return loadPnm(bytes, picture, error, limits);
     case PictureKind::Avif: return loadAvif(bytes, picture, error, limits);
@@ -42,6 +42,7 @@ bool decodesReduced(const uint8_t* start, size_t count, const ShrinkGoal& goal) 
         return count > 20 && std::memcmp(start + 12, "VP8L", 4) != 0 &&
                !(std::memcmp(start + 12, "VP8X", 4) == 0 && (start[20] & 0x10));
     case PictureKind::Gif: return true; // an interlaced frame holds a byte a pixel, no more
+    case PictureKind::Tiff: return true; // a strip or a row of tiles at a time
     default: return false;
     }
 }

@@ -24,5 +24,7 @@ constexpr size_t DecoderStartBytes = 32;
 // picture: told before any of it is decoded, so that make can count what
 // its workers hold. A lossless WebP (held whole by libwebp), one with alpha,
 // an interlaced PNG or GIF frame, a BMP and a JPEG with a crop of its own
-// are decoded whole first; TIFF, PNM and AVIF are read whole.
+// are decoded whole first; PNM and AVIF are read whole. A TIFF holds a strip
+// or a row of tiles besides, which its writer may have made the whole
+// picture (one strip): its first bytes cannot tell.
 bool decodesReduced(const uint8_t* start, size_t count, const ShrinkGoal& goal);

@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include "decoders/colour_profile.h"
+#include "picture/shrink.h"
 
 namespace {
 
@@ -249,9 +250,13 @@ struct Reading {
         return damaged(name + " holds " + codec + " data that is damaged or cut short");
     }
 
-    // The picture's samples, `used` bytes a pixel, row by row: colours and
-    // alpha scaled to 8 bits, palette indexes as they are.
-    bool readSamples(std::vector<uint8_t>& samples) {
+    // The picture's rows, top to bottom, into `shrinker` (started here for
+    // `goal`), each laid on black in 8-bit RGB: a strip or a row of tiles is
+    // decoded at a time into a band of `used` bytes a pixel (colours and
+    // alpha scaled to 8 bits, palette indexes as they are), every plane of a
+    // planar picture for the same rows, and the band's rows fed before the
+    // next is read. Only the band and the reduced picture are held.
+    bool readRows(const std::vector<uint8_t>& palette, const ShrinkGoal& goal, RowShrinker& shrinker, Picture& picture) {
         const Layout& l = at;
         uint32_t planes = l.planar ? l.samples : 1;
         uint64_t perPlane = uint64_t{l.across} * l.down, chunks = perPlane * planes;
@@ -268,37 +273,67 @@ struct Reading {
         if (rowBytes * l.chunkHeight > static_cast<uint64_t>(limits.pixels) * 8 + 65536)
             return fail(std::string("the TIFF picture's ") + (l.tiled ? "tiles" : "strips") + " are too large");
 
-        samples.assign(size_t{l.width} * l.height * l.used, 0);
+        startShrinking(shrinker, static_cast<int>(l.width), static_cast<int>(l.height), l.orientation, goal, picture);
+        std::vector<uint8_t> band(size_t{l.width} * std::min(l.chunkHeight, l.height) * l.used), chunk;
+        std::vector<uint8_t> rgb(size_t{l.width} * 3);
+        for (uint32_t down = 0; down < l.down; ++down) {
+            uint32_t y0 = down * l.chunkHeight, bandRows = std::min(l.chunkHeight, l.height - y0);
+            std::fill(band.begin(), band.end(), 0);
+            for (uint32_t plane = 0; plane < std::min(planes, l.used); ++plane) // later planes are not shown
+                for (uint32_t across = 0; across < l.across; ++across)
+                    if (!readIntoBand(static_cast<uint32_t>(plane * perPlane + down * l.across + across), plane,
+                                      across * l.chunkWidth, bandRows, rowBytes, budget, chunk, band))
+                        return false;
+            for (uint32_t r = 0; r < bandRows; ++r) {
+                colourRow(&band[size_t{r} * l.width * l.used], palette, rgb.data());
+                shrinkRow(shrinker, rgb.data(), 3);
+            }
+        }
+        return true;
+    }
+
+    // Chunk k's samples, of `plane` (or all, chunky) at column x0, into the
+    // band's first `bandRows` rows.
+    bool readIntoBand(uint32_t k, uint32_t plane, uint32_t x0, uint32_t bandRows, uint64_t rowBytes,
+                      DecodeBudget& budget, std::vector<uint8_t>& chunk, std::vector<uint8_t>& band) {
+        const Layout& l = at;
+        uint32_t rows = l.tiled ? l.chunkHeight : bandRows;
+        chunk.assign(static_cast<size_t>(rowBytes * rows), 0);
+        uint64_t count = TIFFGetStrileByteCount(tiff, k);
+        if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(count, source.bytes.size())))) return fail(TakesTooLong);
+        if (!readChunk(k, chunk)) return false;
+        uint32_t stride = l.planar ? 1 : l.samples, most = (1u << l.bits) - 1;
+        uint32_t shown = std::min(l.chunkWidth, l.width - x0);
         bool palette = l.colours == PHOTOMETRIC_PALETTE;
-        uint32_t most = (1u << l.bits) - 1;
-        std::vector<uint8_t> chunk;
-        for (uint32_t k = 0; k < chunks; ++k) {
-            uint32_t plane = static_cast<uint32_t>(k / perPlane), within = static_cast<uint32_t>(k % perPlane);
-            if (plane >= l.used) continue; // samples not shown
-            uint32_t x0 = (within % l.across) * l.chunkWidth, y0 = (within / l.across) * l.chunkHeight;
-            uint32_t rows = l.tiled ? l.chunkHeight : std::min(l.chunkHeight, l.height - y0);
-            chunk.assign(static_cast<size_t>(rowBytes * rows), 0);
-            uint64_t count = TIFFGetStrileByteCount(tiff, k);
-            if (!budget.spend(static_cast<int64_t>(std::min<uint64_t>(count, source.bytes.size()))))
-                return fail(TakesTooLong);
-            if (!readChunk(k, chunk)) return false;
-            for (uint32_t r = 0; r < rows && y0 + r < l.height; ++r) {
-                const uint8_t* row = chunk.data() + r * rowBytes;
-                uint32_t shown = std::min(l.chunkWidth, l.width - x0);
-                for (uint32_t c = 0; c < shown; ++c) {
-                    uint8_t* out = &samples[(size_t{y0 + r} * l.width + x0 + c) * l.used];
-                    for (uint32_t s = 0; s < stride; ++s) {
-                        uint32_t sample = l.planar ? plane : s;
-                        if (sample >= l.used) continue;
-                        uint32_t v = sampleAt(row, size_t{c} * stride + s);
-                        out[sample] = palette && sample == 0 ? static_cast<uint8_t>(v)
-                                      : l.bits == 16         ? static_cast<uint8_t>((v * 255 + 32767) / 65535)
-                                                             : static_cast<uint8_t>(v * 255 / most);
-                    }
+        for (uint32_t r = 0; r < bandRows; ++r) {
+            const uint8_t* row = chunk.data() + r * rowBytes;
+            for (uint32_t c = 0; c < shown; ++c) {
+                uint8_t* out = &band[(size_t{r} * l.width + x0 + c) * l.used];
+                for (uint32_t s = 0; s < stride; ++s) {
+                    uint32_t sample = l.planar ? plane : s;
+                    if (sample >= l.used) continue;
+                    uint32_t v = sampleAt(row, size_t{c} * stride + s);
+                    out[sample] = palette && sample == 0 ? static_cast<uint8_t>(v)
+                                  : l.bits == 16         ? static_cast<uint8_t>((v * 255 + 32767) / 65535)
+                                                         : static_cast<uint8_t>(v * 255 / most);
                 }
             }
         }
         return true;
+    }
+
+    // A band row's samples as RGB, laid on black where alpha is not yet
+    // multiplied in.
+    void colourRow(const uint8_t* samples, const std::vector<uint8_t>& palette, uint8_t* rgb) const {
+        const Layout& l = at;
+        for (size_t i = 0; i < l.width; ++i, rgb += 3) {
+            const uint8_t* p = &samples[i * l.used];
+            if (l.colours == PHOTOMETRIC_PALETTE) std::memcpy(rgb, &palette[3 * size_t{p[0]}], 3);
+            else if (l.colours == PHOTOMETRIC_RGB) std::memcpy(rgb, p, 3);
+            else rgb[0] = rgb[1] = rgb[2] = l.colours == PHOTOMETRIC_MINISWHITE ? static_cast<uint8_t>(255 - p[0]) : p[0];
+            if (l.used > l.base && !l.associated)
+                for (size_t c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>((rgb[c] * unsigned{p[l.base]} + 127) / 255);
+        }
     }
 
     uint32_t sampleAt(const uint8_t* row, size_t index) const {
@@ -312,9 +347,11 @@ struct Reading {
         return (row[bit >> 3] >> (8 - at.bits - (bit & 7))) & ((1u << at.bits) - 1);
     }
 
-    // The palette as 8-bit red, green, blue; 1 << bits entries.
+    // The palette as 8-bit red, green, blue; 1 << bits entries, black where
+    // the file has none.
     bool readPalette(std::vector<uint8_t>& rgb) {
         size_t entries = size_t{1} << at.bits;
+        rgb.assign(3 * entries, 0);
         uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
         if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
             return damaged("a palette picture without a palette");
@@ -322,7 +359,6 @@ struct Reading {
         // Some writers put 8-bit values in the 16-bit fields.
         bool narrow = true;
         for (const uint16_t* channel : map) narrow = narrow && std::all_of(channel, channel + entries, [](uint16_t v) { return v < 256; });
-        rgb.resize(3 * entries);
         for (size_t i = 0; i < entries; ++i)
             for (size_t c = 0; c < 3; ++c) {
                 uint32_t v = map[c][i];
@@ -342,7 +378,8 @@ struct Reading {
 
 } // namespace
 
-bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits) {
+bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+             const ShrinkGoal& goal) {
     bool big = bytes.size() >= 2 && bytes[0] == 'M';
     if (bytes.size() >= 4 && bytes[big ? 3 : 2] == 43) {
         error = "BigTIFF pictures are not supported; save the picture as PNG or classic TIFF";
@@ -356,25 +393,20 @@ bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
     }
 
     Reading reading{tiff.get(), source, limits, error, {}};
-    std::vector<uint8_t> samples, palette;
-    if (!reading.readKinds() || !reading.readChunkShape() || !reading.readSamples(samples) ||
-        (reading.at.colours == PHOTOMETRIC_PALETTE && !reading.readPalette(palette)))
+    if (!reading.readKinds() || !reading.readChunkShape()) return false;
+    // A palette picture without its palette is refused, but a damaged strip
+    // or tile is told first.
+    std::vector<uint8_t> palette;
+    bool paletteRead = reading.at.colours != PHOTOMETRIC_PALETTE || reading.readPalette(palette);
+    std::string noPalette = std::move(error);
+    error.clear();
+    RowShrinker shrinker;
+    if (!reading.readRows(palette, goal, shrinker, picture) || !paletteRead) {
+        if (error.empty()) error = noPalette;
+        picture = Picture{};
         return false;
-
-    const Layout& l = reading.at;
-    picture.width = static_cast<int>(l.width);
-    picture.height = static_cast<int>(l.height);
-    picture.rgb.assign(samples.size() / l.used * 3, 0);
-    for (size_t i = 0; i < size_t{l.width} * l.height; ++i) {
-        const uint8_t* p = &samples[i * l.used];
-        uint8_t* rgb = &picture.rgb[i * 3];
-        if (l.colours == PHOTOMETRIC_PALETTE) std::memcpy(rgb, &palette[3 * size_t{p[0]}], 3);
-        else if (l.colours == PHOTOMETRIC_RGB) std::memcpy(rgb, p, 3);
-        else rgb[0] = rgb[1] = rgb[2] = l.colours == PHOTOMETRIC_MINISWHITE ? static_cast<uint8_t>(255 - p[0]) : p[0];
-        if (l.used > l.base && !l.associated) // laid on black
-            for (size_t c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>((rgb[c] * unsigned{p[l.base]} + 127) / 255);
     }
     applyIccProfile(reading.iccProfile(), picture);
-    turnUpright(picture, l.orientation);
+    turnUpright(picture, reading.at.orientation);
     return true;
 }

@@ -5,7 +5,9 @@
 // alpha; any orientation; an embedded ICC profile converts its colours to
 // sRGB. Anything else is refused with a reason, a damaged file with what
 // libtiff found. The picture limits and the decode budget are the tool's:
-// the strips or tiles are counted before their places are read.
+// the strips or tiles are counted before their places are read. Read a
+// strip or a row of tiles at a time, the picture is reduced as its rows
+// come, to no larger than `goal` needs.
 #pragma once
 
 #include <cstdint>
@@ -14,4 +16,5 @@
 
 #include "picture/picture.h"
 
-bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits);
+bool loadTiff(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
+              const ShrinkGoal& goal = {});
