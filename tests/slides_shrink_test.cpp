@@ -12,6 +12,7 @@
 #include <sys/resource.h>
 
 #include <gif_lib.h>
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 #include <webp/encode.h>
 
@@ -114,6 +115,60 @@ Bytes bmpOf(int w, int h, const Bytes& rgb) {
     Bytes out;
     stbi_write_bmp_to_func(collect, &out, w, h, 3, rgb.data());
     return out;
+}
+
+// A BMP with a Windows header of 40 bytes, `rows` top to bottom (each a
+// stride long), stored bottom-up unless `topDown`; `palette` is four bytes
+// a colour.
+Bytes bmpFile(int w, int h, int bits, bool topDown, const Bytes& palette, const Bytes& rows) {
+    Bytes out = {'B', 'M'};
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) out.push_back(uint8_t(value >> (8 * i)));
+    };
+    uint32_t offset = 54 + uint32_t(palette.size());
+    put(offset + uint32_t(rows.size()), 4), put(0, 4), put(offset, 4);
+    put(40, 4), put(uint32_t(w), 4), put(uint32_t(topDown ? -h : h), 4), put(1, 2), put(uint32_t(bits), 2);
+    put(0, 4), put(uint32_t(rows.size()), 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    out.insert(out.end(), palette.begin(), palette.end());
+    size_t stride = (size_t(w) * size_t(bits) + 31) / 32 * 4;
+    if (topDown) return out.insert(out.end(), rows.begin(), rows.end()), out;
+    for (int y = h - 1; y >= 0; --y) out.insert(out.end(), rows.begin() + long(size_t(y) * stride), rows.begin() + long(size_t(y + 1) * stride));
+    return out;
+}
+
+// The photograph's rows packed for `bits` a pixel: indices into a palette of
+// `colours` (2^bits unless given) for 1, 4 and 8 bits, five bits of each
+// colour for 16, blue-green-red(-alpha) above.
+Bytes bmpRows(int w, int h, int bits, const Bytes& rgb, const Bytes& rgba, unsigned colours = 0) {
+    if (colours == 0) colours = 1u << bits;
+    size_t stride = (size_t(w) * size_t(bits) + 31) / 32 * 4;
+    Bytes rows(stride * size_t(h));
+    for (size_t y = 0; y < size_t(h); ++y)
+        for (size_t x = 0; x < size_t(w); ++x) {
+            uint8_t* row = &rows[y * stride];
+            const uint8_t* p = &(bits == 32 ? rgba : rgb)[(y * size_t(w) + x) * (bits == 32 ? 4 : 3)];
+            if (bits == 16) {
+                unsigned value = unsigned(p[0] >> 3) << 10 | unsigned(p[1] >> 3) << 5 | unsigned(p[2] >> 3);
+                row[x * 2] = uint8_t(value), row[x * 2 + 1] = uint8_t(value >> 8);
+                continue;
+            }
+            if (bits > 8) {
+                uint8_t* q = row + x * size_t(bits / 8);
+                q[0] = p[2], q[1] = p[1], q[2] = p[0];
+                if (bits == 32) q[3] = p[3];
+                continue;
+            }
+            unsigned index = unsigned(p[0] + p[1] + p[2]) * (colours - 1) / 765;
+            size_t bit = x * size_t(bits);
+            row[bit / 8] = uint8_t(row[bit / 8] | index << (8 - unsigned(bits) - bit % 8));
+        }
+    return rows;
+}
+
+Bytes bmpPalette(int colours) {
+    Bytes palette;
+    for (int i = 0; i < colours; ++i) palette.insert(palette.end(), {uint8_t(i * 13), uint8_t(i * 91), uint8_t(i * 37), 0});
+    return palette;
 }
 
 double psnr(const Bytes& a, const Bytes& b) {
@@ -269,6 +324,51 @@ TEST(SlidesShrinkRows, EachKindReducedMakesTheSlideOfEveryPixel) {
             fitPicture(whole, fit, fromWhole);
             fitPicture(reduced, fit, fromReduced);
             EXPECT_GT(psnr(fromWhole, fromReduced), kind.leastPsnr) << kind.what << " " << fitModeName(fit);
+        }
+}
+
+// The common BMPs are read a row at a time, the rest by stb whole: either
+// way the picture is stb's, reduced or not, byte for byte, and make counts
+// only the ones read by rows as read reduced.
+TEST(SlidesShrinkRows, BmpRowsAreStbsPicture) {
+    constexpr int W = 701, H = 451; // odd, so that rows are padded
+    Bytes rgb = photo(W, H, 3), rgba = photo(W, H, 4), unset = bmpRows(W, H, 32, rgb, rgba);
+    for (size_t i = 3; i < unset.size(); i += 4) unset[i] = 0;
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool byRows;
+    };
+    const Case cases[] = {
+        {"1 bit", bmpFile(W, H, 1, false, bmpPalette(2), bmpRows(W, H, 1, rgb, rgba)), true},
+        {"4 bits", bmpFile(W, H, 4, false, bmpPalette(16), bmpRows(W, H, 4, rgb, rgba)), true},
+        {"4 bits, fewer colours than indices", bmpFile(W, H, 4, false, bmpPalette(9), bmpRows(W, H, 4, rgb, rgba, 9)), true},
+        {"8 bits", bmpFile(W, H, 8, false, bmpPalette(256), bmpRows(W, H, 8, rgb, rgba)), true},
+        {"8 bits top-down", bmpFile(W, H, 8, true, bmpPalette(256), bmpRows(W, H, 8, rgb, rgba)), true},
+        {"24 bits", bmpFile(W, H, 24, false, {}, bmpRows(W, H, 24, rgb, rgba)), true},
+        {"24 bits top-down", bmpFile(W, H, 24, true, {}, bmpRows(W, H, 24, rgb, rgba)), true},
+        {"24 bits as stb writes it", bmpOf(W, H, rgb), true},
+        {"32 bits with alpha", bmpFile(W, H, 32, false, {}, bmpRows(W, H, 32, rgb, rgba)), true},
+        {"32 bits, alpha all zero", bmpFile(W, H, 32, true, {}, unset), true},
+        {"16 bits, read by stb", bmpFile(W, H, 16, false, {}, bmpRows(W, H, 16, rgb, rgba)), false},
+    };
+    for (const Case& c : cases)
+        for (FitMode fit : {FitMode::Raw, FitMode::Pad, FitMode::Crop}) {
+            int w = 0, h = 0, channels = 0;
+            uint8_t* decoded = stbi_load_from_memory(c.file.data(), int(c.file.size()), &w, &h, &channels, 0);
+            ASSERT_NE(decoded, nullptr) << c.what << ": " << stbi_failure_reason();
+            Picture expected, read;
+            RowShrinker shrinker;
+            startShrinking(shrinker, w, h, 1, shrinkGoal(fit), expected);
+            for (size_t y = 0; y < size_t(h); ++y) shrinkRow(shrinker, decoded + y * size_t(w) * size_t(channels), channels);
+            stbi_image_free(decoded);
+            std::string error;
+            ASSERT_TRUE(decodePicture(c.file, false, read, error, PictureLimits{}, shrinkGoal(fit))) << c.what << ": " << error;
+            EXPECT_EQ(read.width, expected.width) << c.what << " " << fitModeName(fit);
+            EXPECT_EQ(read.height, expected.height) << c.what << " " << fitModeName(fit);
+            EXPECT_TRUE(read.rgb == expected.rgb) << c.what << " " << fitModeName(fit);
+            EXPECT_EQ(decodesReduced(c.file.data(), DecoderStartBytes, shrinkGoal(fit)), c.byRows && fit != FitMode::Raw)
+                << c.what << " " << fitModeName(fit);
         }
 }
 

@@ -42,6 +42,7 @@ bool decodesReduced(const uint8_t* start, size_t count, const ShrinkGoal& goal) 
         return count > 20 && std::memcmp(start + 12, "VP8L", 4) != 0 &&
                !(std::memcmp(start + 12, "VP8X", 4) == 0 && (start[20] & 0x10));
     case PictureKind::Gif: return true; // an interlaced frame holds a byte a pixel, no more
+    case PictureKind::Bmp: return bmpReadByRows(start, count);
     default: return false;
     }
 }
