@@ -14,6 +14,7 @@
 #include <gif_lib.h>
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <webp/decode.h>
 #include <webp/encode.h>
 
 #include "commands/make_slides.h"
@@ -370,6 +371,50 @@ TEST(SlidesShrinkRows, BmpRowsAreStbsPicture) {
             EXPECT_EQ(decodesReduced(c.file.data(), DecoderStartBytes, shrinkGoal(fit)), c.byRows && fit != FitMode::Raw)
                 << c.what << " " << fitModeName(fit);
         }
+}
+
+// A WebP that libwebp cannot reduce itself is decoded a piece at a time
+// and its rows reduced as they come: the same picture, byte for byte, as
+// the one decoded at once and reduced from its rows, a slide's own crop
+// cut at its own pixel; make counts all but the lossless ones (which
+// libwebp holds whole) as read reduced.
+TEST(SlidesShrinkRows, WebpRowsAsTheyAreDecodedAreThePictureDecodedAtOnce) {
+    constexpr int W = 1000, H = 700;
+    Bytes rgb = photo(W, H, 3), rgba = photo(W, H, 4);
+    ShrinkGoal crop = shrinkGoal(FitMode::Crop);
+    crop.partX = 101, crop.partY = 51, crop.partWidth = 661, crop.partHeight = 501; // odd, where libwebp's would be even
+    struct Case {
+        const char* what;
+        Bytes file;
+        ShrinkGoal goal;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"lossless", webpOf(W, H, 3, rgb, true), shrinkGoal(FitMode::Pad), false},
+        {"lossless with alpha", webpOf(W, H, 4, rgba, true), shrinkGoal(FitMode::Crop), false},
+        {"lossless, not reduced", webpOf(W, H, 4, rgba, true), {}, false},
+        {"lossy with alpha", webpOf(W, H, 4, rgba, false), shrinkGoal(FitMode::Stretch), true},
+        {"lossy with alpha, not reduced", webpOf(W, H, 4, rgba, false), {}, false},
+        {"lossy with a crop", webpOf(W, H, 3, rgb, false), crop, true},
+        {"lossy, not reduced", webpOf(W, H, 3, rgb, false), {}, false},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        uint8_t* decoded = WebPDecodeRGBA(c.file.data(), c.file.size(), &w, &h);
+        ASSERT_NE(decoded, nullptr) << c.what;
+        Picture expected, read;
+        RowShrinker shrinker;
+        startShrinking(shrinker, w, h, 1, c.goal, expected);
+        for (size_t y = 0; y < size_t(h); ++y) shrinkRow(shrinker, decoded + y * size_t(w) * 4, 4);
+        WebPFree(decoded);
+        std::string error;
+        ASSERT_TRUE(decodePicture(c.file, false, read, error, PictureLimits{}, c.goal)) << c.what << ": " << error;
+        EXPECT_EQ(read.width, expected.width) << c.what;
+        EXPECT_EQ(read.height, expected.height) << c.what;
+        EXPECT_EQ(read.cropTaken, c.goal.partWidth > 0) << c.what;
+        EXPECT_TRUE(read.rgb == expected.rgb) << c.what;
+        EXPECT_EQ(decodesReduced(c.file.data(), DecoderStartBytes, c.goal), c.counted) << c.what;
+    }
 }
 
 // The PNG with its eXIf chunk moved after its pixels, as PNG allows.
