@@ -16,6 +16,7 @@
 #include <stb/stb_image_write.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include "commands/make_slides.h"
 #include "commands/memory_limit.h"
@@ -68,6 +69,44 @@ Bytes pngOf(int w, int h, int channels, const Bytes& pixels, int orientation = 1
     PngChunks chunks;
     if (orientation != 1) chunks.exif = exifTurned(orientation);
     return pngFile(w, h, channels, pixels, chunks);
+}
+
+// The same pixels in Adam7's seven passes: each pass a picture of its own
+// rows, every 8th pixel from the first, and so on to every other row.
+Bytes interlacedPngOf(int w, int h, int channels, const Bytes& pixels) {
+    auto chunk = [](Bytes& out, const char* type, const Bytes& data) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(data.size() >> shift));
+        Bytes typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        uLong crc = crc32(0, typed.data(), uInt(typed.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(crc >> shift));
+    };
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    for (uint32_t side : {uint32_t(w), uint32_t(h)})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(side >> shift));
+    header.insert(header.end(), {8, uint8_t(channels == 4 ? 6 : 2), 0, 0, 1});
+    chunk(png, "IHDR", header);
+    const int left[] = {0, 4, 0, 2, 0, 1, 0}, top[] = {0, 0, 4, 0, 2, 0, 1};
+    const int across[] = {8, 8, 4, 4, 2, 2, 1}, down[] = {8, 8, 8, 4, 4, 2, 2};
+    Bytes rows;
+    for (int pass = 0; pass < 7; ++pass)
+        for (int y = top[pass]; y < h; y += down[pass]) {
+            if (left[pass] >= w) break;
+            rows.push_back(0);
+            for (int x = left[pass]; x < w; x += across[pass]) {
+                const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * size_t(channels)];
+                rows.insert(rows.end(), p, p + channels);
+            }
+        }
+    Bytes packed(compressBound(uLong(rows.size())));
+    uLongf size = uLongf(packed.size());
+    compress(packed.data(), &size, rows.data(), uLong(rows.size()));
+    packed.resize(size);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
 }
 
 Bytes webpOf(int w, int h, int channels, const Bytes& pixels, bool lossless) {
@@ -289,6 +328,7 @@ const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all = {
         {"PNG", [](int w, int h, const Bytes& rgb, const Bytes&) { return pngOf(w, h, 3, rgb); }, 50},
         {"PNG with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return pngOf(w, h, 4, rgba); }, 50},
+        {"interlaced PNG", [](int w, int h, const Bytes& rgb, const Bytes&) { return interlacedPngOf(w, h, 3, rgb); }, 50},
         {"lossy WebP", [](int w, int h, const Bytes& rgb, const Bytes&) { return webpOf(w, h, 3, rgb, false); }, 48},
         {"lossless WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, true); }, 50},
         {"lossy WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, false); }, 50},
@@ -417,6 +457,32 @@ TEST(SlidesShrinkRows, WebpRowsAsTheyAreDecodedAreThePictureDecodedAtOnce) {
     }
 }
 
+// An interlaced PNG's passes, added to the reduced picture pixel by pixel,
+// make the same bytes as the same pixels in rows, for every size and part
+// (odd sizes, so that passes miss columns and rows at the edges).
+TEST(SlidesShrinkRows, InterlacedPngPassesMakeTheBytesOfItsRows) {
+    constexpr int W = 997, H = 703;
+    ShrinkGoal part = shrinkGoal(FitMode::Crop);
+    part.partX = 101, part.partY = 53, part.partWidth = 661, part.partHeight = 501;
+    const std::pair<const char*, ShrinkGoal> goals[] = {
+        {"its own size", {}}, {"pad", shrinkGoal(FitMode::Pad)}, {"crop", shrinkGoal(FitMode::Crop)}, {"a part", part}};
+    for (int channels : {3, 4}) {
+        Bytes pixels = photo(W, H, channels), rows = pngOf(W, H, channels, pixels);
+        Bytes passes = interlacedPngOf(W, H, channels, pixels);
+        for (const auto& [what, goal] : goals) {
+            Picture fromRows, fromPasses;
+            std::string error;
+            ASSERT_TRUE(decodePicture(rows, false, fromRows, error, PictureLimits{}, goal)) << what << ": " << error;
+            ASSERT_TRUE(decodePicture(passes, false, fromPasses, error, PictureLimits{}, goal)) << what << ": " << error;
+            EXPECT_EQ(fromPasses.width, fromRows.width) << what << ", " << channels << " channels";
+            EXPECT_EQ(fromPasses.height, fromRows.height) << what << ", " << channels << " channels";
+            EXPECT_EQ(fromPasses.cropTaken, fromRows.cropTaken) << what;
+            EXPECT_TRUE(fromPasses.rgb == fromRows.rgb) << what << ", " << channels << " channels";
+            EXPECT_EQ(decodesReduced(passes.data(), DecoderStartBytes, goal), goal.across > 0) << what;
+        }
+    }
+}
+
 // The PNG with its eXIf chunk moved after its pixels, as PNG allows.
 Bytes exifAfterPixels(const Bytes& png) {
     Bytes out(png.begin(), png.begin() + 8), exif;
@@ -499,10 +565,8 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     writeFile(dir + "/big.png", pngOf(16, 16, 3, photo(16, 16, 3)));
     writeFile(dir + "/big.jpg", {0xFF, 0xD8, 0xFF, 0xE0});
     for (const char* name : {"/big.png", "/big.jpg"}) std::filesystem::resize_file(dir + name, 200u << 20);
-    // Decoded whole before they are reduced, as their first bytes tell.
-    Bytes interlaced = pngOf(1000, 700, 3, photo(1000, 700, 3));
-    interlaced[28] = 1;
-    writeFile(dir + "/interlaced.png", interlaced);
+    // Reduced pass by pass; held whole by libwebp, as its first bytes tell.
+    writeFile(dir + "/interlaced.png", interlacedPngOf(1000, 700, 3, photo(1000, 700, 3)));
     writeFile(dir + "/lossless.webp", webpOf(1000, 700, 3, photo(1000, 700, 3), true));
     auto slides = [&](const std::string& name, FitMode fit = FitMode::Pad) {
         SlideWork work;
@@ -520,7 +584,7 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     unsigned interlacedPng = slideWorkers(slides("interlaced.png")), losslessWebp = slideWorkers(slides("lossless.webp"));
     unsigned asked = slideWorkers(slides("small.png", FitMode::Raw), 5);
     setrlimit(RLIMIT_AS, &before);
-    EXPECT_EQ(interlacedPng, 1u);
+    EXPECT_EQ(interlacedPng, reduced);
     EXPECT_EQ(losslessWebp, 1u);
     EXPECT_EQ(whole, 1u);
     EXPECT_EQ(largeJpeg, 1u);
