@@ -180,7 +180,7 @@ Bytes bmpFile(int w, int h, int bits, bool topDown, const Bytes& palette, const 
 // `colours` (2^bits unless given) for 1, 4 and 8 bits, five bits of each
 // colour for 16, blue-green-red(-alpha) above.
 Bytes bmpRows(int w, int h, int bits, const Bytes& rgb, const Bytes& rgba, unsigned colours = 0) {
-    if (colours == 0) colours = 1u << bits;
+    if (colours == 0 && bits <= 8) colours = 1u << bits;
     size_t stride = (size_t(w) * size_t(bits) + 31) / 32 * 4;
     Bytes rows(stride * size_t(h));
     for (size_t y = 0; y < size_t(h); ++y)
