@@ -261,7 +261,7 @@ void shrinkPixels(PixelShrinker& s, int y, const uint8_t* row, int channels, int
         for (uint64_t down = 0; down < 2; ++down)
             for (uint64_t side = 0; side < 2; ++side) {
                 if (weights[down][side] == 0) continue;
-                uint64_t* sum = &s.sum[((j + down) * reducedWidth + i + side) * 3];
+                uint64_t* sum = &s.sum[size_t(((j + down) * reducedWidth + i + side) * 3)];
                 for (int c = 0; c < 3; ++c) sum[c] += Linear[rgb[c]] * weights[down][side];
             }
     }
