@@ -1,7 +1,6 @@
 #include "decoders/webp_picture.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 #ifndef __EMSCRIPTEN__
@@ -39,26 +38,30 @@ std::vector<uint8_t> chunk(const std::vector<uint8_t>& bytes, const char kind[4]
 // libwebp decodes into an output buffer of the whole picture. Natively its
 // pages are given back as the reducer takes the rows, so that only a band of
 // them is ever held; WebAssembly's memory never shrinks, so there it is a
-// plain buffer.
+// plain buffer, as it is where no pages can be mapped (and running out of
+// memory is then told as anywhere else).
 struct RowBuffer {
     uint8_t* start = nullptr;
     size_t size = 0, released = 0;
+    bool mapped = false;
+    std::vector<uint8_t> plain;
 };
 
-bool holdRows(RowBuffer& buffer, size_t size) {
+void holdRows(RowBuffer& buffer, size_t size) {
     buffer.size = size;
-#ifdef __EMSCRIPTEN__
-    buffer.start = static_cast<uint8_t*>(std::calloc(size, 1));
-#else
+#ifndef __EMSCRIPTEN__
     void* start = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    buffer.start = start == MAP_FAILED ? nullptr : static_cast<uint8_t*>(start);
+    buffer.mapped = start != MAP_FAILED;
+    if (buffer.mapped) return void(buffer.start = static_cast<uint8_t*>(start));
 #endif
-    return buffer.start != nullptr;
+    buffer.plain.resize(size);
+    buffer.start = buffer.plain.data();
 }
 
 // The buffer's pages below `end`, whose rows the reducer has taken.
 void releaseRows(RowBuffer& buffer, size_t end) {
 #ifndef __EMSCRIPTEN__
+    if (!buffer.mapped) return;
     size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE)), upTo = end / page * page;
     if (upTo > buffer.released) ::madvise(buffer.start + buffer.released, upTo - buffer.released, MADV_DONTNEED);
     buffer.released = std::max(buffer.released, upTo);
@@ -68,11 +71,10 @@ void releaseRows(RowBuffer& buffer, size_t end) {
 }
 
 void freeRows(RowBuffer& buffer) {
-#ifdef __EMSCRIPTEN__
-    std::free(buffer.start);
-#else
-    if (buffer.start) ::munmap(buffer.start, buffer.size);
+#ifndef __EMSCRIPTEN__
+    if (buffer.mapped) ::munmap(buffer.start, buffer.size);
 #endif
+    buffer = RowBuffer{};
 }
 
 // Decoded a piece of the file at a time, each row handed to the reducer as
@@ -84,7 +86,7 @@ bool decodeByRows(const std::vector<uint8_t>& bytes, int width, int height, int 
                   Picture& picture) {
     size_t stride = size_t(width) * 4;
     RowBuffer buffer;
-    if (!holdRows(buffer, stride * size_t(height))) return false;
+    holdRows(buffer, stride * size_t(height));
     WebPIDecoder* decoder = WebPINewRGB(MODE_RGBA, buffer.start, buffer.size, int(stride));
     if (!decoder) return freeRows(buffer), false;
     RowShrinker shrinker;
