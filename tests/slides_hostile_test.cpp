@@ -320,8 +320,8 @@ TEST(SlidesHostile, AnotherUsersLinkInASharedFolderIsRefused) {
     EXPECT_TRUE(fs::exists(dir + "/MINE.LUM"));
 }
 
-// An 8192 by 8192 black PNG, interlaced (decoded whole before it is
-// reduced): 64 megapixels in a few hundred kilobytes.
+// An 8192 by 8192 black PNG, interlaced: 64 megapixels in a few hundred
+// kilobytes.
 Bytes blackPng() {
     constexpr uint32_t Side = 8192;
     auto chunk = [](Bytes& out, const char* type, const Bytes& data) {
@@ -354,8 +354,8 @@ Bytes blackPng() {
 
 // Under a limit of 400 MB of address space, two 64-megapixel pictures
 // ended in an abort ("terminate called after throwing std::bad_alloc",
-// status 134). Taken as slide pixels (fit raw), they are read whole, so
-// that even one holds more than the limit.
+// status 134). Taken as slide pixels (fit raw), they are read at full size,
+// 200 MB each: the limit here is below even one of them.
 TEST(SlidesHostile, RunningOutOfMemoryIsAMessage) {
     if (!OutOfMemoryIsAMessage)
         GTEST_SKIP() << "an ASan build reserves more address space than the limit allows, and reports memory running out itself";
@@ -371,7 +371,7 @@ TEST(SlidesHostile, RunningOutOfMemoryIsAMessage) {
     EXPECT_NE(unlimited.err.find("fit raw takes a picture of exactly 160 by 100"), std::string::npos)
         << "without a limit, refused only for its fit: " << unlimited.err;
     auto before = snapshot(dir);
-    RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -v 400000 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
+    RunResult limited = runProgram("/bin/sh", {"-c", "ulimit -v 200000 && exec \"$0\" \"$@\"", buildPath("lumora-slides"),
                                                "make", "manifest.txt", "-o", "QUIZ.LUM", "--force"}, dir);
     EXPECT_EQ(limited.status, 1) << limited.err;
     EXPECT_NE(limited.err.find("lumora-slides: not enough memory for \"big"), std::string::npos) << limited.err;

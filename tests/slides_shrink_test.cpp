@@ -12,8 +12,11 @@
 #include <sys/resource.h>
 
 #include <gif_lib.h>
+#include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
+#include <webp/decode.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include "commands/make_slides.h"
 #include "commands/memory_limit.h"
@@ -67,6 +70,44 @@ Bytes pngOf(int w, int h, int channels, const Bytes& pixels, int orientation = 1
     PngChunks chunks;
     if (orientation != 1) chunks.exif = exifTurned(orientation);
     return pngFile(w, h, channels, pixels, chunks);
+}
+
+// The same pixels in Adam7's seven passes: each pass a picture of its own
+// rows, every 8th pixel from the first, and so on to every other row.
+Bytes interlacedPngOf(int w, int h, int channels, const Bytes& pixels) {
+    auto chunk = [](Bytes& out, const char* type, const Bytes& data) {
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(data.size() >> shift));
+        Bytes typed(type, type + 4);
+        typed.insert(typed.end(), data.begin(), data.end());
+        out.insert(out.end(), typed.begin(), typed.end());
+        uLong crc = crc32(0, typed.data(), uInt(typed.size()));
+        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(crc >> shift));
+    };
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    for (uint32_t side : {uint32_t(w), uint32_t(h)})
+        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(side >> shift));
+    header.insert(header.end(), {8, uint8_t(channels == 4 ? 6 : 2), 0, 0, 1});
+    chunk(png, "IHDR", header);
+    const int left[] = {0, 4, 0, 2, 0, 1, 0}, top[] = {0, 0, 4, 0, 2, 0, 1};
+    const int across[] = {8, 8, 4, 4, 2, 2, 1}, down[] = {8, 8, 8, 4, 4, 2, 2};
+    Bytes rows;
+    for (int pass = 0; pass < 7; ++pass)
+        for (int y = top[pass]; y < h; y += down[pass]) {
+            if (left[pass] >= w) break;
+            rows.push_back(0);
+            for (int x = left[pass]; x < w; x += across[pass]) {
+                const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * size_t(channels)];
+                rows.insert(rows.end(), p, p + channels);
+            }
+        }
+    Bytes packed(compressBound(uLong(rows.size())));
+    uLongf size = uLongf(packed.size());
+    compress(packed.data(), &size, rows.data(), uLong(rows.size()));
+    packed.resize(size);
+    chunk(png, "IDAT", packed);
+    chunk(png, "IEND", {});
+    return png;
 }
 
 Bytes webpOf(int w, int h, int channels, const Bytes& pixels, bool lossless) {
@@ -150,6 +191,60 @@ Bytes tiffOf(int w, int h, int channels, const Bytes& pixels, const std::functio
 void sixteenBitTiles(TiffShape& s) { s.bits = 16, s.tileWidth = 96, s.tileLength = 48, s.compression = 8; }
 // Each sample in its own plane, in tiles over the edges.
 void planarTiles(TiffShape& s) { s.planar = true, s.tileWidth = 128, s.tileLength = 32; }
+
+// A BMP with a Windows header of 40 bytes, `rows` top to bottom (each a
+// stride long), stored bottom-up unless `topDown`; `palette` is four bytes
+// a colour.
+Bytes bmpFile(int w, int h, int bits, bool topDown, const Bytes& palette, const Bytes& rows) {
+    Bytes out = {'B', 'M'};
+    auto put = [&](uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) out.push_back(uint8_t(value >> (8 * i)));
+    };
+    uint32_t offset = 54 + uint32_t(palette.size());
+    put(offset + uint32_t(rows.size()), 4), put(0, 4), put(offset, 4);
+    put(40, 4), put(uint32_t(w), 4), put(uint32_t(topDown ? -h : h), 4), put(1, 2), put(uint32_t(bits), 2);
+    put(0, 4), put(uint32_t(rows.size()), 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
+    out.insert(out.end(), palette.begin(), palette.end());
+    size_t stride = (size_t(w) * size_t(bits) + 31) / 32 * 4;
+    if (topDown) return out.insert(out.end(), rows.begin(), rows.end()), out;
+    for (int y = h - 1; y >= 0; --y) out.insert(out.end(), rows.begin() + long(size_t(y) * stride), rows.begin() + long(size_t(y + 1) * stride));
+    return out;
+}
+
+// The photograph's rows packed for `bits` a pixel: indices into a palette of
+// `colours` (2^bits unless given) for 1, 4 and 8 bits, five bits of each
+// colour for 16, blue-green-red(-alpha) above.
+Bytes bmpRows(int w, int h, int bits, const Bytes& rgb, const Bytes& rgba, unsigned colours = 0) {
+    if (colours == 0 && bits <= 8) colours = 1u << bits;
+    size_t stride = (size_t(w) * size_t(bits) + 31) / 32 * 4;
+    Bytes rows(stride * size_t(h));
+    for (size_t y = 0; y < size_t(h); ++y)
+        for (size_t x = 0; x < size_t(w); ++x) {
+            uint8_t* row = &rows[y * stride];
+            const uint8_t* p = &(bits == 32 ? rgba : rgb)[(y * size_t(w) + x) * (bits == 32 ? 4 : 3)];
+            if (bits == 16) {
+                unsigned value = unsigned(p[0] >> 3) << 10 | unsigned(p[1] >> 3) << 5 | unsigned(p[2] >> 3);
+                row[x * 2] = uint8_t(value), row[x * 2 + 1] = uint8_t(value >> 8);
+                continue;
+            }
+            if (bits > 8) {
+                uint8_t* q = row + x * size_t(bits / 8);
+                q[0] = p[2], q[1] = p[1], q[2] = p[0];
+                if (bits == 32) q[3] = p[3];
+                continue;
+            }
+            unsigned index = unsigned(p[0] + p[1] + p[2]) * (colours - 1) / 765;
+            size_t bit = x * size_t(bits);
+            row[bit / 8] = uint8_t(row[bit / 8] | index << (8 - unsigned(bits) - bit % 8));
+        }
+    return rows;
+}
+
+Bytes bmpPalette(int colours) {
+    Bytes palette;
+    for (int i = 0; i < colours; ++i) palette.insert(palette.end(), {uint8_t(i * 13), uint8_t(i * 91), uint8_t(i * 37), 0});
+    return palette;
+}
 
 double psnr(const Bytes& a, const Bytes& b) {
     double sum = 0;
@@ -268,6 +363,7 @@ const std::vector<Kind>& kinds() {
     static const std::vector<Kind> all = {
         {"PNG", [](int w, int h, const Bytes& rgb, const Bytes&) { return pngOf(w, h, 3, rgb); }, 50},
         {"PNG with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return pngOf(w, h, 4, rgba); }, 50},
+        {"interlaced PNG", [](int w, int h, const Bytes& rgb, const Bytes&) { return interlacedPngOf(w, h, 3, rgb); }, 50},
         {"lossy WebP", [](int w, int h, const Bytes& rgb, const Bytes&) { return webpOf(w, h, 3, rgb, false); }, 48},
         {"lossless WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, true); }, 50},
         {"lossy WebP with alpha", [](int w, int h, const Bytes&, const Bytes& rgba) { return webpOf(w, h, 4, rgba, false); }, 50},
@@ -316,6 +412,121 @@ TEST(SlidesShrinkRows, EachKindReducedMakesTheSlideOfEveryPixel) {
             fitPicture(reduced, fit, fromReduced);
             EXPECT_GT(psnr(fromWhole, fromReduced), kind.leastPsnr) << kind.what << " " << fitModeName(fit);
         }
+}
+
+// The common BMPs are read a row at a time, the rest by stb whole: either
+// way the picture is stb's, reduced or not, byte for byte, and make counts
+// only the ones read by rows as read reduced.
+TEST(SlidesShrinkRows, BmpRowsAreStbsPicture) {
+    constexpr int W = 701, H = 451; // odd, so that rows are padded
+    Bytes rgb = photo(W, H, 3), rgba = photo(W, H, 4), unset = bmpRows(W, H, 32, rgb, rgba);
+    for (size_t i = 3; i < unset.size(); i += 4) unset[i] = 0;
+    struct Case {
+        const char* what;
+        Bytes file;
+        bool byRows;
+    };
+    const Case cases[] = {
+        {"1 bit", bmpFile(W, H, 1, false, bmpPalette(2), bmpRows(W, H, 1, rgb, rgba)), true},
+        {"4 bits", bmpFile(W, H, 4, false, bmpPalette(16), bmpRows(W, H, 4, rgb, rgba)), true},
+        {"4 bits, fewer colours than indices", bmpFile(W, H, 4, false, bmpPalette(9), bmpRows(W, H, 4, rgb, rgba, 9)), true},
+        {"8 bits", bmpFile(W, H, 8, false, bmpPalette(256), bmpRows(W, H, 8, rgb, rgba)), true},
+        {"8 bits top-down", bmpFile(W, H, 8, true, bmpPalette(256), bmpRows(W, H, 8, rgb, rgba)), true},
+        {"24 bits", bmpFile(W, H, 24, false, {}, bmpRows(W, H, 24, rgb, rgba)), true},
+        {"24 bits top-down", bmpFile(W, H, 24, true, {}, bmpRows(W, H, 24, rgb, rgba)), true},
+        {"24 bits as stb writes it", bmpOf(W, H, rgb), true},
+        {"32 bits with alpha", bmpFile(W, H, 32, false, {}, bmpRows(W, H, 32, rgb, rgba)), true},
+        {"32 bits, alpha all zero", bmpFile(W, H, 32, true, {}, unset), true},
+        {"16 bits, read by stb", bmpFile(W, H, 16, false, {}, bmpRows(W, H, 16, rgb, rgba)), false},
+    };
+    for (const Case& c : cases)
+        for (FitMode fit : {FitMode::Raw, FitMode::Pad, FitMode::Crop}) {
+            int w = 0, h = 0, channels = 0;
+            uint8_t* decoded = stbi_load_from_memory(c.file.data(), int(c.file.size()), &w, &h, &channels, 0);
+            ASSERT_NE(decoded, nullptr) << c.what << ": " << stbi_failure_reason();
+            Picture expected, read;
+            RowShrinker shrinker;
+            startShrinking(shrinker, w, h, 1, shrinkGoal(fit), expected);
+            for (size_t y = 0; y < size_t(h); ++y) shrinkRow(shrinker, decoded + y * size_t(w) * size_t(channels), channels);
+            stbi_image_free(decoded);
+            std::string error;
+            ASSERT_TRUE(decodePicture(c.file, false, read, error, PictureLimits{}, shrinkGoal(fit))) << c.what << ": " << error;
+            EXPECT_EQ(read.width, expected.width) << c.what << " " << fitModeName(fit);
+            EXPECT_EQ(read.height, expected.height) << c.what << " " << fitModeName(fit);
+            EXPECT_TRUE(read.rgb == expected.rgb) << c.what << " " << fitModeName(fit);
+            EXPECT_EQ(decodesReduced(c.file.data(), DecoderStartBytes, shrinkGoal(fit)), c.byRows && fit != FitMode::Raw)
+                << c.what << " " << fitModeName(fit);
+        }
+}
+
+// A WebP that libwebp cannot reduce itself is decoded a piece at a time
+// and its rows reduced as they come: the same picture, byte for byte, as
+// the one decoded at once and reduced from its rows, a slide's own crop
+// cut at its own pixel; make counts all but the lossless ones (which
+// libwebp holds whole) as read reduced.
+TEST(SlidesShrinkRows, WebpRowsAsTheyAreDecodedAreThePictureDecodedAtOnce) {
+    constexpr int W = 1000, H = 700;
+    Bytes rgb = photo(W, H, 3), rgba = photo(W, H, 4);
+    ShrinkGoal crop = shrinkGoal(FitMode::Crop);
+    crop.partX = 101, crop.partY = 51, crop.partWidth = 661, crop.partHeight = 501; // odd, where libwebp's would be even
+    struct Case {
+        const char* what;
+        Bytes file;
+        ShrinkGoal goal;
+        bool counted;
+    };
+    const Case cases[] = {
+        {"lossless", webpOf(W, H, 3, rgb, true), shrinkGoal(FitMode::Pad), false},
+        {"lossless with alpha", webpOf(W, H, 4, rgba, true), shrinkGoal(FitMode::Crop), false},
+        {"lossless, not reduced", webpOf(W, H, 4, rgba, true), {}, false},
+        {"lossy with alpha", webpOf(W, H, 4, rgba, false), shrinkGoal(FitMode::Stretch), true},
+        {"lossy with alpha, not reduced", webpOf(W, H, 4, rgba, false), {}, false},
+        {"lossy with a crop", webpOf(W, H, 3, rgb, false), crop, true},
+        {"lossy, not reduced", webpOf(W, H, 3, rgb, false), {}, false},
+    };
+    for (const Case& c : cases) {
+        int w = 0, h = 0;
+        uint8_t* decoded = WebPDecodeRGBA(c.file.data(), c.file.size(), &w, &h);
+        ASSERT_NE(decoded, nullptr) << c.what;
+        Picture expected, read;
+        RowShrinker shrinker;
+        startShrinking(shrinker, w, h, 1, c.goal, expected);
+        for (size_t y = 0; y < size_t(h); ++y) shrinkRow(shrinker, decoded + y * size_t(w) * 4, 4);
+        WebPFree(decoded);
+        std::string error;
+        ASSERT_TRUE(decodePicture(c.file, false, read, error, PictureLimits{}, c.goal)) << c.what << ": " << error;
+        EXPECT_EQ(read.width, expected.width) << c.what;
+        EXPECT_EQ(read.height, expected.height) << c.what;
+        EXPECT_EQ(read.cropTaken, c.goal.partWidth > 0) << c.what;
+        EXPECT_TRUE(read.rgb == expected.rgb) << c.what;
+        EXPECT_EQ(decodesReduced(c.file.data(), DecoderStartBytes, c.goal), c.counted) << c.what;
+    }
+}
+
+// An interlaced PNG's passes, added to the reduced picture pixel by pixel,
+// make the same bytes as the same pixels in rows, for every size and part
+// (odd sizes, so that passes miss columns and rows at the edges).
+TEST(SlidesShrinkRows, InterlacedPngPassesMakeTheBytesOfItsRows) {
+    constexpr int W = 997, H = 703;
+    ShrinkGoal part = shrinkGoal(FitMode::Crop);
+    part.partX = 101, part.partY = 53, part.partWidth = 661, part.partHeight = 501;
+    const std::pair<const char*, ShrinkGoal> goals[] = {
+        {"its own size", {}}, {"pad", shrinkGoal(FitMode::Pad)}, {"crop", shrinkGoal(FitMode::Crop)}, {"a part", part}};
+    for (int channels : {3, 4}) {
+        Bytes pixels = photo(W, H, channels), rows = pngOf(W, H, channels, pixels);
+        Bytes passes = interlacedPngOf(W, H, channels, pixels);
+        for (const auto& [what, goal] : goals) {
+            Picture fromRows, fromPasses;
+            std::string error;
+            ASSERT_TRUE(decodePicture(rows, false, fromRows, error, PictureLimits{}, goal)) << what << ": " << error;
+            ASSERT_TRUE(decodePicture(passes, false, fromPasses, error, PictureLimits{}, goal)) << what << ": " << error;
+            EXPECT_EQ(fromPasses.width, fromRows.width) << what << ", " << channels << " channels";
+            EXPECT_EQ(fromPasses.height, fromRows.height) << what << ", " << channels << " channels";
+            EXPECT_EQ(fromPasses.cropTaken, fromRows.cropTaken) << what;
+            EXPECT_TRUE(fromPasses.rgb == fromRows.rgb) << what << ", " << channels << " channels";
+            EXPECT_EQ(decodesReduced(passes.data(), DecoderStartBytes, goal), goal.across > 0) << what;
+        }
+    }
 }
 
 // The PNG with its eXIf chunk moved after its pixels, as PNG allows.
@@ -457,10 +668,8 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     writeFile(dir + "/big.png", pngOf(16, 16, 3, photo(16, 16, 3)));
     writeFile(dir + "/big.jpg", {0xFF, 0xD8, 0xFF, 0xE0});
     for (const char* name : {"/big.png", "/big.jpg"}) std::filesystem::resize_file(dir + name, 200u << 20);
-    // Decoded whole before they are reduced, as their first bytes tell.
-    Bytes interlaced = pngOf(1000, 700, 3, photo(1000, 700, 3));
-    interlaced[28] = 1;
-    writeFile(dir + "/interlaced.png", interlaced);
+    // Reduced pass by pass; held whole by libwebp, as its first bytes tell.
+    writeFile(dir + "/interlaced.png", interlacedPngOf(1000, 700, 3, photo(1000, 700, 3)));
     writeFile(dir + "/lossless.webp", webpOf(1000, 700, 3, photo(1000, 700, 3), true));
     writeFile(dir + "/small.tif", tiffOf(1000, 700, 3, photo(1000, 700, 3)));
     auto slides = [&](const std::string& name, FitMode fit = FitMode::Pad) {
@@ -480,7 +689,7 @@ TEST(SlidesShrinkRows, MakeCountsWorkersByWhatEachHolds) {
     unsigned tiff = slideWorkers(slides("small.tif")), wholeTiff = slideWorkers(slides("small.tif", FitMode::Raw));
     unsigned asked = slideWorkers(slides("small.png", FitMode::Raw), 5);
     setrlimit(RLIMIT_AS, &before);
-    EXPECT_EQ(interlacedPng, 1u);
+    EXPECT_EQ(interlacedPng, reduced);
     EXPECT_EQ(losslessWebp, 1u);
     EXPECT_EQ(whole, 1u);
     EXPECT_EQ(largeJpeg, 1u);

@@ -36,7 +36,85 @@ bool bmpCutShort(const std::vector<uint8_t>& bytes) {
     return int64_t{offset} + stride * std::min<int64_t>(std::abs(height), 1 << 20) > static_cast<int64_t>(bytes.size());
 }
 
+// The common BMPs, uncompressed in 1, 4, 8, 24 or 32 bits with a Windows
+// header, are read a row at a time from the bytes in memory; stb reads the
+// rest (run-length, bit fields, 16 bits, OS/2 headers) whole.
+struct PlainBmp {
+    int width = 0, height = 0, bits = 0;
+    bool topDown = false;
+    size_t pixels = 0, stride = 0;
+    uint8_t palette[256][3] = {}; // RGB; indices past the file's palette are black
+};
+
+bool plainBmp(const std::vector<uint8_t>& bytes, PlainBmp& bmp) {
+    if (bytes.size() < 54) return false;
+    uint32_t offset = little(bytes, 10, 4), header = little(bytes, 14, 4);
+    if (header != 40 && header != 108 && header != 124) return false;
+    int32_t width = static_cast<int32_t>(little(bytes, 18, 4)), height = static_cast<int32_t>(little(bytes, 22, 4));
+    uint32_t planes = little(bytes, 26, 2), bits = little(bytes, 28, 2), compression = little(bytes, 30, 4);
+    if (planes != 1 || compression != 0 || width < 1 || height == 0 || height == INT32_MIN) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+    bmp.width = width, bmp.height = std::abs(height), bmp.bits = static_cast<int>(bits), bmp.topDown = height < 0;
+    bmp.stride = (size_t(width) * bits + 31) / 32 * 4, bmp.pixels = offset;
+    if (offset > bytes.size() || bmp.stride * size_t(bmp.height) > bytes.size() - offset) return false;
+    if (bits > 8) return true;
+    // The palette fills the space between the header and the pixels, four
+    // bytes (blue, green, red, unused) a colour.
+    size_t start = 14 + size_t(header);
+    if (offset < start + 4) return false;
+    size_t colours = std::min<size_t>((offset - start) / 4, 256), used = little(bytes, 46, 4);
+    if (used != 0 && used != colours) return false; // stb settles what such a file means
+    for (size_t i = 0; i < colours; ++i)
+        for (size_t c = 0; c < 3; ++c) bmp.palette[i][c] = bytes[start + i * 4 + 2 - c];
+    return true;
+}
+
+// A 32-bit BMP whose fourth bytes are all zero was saved with no alpha:
+// it is opaque, as stb reads it.
+bool alphaAllZero(const std::vector<uint8_t>& bytes, const PlainBmp& bmp) {
+    for (size_t y = 0; y < size_t(bmp.height); ++y) {
+        const uint8_t* row = &bytes[bmp.pixels + y * bmp.stride];
+        for (size_t x = 0; x < size_t(bmp.width); ++x)
+            if (row[x * 4 + 3] != 0) return false;
+    }
+    return true;
+}
+
+// Rows top to bottom into the reducer, one row of RGB or RGBA held at a time.
+void readPlainRows(const std::vector<uint8_t>& bytes, const PlainBmp& bmp, const ShrinkGoal& goal, Picture& picture) {
+    int channels = bmp.bits == 32 ? 4 : 3;
+    bool opaque = bmp.bits == 32 && alphaAllZero(bytes, bmp);
+    RowShrinker shrinker;
+    startShrinking(shrinker, bmp.width, bmp.height, 1, goal, picture);
+    std::vector<uint8_t> row(size_t(bmp.width) * size_t(channels));
+    for (size_t y = 0; y < size_t(bmp.height); ++y) {
+        const uint8_t* in = &bytes[bmp.pixels + (bmp.topDown ? y : size_t(bmp.height) - 1 - y) * bmp.stride];
+        uint8_t* out = row.data();
+        for (size_t x = 0; x < size_t(bmp.width); ++x, out += channels) {
+            if (bmp.bits <= 8) {
+                size_t bit = x * size_t(bmp.bits), mask = (1u << bmp.bits) - 1;
+                const uint8_t* colour = bmp.palette[(in[bit / 8] >> (8 - bmp.bits - bit % 8)) & mask];
+                out[0] = colour[0], out[1] = colour[1], out[2] = colour[2];
+                continue;
+            }
+            const uint8_t* p = in + x * size_t(bmp.bits / 8);
+            out[0] = p[2], out[1] = p[1], out[2] = p[0];
+            if (channels == 4) out[3] = opaque ? 255 : p[3];
+        }
+        shrinkRow(shrinker, row.data(), channels);
+    }
+}
+
 } // namespace
+
+bool bmpReadByRows(const uint8_t* start, size_t count) {
+    // The header's size, bits and compression (whose high bytes no kind uses).
+    if (count < 32) return false;
+    uint32_t header = uint32_t{start[14]} | uint32_t{start[15]} << 8 | uint32_t{start[16]} << 16 | uint32_t{start[17]} << 24;
+    int bits = start[28] | start[29] << 8;
+    return (header == 40 || header == 108 || header == 124) && start[30] == 0 && start[31] == 0 &&
+           (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32);
+}
 
 // In the file's own channels: stb's conversion between channel counts is
 // not used, as it has overrun its buffer on some files.
@@ -48,9 +126,13 @@ bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
         error = "not a readable BMP picture";
         return false;
     }
-    error = pictureSizeProblem(width, height, limits);
+    // stb's header gives a top-down picture's height as the file stores it,
+    // below zero.
+    error = pictureSizeProblem(width, std::abs(height), limits);
     if (!error.empty()) return false;
     if (bmpCutShort(bytes)) return error = EndsEarly, false;
+    PlainBmp bmp;
+    if (plainBmp(bytes, bmp)) return readPlainRows(bytes, bmp, goal, picture), true;
     uint8_t* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &width, &height,
                                             &channels, 0);
     if (!pixels) {
@@ -62,7 +144,8 @@ bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& e
     error = channels < 1 || channels > 4 ? "the picture has " + std::to_string(channels) + " channels"
                                          : pictureSizeProblem(width, height, limits);
     if (error.empty()) {
-        // stb gives the picture whole; reduced from its rows, it is not held twice.
+        // stb gives the picture whole; reduced from its rows, it is not held
+        // twice.
         RowShrinker shrinker;
         startShrinking(shrinker, width, height, 1, goal, picture);
         size_t row = static_cast<size_t>(width) * static_cast<size_t>(channels);

@@ -1,6 +1,9 @@
-// BMP pictures, read by stb's BMP reader from memory.
+// BMP pictures from memory: the common uncompressed ones a row at a time,
+// the rest by stb's BMP reader, whole.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -9,3 +12,7 @@
 // Reduced from its rows to the smallest size that still meets the goal.
 bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
              const ShrinkGoal& goal = {});
+
+// Whether a BMP starting with these bytes (the first 32) is read a row at a
+// time, never decoded whole.
+bool bmpReadByRows(const uint8_t* start, size_t count);

@@ -37,12 +37,12 @@ bool decodesReduced(const uint8_t* start, size_t count, const ShrinkGoal& goal) 
     if (goal.across <= 0) return false;
     switch (pictureKindOf(start, count)) {
     case PictureKind::Jpeg: return goal.partWidth <= 0; // the DCT cannot cut a crop out
-    case PictureKind::Png: return count > 28 && start[28] == 0; // the header's interlace method
-    case PictureKind::Webp: // the first chunk: lossless, or with its alpha flag
-        return count > 20 && std::memcmp(start + 12, "VP8L", 4) != 0 &&
-               !(std::memcmp(start + 12, "VP8X", 4) == 0 && (start[20] & 0x10));
+    case PictureKind::Png: return true; // interlaced passes too, added to the reduced picture as they come
+    case PictureKind::Webp: // the first chunk: lossless, held whole by libwebp
+        return count > 16 && std::memcmp(start + 12, "VP8L", 4) != 0;
     case PictureKind::Gif: return true; // an interlaced frame holds a byte a pixel, no more
     case PictureKind::Tiff: return true; // a strip or a row of tiles at a time
+    case PictureKind::Bmp: return bmpReadByRows(start, count);
     default: return false;
     }
 }

@@ -98,23 +98,36 @@ int exifChunkOrientation(PngInput& in) {
     return 1;
 }
 
+// Interlaced rows come in seven passes over the whole picture, each pass's
+// pixels a step apart in their rows: added to the reduced picture in any
+// order, they make the same bytes as the rows in order.
+int decodePasses(spng_ctx* png, const spng_ihdr& header, int orientation, const ShrinkGoal& goal, Picture& picture) {
+    static constexpr int FirstX[7] = {0, 4, 0, 2, 0, 1, 0}, StepX[7] = {8, 8, 4, 4, 2, 2, 1};
+    PixelShrinker shrinker;
+    startShrinkingPixels(shrinker, static_cast<int>(header.width), static_cast<int>(header.height), orientation, goal,
+                         picture);
+    int status = spng_decode_image(png, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
+    std::vector<uint8_t> row(size_t{header.width} * 4);
+    while (status == 0) {
+        spng_row_info info{};
+        status = spng_get_row_info(png, &info);
+        if (status == 0) status = spng_decode_row(png, row.data(), row.size());
+        if ((status == 0 || status == SPNG_EOI) && info.pass >= 0 && info.pass < 7)
+            shrinkPixels(shrinker, static_cast<int>(info.row_num), row.data(), 4, FirstX[info.pass], StepX[info.pass]);
+    }
+    if (status != SPNG_EOI) return status;
+    finishShrinkingPixels(shrinker);
+    return 0;
+}
+
 // Decodes the pixels row by row into the reducer, so that only the reduced
-// picture and a row or two are held. Interlaced rows come in seven passes
-// over the whole picture, which is then decoded whole first.
+// picture and a row or two are held.
 int decodeRows(spng_ctx* png, const spng_ihdr& header, int orientation, const ShrinkGoal& goal, Picture& picture) {
+    if (header.interlace_method != SPNG_INTERLACE_NONE) return decodePasses(png, header, orientation, goal, picture);
     RowShrinker shrinker;
     startShrinking(shrinker, static_cast<int>(header.width), static_cast<int>(header.height), orientation, goal, picture);
-    size_t rowBytes = size_t{header.width} * 4;
-    if (header.interlace_method != SPNG_INTERLACE_NONE) {
-        size_t size = 0;
-        int status = spng_decoded_image_size(png, SPNG_FMT_RGBA8, &size);
-        std::vector<uint8_t> rgba(status == 0 ? size : 0);
-        if (status == 0) status = spng_decode_image(png, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
-        for (size_t at = 0; status == 0 && at + rowBytes <= rgba.size(); at += rowBytes) shrinkRow(shrinker, &rgba[at], 4);
-        return status;
-    }
     int status = spng_decode_image(png, nullptr, 0, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS | SPNG_DECODE_PROGRESSIVE);
-    std::vector<uint8_t> row(rowBytes);
+    std::vector<uint8_t> row(size_t{header.width} * 4);
     while (status == 0) {
         status = spng_decode_row(png, row.data(), row.size());
         // The last row comes with the end of the picture.

@@ -76,6 +76,20 @@ void finishRow(RowShrinker& s) {
     ++s.rowsOut;
 }
 
+// Column x of `width` covers [x * W, (x + 1) * W) and reduced column j of
+// W covers [j * width, (j + 1) * width): whole numbers, and a column falls
+// in at most two reduced ones, its share of the first in `columnShare`.
+void shareColumns(int width, int reducedWidth, std::vector<uint32_t>& column, std::vector<uint32_t>& columnShare) {
+    uint64_t w = uint64_t(width), reduced = uint64_t(reducedWidth);
+    column.resize(size_t(width));
+    columnShare.resize(size_t(width));
+    for (uint64_t x = 0; x < w; ++x) {
+        uint64_t left = x * reduced, j = left / w;
+        column[size_t(x)] = static_cast<uint32_t>(j);
+        columnShare[size_t(x)] = static_cast<uint32_t>(std::min(left + reduced, (j + 1) * w) - left);
+    }
+}
+
 } // namespace
 
 bool meetsShrinkGoal(int width, int height, int orientation, const ShrinkGoal& goal) {
@@ -150,17 +164,7 @@ void startShrinking(RowShrinker& s, int width, int height, int reducedWidth, int
     s.onBlack.resize(size_t(width) * 3);
     if (picture.width == width && picture.height == height) return;
     picture.fullWidth = width, picture.fullHeight = height;
-    // Column x covers [x * W, (x + 1) * W) and reduced column j covers
-    // [j * width, (j + 1) * width), W the reduced width: whole numbers, and a
-    // column falls in at most two reduced ones.
-    uint64_t w = uint64_t(width), reduced = uint64_t(picture.width);
-    s.column.resize(size_t(width));
-    s.columnShare.resize(size_t(width));
-    for (uint64_t x = 0; x < w; ++x) {
-        uint64_t left = x * reduced, j = left / w;
-        s.column[size_t(x)] = static_cast<uint32_t>(j);
-        s.columnShare[size_t(x)] = static_cast<uint32_t>(std::min(left + reduced, (j + 1) * w) - left);
-    }
+    shareColumns(width, picture.width, s.column, s.columnShare);
     s.rowSum.assign(size_t(picture.width) * 3, 0);
     s.sum = s.rowSum, s.nextSum = s.rowSum;
 }
@@ -218,3 +222,53 @@ void shrinkRow(RowShrinker& s, const uint8_t* pixels, int channels) {
 }
 
 bool shrinkingDone(const RowShrinker& s) { return s.picture && s.rowsSeen == s.rows; }
+
+void startShrinkingPixels(PixelShrinker& s, int width, int height, int orientation, const ShrinkGoal& goal,
+                          Picture& picture) {
+    // The sizes and the part as the rows' reducer takes them.
+    RowShrinker rows;
+    startShrinking(rows, width, height, orientation, goal, picture);
+    s = PixelShrinker{};
+    s.picture = &picture;
+    s.left = rows.left, s.top = rows.top, s.width = rows.width, s.height = rows.height;
+    if (picture.width == s.width && picture.height == s.height) return;
+    shareColumns(s.width, picture.width, s.column, s.columnShare);
+    s.sum.assign(size_t(picture.width) * size_t(picture.height) * 3, 0);
+}
+
+void shrinkPixels(PixelShrinker& s, int y, const uint8_t* row, int channels, int firstX, int step) {
+    if (!s.picture || y < s.top || y >= s.top + s.height || step < 1) return;
+    Picture& out = *s.picture;
+    size_t kept = size_t(y - s.top);
+    bool own = out.width == s.width && out.height == s.height;
+    // Row y covers [y * H, (y + 1) * H) of reduced row j's [j * height,
+    // (j + 1) * height), as for the columns.
+    uint64_t reducedWidth = uint64_t(out.width), reducedHeight = uint64_t(out.height);
+    uint64_t top = uint64_t(kept) * reducedHeight, j = top / uint64_t(s.height);
+    uint64_t share = std::min(top + reducedHeight, (j + 1) * uint64_t(s.height)) - top, rest = reducedHeight - share;
+    for (int x = firstX; x < s.left + s.width; x += step) {
+        if (x < s.left) continue;
+        size_t at = size_t(x - s.left);
+        uint8_t rgb[3];
+        pixelsOnBlack(row + size_t(x) * size_t(channels), channels, 1, rgb);
+        if (own) {
+            std::memcpy(&out.rgb[(kept * size_t(out.width) + at) * 3], rgb, 3);
+            continue;
+        }
+        uint64_t i = s.column[at], across = s.columnShare[at];
+        const uint64_t weights[2][2] = {{across * share, (reducedWidth - across) * share},
+                                        {across * rest, (reducedWidth - across) * rest}};
+        for (uint64_t down = 0; down < 2; ++down)
+            for (uint64_t side = 0; side < 2; ++side) {
+                if (weights[down][side] == 0) continue;
+                uint64_t* sum = &s.sum[size_t(((j + down) * reducedWidth + i + side) * 3)];
+                for (int c = 0; c < 3; ++c) sum[c] += Linear[rgb[c]] * weights[down][side];
+            }
+    }
+}
+
+void finishShrinkingPixels(PixelShrinker& s) {
+    if (!s.picture || s.sum.empty()) return;
+    uint64_t area = uint64_t(s.width) * uint64_t(s.height);
+    for (size_t i = 0; i < s.sum.size(); ++i) s.picture->rgb[i] = storedOf((s.sum[i] + area / 2) / area);
+}

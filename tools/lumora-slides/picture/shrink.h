@@ -63,3 +63,26 @@ void shrinkRow(RowShrinker& shrinker, const uint8_t* pixels, int channels);
 
 // Whether every row has been fed.
 bool shrinkingDone(const RowShrinker& shrinker);
+
+// The same picture as RowShrinker makes, from pixels fed in any order: a
+// row's pixels at a step apart, as an interlaced PNG's passes give them.
+// Every reduced pixel's sum is kept to the end, in whole numbers, so the
+// order they are added in makes no difference to a byte.
+struct PixelShrinker {
+    Picture* picture = nullptr;
+    int left = 0, top = 0, width = 0, height = 0; // the part of the picture kept
+    std::vector<uint32_t> column, columnShare;    // as RowShrinker's
+    std::vector<uint64_t> sum;                    // of each reduced pixel, linear light
+};
+
+// Readies `shrinker` for the pixels of a picture of `width` by `height`
+// into `picture`, reduced for the goal as startShrinking does.
+void startShrinkingPixels(PixelShrinker& shrinker, int width, int height, int orientation, const ShrinkGoal& goal,
+                          Picture& picture);
+
+// The pixels of row `y` at x = firstX, firstX + step and so on, each
+// `channels` bytes, taken from `row`, which holds the whole row.
+void shrinkPixels(PixelShrinker& shrinker, int y, const uint8_t* row, int channels, int firstX, int step);
+
+// Writes the reduced picture once every pixel has been fed.
+void finishShrinkingPixels(PixelShrinker& shrinker);
