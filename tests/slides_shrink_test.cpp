@@ -639,14 +639,14 @@ TEST(SlidesShrinkRows, DecodesReducedToldFromTheFirstBytes) {
     };
     const Case cases[] = {
         {"PNG", pngOf(W, H, 3, rgb), pad, true},
-        {"interlaced PNG", interlaced, pad, false},
+        {"interlaced PNG", interlaced, pad, true},
         {"JPEG", jpeg, pad, true},
         {"JPEG with a crop", jpeg, crop, false},
         {"lossy WebP", webpOf(W, H, 3, rgb, false), pad, true},
-        {"lossy WebP with alpha", webpOf(W, H, 4, rgba, false), pad, false},
+        {"lossy WebP with alpha", webpOf(W, H, 4, rgba, false), pad, true},
         {"lossless WebP", webpOf(W, H, 3, rgb, true), pad, false},
         {"GIF", gifOf(W, H, rgb, false), pad, true},
-        {"BMP", bmpOf(W, H, rgb), pad, false},
+        {"BMP", bmpOf(W, H, rgb), pad, true},
         {"TIFF in strips", tiffOf(W, H, 3, rgb), pad, true},
         {"big-endian TIFF in tiles, with a crop",
          tiffOf(W, H, 3, rgb, [](TiffShape& s) { s.bigEndian = true, s.tileWidth = s.tileLength = 16; }), crop, true},
