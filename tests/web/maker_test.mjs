@@ -1206,6 +1206,15 @@ test('on a phone a whole card is in view, and the card being named stays in view
     const opened = await cardInView(page, 0);
     assert.ok(opened.inView && opened.bar && !opened.pageScrolls, `${size}: ${JSON.stringify(opened)}`);
     assert.ok(opened.picture >= 160, `${size}: the picture is ${opened.picture} px wide`);
+    // Every control of a card stays inside it.
+    const spilt = await page.$eval('#cards .card', (card) => {
+      const box = card.getBoundingClientRect();
+      return [...card.querySelectorAll('button, select')].filter((control) => {
+        const at = control.getBoundingClientRect();
+        return at.left < box.left - 0.5 || at.right > box.right + 0.5;
+      }).map((control) => control.textContent);
+    });
+    assert.deepEqual(spilt, [], `${size}: controls out of their card`);
     if (process.env.LUMORA_MAKER_SHOTS) await page.screenshot({ path: path.join(process.env.LUMORA_MAKER_SHOTS, `phone-${size}.png`) });
 
     // The keyboard opens for the name of a card far down the list.
