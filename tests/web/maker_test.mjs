@@ -196,6 +196,8 @@ async function cardTexts(page) {
 
 // Tells the page each slide's fit and info lines, as a maker would.
 async function describe(page, list) {
+  // Photos chosen together become cards over a few frames.
+  await page.waitForFunction((count) => document.querySelectorAll('#cards .card').length >= count, {}, list.length);
   const items = await page.$$('#cards .card');
   assert.equal(items.length, list.length);
   for (const [i, p] of list.entries()) {
