@@ -494,6 +494,7 @@ test('a 21st slide is marked and left out, and "New quiz" clears the work only w
   await makerSettled(page);
   await page.reload();
   await makerStarted(page);
+  await makerSettled(page);
   assert.equal(await page.$$eval('#cards .card', (items) => items.length), 0);
   assert.equal(await page.$eval('#count', (e) => e.textContent), '0 of 20 slides');
   assert.deepEqual(problems, []);
@@ -942,9 +943,9 @@ test('a reload half-way finds every card, its texts and its slide', { timeout: 1
   await makerSettled(page);
   await page.reload();
   await makerStarted(page);
+  await makerSettled(page); // the kept cards come back a few a frame
   assert.deepEqual((await cardTexts(page)).map((c) => c.name), pictures.map((p) => p.name));
   assert.equal(await page.$eval('#title', (e) => e.value), 'Twenty pictures');
-  await makerSettled(page);
   await savesAsMade(page, downloaded, manifestQuiz);
   assert.deepEqual(problems, []);
   await close();
