@@ -13,7 +13,7 @@ run_tests() {
   cores=$(nproc)
   printf '{"version": {"major": 1, "minor": 0}, "local": [{"cores": [{"id": "0", "slots": %d}]}]}\n' \
     "$cores" > "$build/cores.json"
-  (cd "$build" && env "$@" ctest --output-on-failure --resource-spec-file cores.json -j$((4 * cores)))
+  (cd "$build" && env "$@" ctest --output-on-failure -j$((4 * cores)))
 }
 
 # A step that spends most of its time waiting (on the game's clock, a
