@@ -159,6 +159,7 @@ async function openMaker(url = server.url + 'make.html', { beforeGoing = async (
 
 // Drops the files on the page as a file manager would.
 async function drop(page, list) {
+  const before = await page.$$eval('#cards .card', (items) => items.length);
   const type = (file) => ({ jpg: 'image/jpeg', webp: 'image/webp' })[file.split('.').pop()] || 'image/png';
   const files = list.map((p) => ({ name: p.file, type: type(p.file),
                                    data: fs.readFileSync(p.path).toString('base64') }));
@@ -168,6 +169,8 @@ async function drop(page, list) {
       transfer.items.add(new File([Uint8Array.from(atob(f.data), (c) => c.charCodeAt(0))], f.name, { type: f.type }));
     document.getElementById('drop').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
   }, files);
+  // Photos dropped together become cards over a few frames.
+  await page.waitForFunction((count) => document.querySelectorAll('#cards .card').length >= count, {}, before + list.length);
 }
 
 // Saves the quiz titled "Twenty pictures" and checks that its slide file
