@@ -44,10 +44,9 @@ bool loadAvif(const std::vector<uint8_t>& bytes, Picture& picture, std::string& 
             else
                 applyCodedPrimaries(image->colorPrimaries, image->transferCharacteristics, picture);
             // Turned first, then mirrored, as the boxes are meant.
-            if (image->transformFlags & AVIF_TRANSFORM_IROT) {
-                static const int anticlockwise[4] = {1, 8, 3, 6};
-                turnUpright(picture, anticlockwise[image->irot.angle & 3]);
-            }
+            // irot counts quarter turns anticlockwise.
+            if (image->transformFlags & AVIF_TRANSFORM_IROT)
+                turnUpright(picture, clockwiseOrientation((4 - (image->irot.angle & 3)) % 4 * 90));
             if (image->transformFlags & AVIF_TRANSFORM_IMIR) turnUpright(picture, image->imir.mode == 0 ? 4 : 2);
         }
         avifRGBImageFreePixels(&rgba);

@@ -33,7 +33,7 @@ void fullSize(const Picture& picture, int& width, int& height) {
 void turnUpright(Picture& picture, int orientation) {
     size_t w = static_cast<size_t>(picture.width), h = static_cast<size_t>(picture.height);
     if (orientation < 2 || orientation > 8 || picture.rgb.size() != w * h * 3) return;
-    bool turned = orientation >= 5;
+    bool turned = swapsSides(orientation);
     size_t outW = turned ? h : w;
     std::vector<uint8_t> upright(picture.rgb.size());
     for (size_t y = 0; y < h; ++y)
@@ -59,6 +59,10 @@ void uprightPoint(int orientation, int64_t w, int64_t h, int64_t& x, int64_t& y)
     default: break;
     }
 }
+
+bool swapsSides(int orientation) { return orientation >= 5 && orientation <= 8; }
+
+int clockwiseOrientation(int degrees) { return degrees == 90 ? 6 : degrees == 180 ? 3 : degrees == 270 ? 8 : 1; }
 
 bool hasSlidePixelShape(int64_t width, int64_t height, uint32_t across, uint32_t down) {
     return width == SlideImageWidth && height == SlideImageHeight && across > 0 &&

@@ -73,6 +73,15 @@ void turnUpright(Picture& picture, int orientation);
 // once the picture is upright.
 void uprightPoint(int orientation, int64_t width, int64_t height, int64_t& x, int64_t& y);
 
+// Whether a picture stored in this Orientation lies on its side: upright,
+// its width and height swap.
+bool swapsSides(int orientation);
+
+// The Orientation that turns a picture `degrees` clockwise (90, 180 or 270),
+// so that one turning serves the camera's Orientation and a slide's turn;
+// 1, which leaves it as it is, for any other value.
+int clockwiseOrientation(int degrees);
+
 // Whether a picture of this size whose pixels are `across` by `down` per
 // unit (a PNG's pHYs, as export writes it) says they have the slide's shape:
 // exactly 160 by 100, 6 across as wide as 5 down.

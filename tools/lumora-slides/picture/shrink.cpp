@@ -95,7 +95,7 @@ void shareColumns(int width, int reducedWidth, std::vector<uint32_t>& column, st
 bool meetsShrinkGoal(int width, int height, int orientation, const ShrinkGoal& goal) {
     if (goal.across <= 0 || goal.down <= 0) return false;
     // Upright, and turned by the part, its sides may swap.
-    bool turned = (orientation >= 5 && orientation <= 8) != (goal.turn == 90 || goal.turn == 270);
+    bool turned = swapsSides(orientation) != swapsSides(clockwiseOrientation(goal.turn));
     int across = turned ? height : width, down = turned ? width : height;
     return goal.cover ? across >= goal.across && down >= goal.down : across >= goal.across || down >= goal.down;
 }
@@ -104,7 +104,7 @@ bool partRegion(int width, int height, int orientation, const ShrinkGoal& goal, 
                 int& keptHeight) {
     x = y = 0, keptWidth = width, keptHeight = height;
     if (goal.across <= 0 || goal.partWidth <= 0 || goal.partHeight <= 0 || goal.partX < 0 || goal.partY < 0) return false;
-    bool upright = orientation >= 5 && orientation <= 8, quarter = goal.turn == 90 || goal.turn == 270;
+    bool upright = swapsSides(orientation), quarter = swapsSides(clockwiseOrientation(goal.turn));
     int64_t uprightWidth = upright ? height : width, uprightHeight = upright ? width : height;
     int64_t turnedWidth = quarter ? uprightHeight : uprightWidth, turnedHeight = quarter ? uprightWidth : uprightHeight;
     if (int64_t{goal.partX} + goal.partWidth > turnedWidth || int64_t{goal.partY} + goal.partHeight > turnedHeight)
@@ -112,7 +112,7 @@ bool partRegion(int width, int height, int orientation, const ShrinkGoal& goal, 
     // Back from the turned picture to the upright one, and from that to the
     // picture as stored: the inverse of each turn, as an orientation.
     auto inverse = [](int o) { return o == 6 ? 8 : o == 8 ? 6 : o; };
-    int turnBack = inverse(goal.turn == 90 ? 6 : goal.turn == 180 ? 3 : goal.turn == 270 ? 8 : 1);
+    int turnBack = inverse(clockwiseOrientation(goal.turn));
     int64_t corners[2][2] = {{goal.partX, goal.partY},
                              {int64_t{goal.partX} + goal.partWidth - 1, int64_t{goal.partY} + goal.partHeight - 1}};
     for (auto& corner : corners) {

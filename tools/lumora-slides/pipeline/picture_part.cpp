@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <utility>
-#include <vector>
 
 #include "data/quiz_format.h"
 
@@ -67,33 +65,11 @@ ShrinkGoal readingGoal(FitMode mode, const PicturePart& part) {
     return goal;
 }
 
-namespace {
-
-// Turns clockwise: the stored pixel (x, y) goes to where the turn takes it.
-void turnPicture(Picture& picture, int degrees) {
-    size_t w = static_cast<size_t>(picture.width), h = static_cast<size_t>(picture.height);
-    bool across = degrees == 90 || degrees == 270;
-    size_t outW = across ? h : w;
-    std::vector<uint8_t> turned(picture.rgb.size());
-    for (size_t y = 0; y < h; ++y)
-        for (size_t x = 0; x < w; ++x) {
-            size_t toX = x, toY = y;
-            if (degrees == 90) toX = h - 1 - y, toY = x;
-            else if (degrees == 180) toX = w - 1 - x, toY = h - 1 - y;
-            else toX = y, toY = w - 1 - x;
-            std::memcpy(&turned[(toY * outW + toX) * 3], &picture.rgb[(y * w + x) * 3], 3);
-        }
-    picture.rgb = std::move(turned);
-    if (across) std::swap(picture.width, picture.height), std::swap(picture.fullWidth, picture.fullHeight);
-}
-
-} // namespace
-
 void takePart(Picture& picture, const PicturePart& part) {
     if (part.turn == 0 && !part.cropped) return;
     // What the file says of its pixels' shape holds only for them as stored.
     picture.slidePixelShape = false;
-    if (part.turn) turnPicture(picture, part.turn);
+    if (part.turn) turnUpright(picture, clockwiseOrientation(part.turn));
     // Its decoder may have kept only the crop as it read the picture.
     if (!part.cropped || picture.cropTaken) return;
     // Cut from the picture read whole: the crop is all there is of it.
