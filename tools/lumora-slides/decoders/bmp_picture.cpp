@@ -10,7 +10,7 @@
 
 namespace {
 
-uint32_t little(const std::vector<uint8_t>& bytes, size_t at, int size) {
+uint32_t little(const uint8_t* bytes, size_t at, int size) {
     uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<size_t>(i)];
     return value;
@@ -20,13 +20,14 @@ uint32_t little(const std::vector<uint8_t>& bytes, size_t at, int size) {
 // give the missing rows as black, a picture half there.
 bool bmpCutShort(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < 26) return false;
-    uint32_t offset = little(bytes, 10, 4), header = little(bytes, 14, 4);
+    const uint8_t* b = bytes.data();
+    uint32_t offset = little(b, 10, 4), header = little(b, 14, 4);
     int64_t width = 0, height = 0, bits = 0, compression = 0;
     if (header == 12) {
-        width = little(bytes, 18, 2), height = little(bytes, 20, 2), bits = little(bytes, 24, 2);
+        width = little(b, 18, 2), height = little(b, 20, 2), bits = little(b, 24, 2);
     } else if (header >= 40 && bytes.size() >= 34) {
-        width = static_cast<int32_t>(little(bytes, 18, 4)), height = static_cast<int32_t>(little(bytes, 22, 4));
-        bits = little(bytes, 28, 2), compression = little(bytes, 30, 4);
+        width = static_cast<int32_t>(little(b, 18, 4)), height = static_cast<int32_t>(little(b, 22, 4));
+        bits = little(b, 28, 2), compression = little(b, 30, 4);
     } else {
         return false;
     }
@@ -38,7 +39,15 @@ bool bmpCutShort(const std::vector<uint8_t>& bytes) {
 
 // The common BMPs, uncompressed in 1, 4, 8, 24 or 32 bits with a Windows
 // header, are read a row at a time from the bytes in memory; stb reads the
-// rest (run-length, bit fields, 16 bits, OS/2 headers) whole.
+// rest (run-length, bit fields, 16 bits, OS/2 headers) whole. Told from
+// the first 32 bytes, which hold the low bytes of the compression (its
+// high bytes no kind uses).
+bool plainKind(const uint8_t* start) {
+    uint32_t header = little(start, 14, 4), bits = little(start, 28, 2);
+    return (header == 40 || header == 108 || header == 124) && little(start, 30, 2) == 0 &&
+           (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32);
+}
+
 struct PlainBmp {
     int width = 0, height = 0, bits = 0;
     bool topDown = false;
@@ -47,13 +56,12 @@ struct PlainBmp {
 };
 
 bool plainBmp(const std::vector<uint8_t>& bytes, PlainBmp& bmp) {
-    if (bytes.size() < 54) return false;
-    uint32_t offset = little(bytes, 10, 4), header = little(bytes, 14, 4);
-    if (header != 40 && header != 108 && header != 124) return false;
-    int32_t width = static_cast<int32_t>(little(bytes, 18, 4)), height = static_cast<int32_t>(little(bytes, 22, 4));
-    uint32_t planes = little(bytes, 26, 2), bits = little(bytes, 28, 2), compression = little(bytes, 30, 4);
-    if (planes != 1 || compression != 0 || width < 1 || height == 0 || height == INT32_MIN) return false;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32) return false;
+    const uint8_t* b = bytes.data();
+    if (bytes.size() < 54 || !plainKind(b)) return false;
+    uint32_t offset = little(b, 10, 4), header = little(b, 14, 4);
+    int32_t width = static_cast<int32_t>(little(b, 18, 4)), height = static_cast<int32_t>(little(b, 22, 4));
+    uint32_t planes = little(b, 26, 2), bits = little(b, 28, 2), compressionHigh = little(b, 32, 2);
+    if (planes != 1 || compressionHigh != 0 || width < 1 || height == 0 || height == INT32_MIN) return false;
     bmp.width = width, bmp.height = std::abs(height), bmp.bits = static_cast<int>(bits), bmp.topDown = height < 0;
     bmp.stride = (size_t(width) * bits + 31) / 32 * 4, bmp.pixels = offset;
     if (offset > bytes.size() || bmp.stride * size_t(bmp.height) > bytes.size() - offset) return false;
@@ -62,7 +70,7 @@ bool plainBmp(const std::vector<uint8_t>& bytes, PlainBmp& bmp) {
     // bytes (blue, green, red, unused) a colour.
     size_t start = 14 + size_t(header);
     if (offset < start + 4) return false;
-    size_t colours = std::min<size_t>((offset - start) / 4, 256), used = little(bytes, 46, 4);
+    size_t colours = std::min<size_t>((offset - start) / 4, 256), used = little(b, 46, 4);
     if (used != 0 && used != colours) return false; // stb settles what such a file means
     for (size_t i = 0; i < colours; ++i)
         for (size_t c = 0; c < 3; ++c) bmp.palette[i][c] = bytes[start + i * 4 + 2 - c];
@@ -107,14 +115,7 @@ void readPlainRows(const std::vector<uint8_t>& bytes, const PlainBmp& bmp, const
 
 } // namespace
 
-bool bmpReadByRows(const uint8_t* start, size_t count) {
-    // The header's size, bits and compression (whose high bytes no kind uses).
-    if (count < 32) return false;
-    uint32_t header = uint32_t{start[14]} | uint32_t{start[15]} << 8 | uint32_t{start[16]} << 16 | uint32_t{start[17]} << 24;
-    int bits = start[28] | start[29] << 8;
-    return (header == 40 || header == 108 || header == 124) && start[30] == 0 && start[31] == 0 &&
-           (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32);
-}
+bool bmpReadByRows(const uint8_t* start, size_t count) { return count >= 32 && plainKind(start); }
 
 // In the file's own channels: stb's conversion between channel counts is
 // not used, as it has overrun its buffer on some files.
