@@ -182,6 +182,46 @@ async function savesAsMade(page, downloaded, made) {
   assert.ok(files['Twenty_pictures.LUM.INF'].equals(made.info), 'the info file differs from make\'s');
 }
 
+// Shares the quiz titled "Twenty pictures" as one page, the `count`th file
+// downloaded, and checks that it is byte for byte the page lumora-slides
+// page writes of the quiz `made`.
+async function sharesAsPaged(page, downloaded, count, made) {
+  await page.click('#share');
+  const shared = (await downloaded(count))['Twenty_pictures.html'];
+  const dir = fs.mkdtempSync(path.join(scratch, 'page-'));
+  fs.copyFileSync(made.path, path.join(dir, 'Twenty_pictures.LUM'));
+  fs.copyFileSync(made.path + '.INF', path.join(dir, 'Twenty_pictures.LUM.INF'));
+  const paged = tool('page', path.join(dir, 'Twenty_pictures.LUM'), '-o', path.join(dir, 'page.html'), '--player', webBuild);
+  assert.equal(paged.status, 0, paged.stderr);
+  assert.ok(shared.equals(fs.readFileSync(path.join(dir, 'page.html'))), 'the page differs from lumora-slides page');
+}
+
+// Opens the quiz lumora-slides made of the 20 pictures, by its two files.
+async function openQuizFiles(page) {
+  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
+  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+}
+
+// "Try it" plays the quiz titled "Twenty pictures" until its first frame
+// shows, then closes the player.
+async function triesIt(page) {
+  await page.click('#try');
+  const frame = await (await page.waitForSelector('#overlay:not([hidden]) #player')).contentFrame();
+  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
+  await frame.waitForFunction(() => window.lumoraFrames.length > 0, { timeout: 30000 });
+  await page.click('#overlay-close');
+}
+
+// Stops a test's own server and waits until it no longer answers, as when
+// the network is gone.
+async function stopServing(own) {
+  own.stop();
+  for (;;) {
+    try { await fetch(own.url); } catch { break; }
+    await new Promise((wake) => setImmediate(wake));
+  }
+}
+
 async function setField(handle, value) {
   await handle.evaluate((input, v) => {
     input.value = v;
@@ -541,8 +581,7 @@ test('what is no picture, or too large, is named with the reason and gets no car
 
 test('a quiz opened from its files comes back as 20 cards and saves again byte for byte', { timeout: 120000 }, async () => {
   const { page, problems, close, downloaded } = await openMaker();
-  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
-  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await openQuizFiles(page);
   assert.equal(await page.$eval('#title', (e) => e.value), 'Twenty pictures');
   const cards = await cardTexts(page);
   assert.deepEqual(cards.map((c) => c.name), pictures.map((p) => p.name));
@@ -552,22 +591,14 @@ test('a quiz opened from its files comes back as 20 cards and saves again byte f
   await savesAsMade(page, downloaded, manifestQuiz);
 
   // "Share as one page" writes what lumora-slides page writes for those files.
-  await page.click('#share');
-  const shared = (await downloaded(3))['Twenty_pictures.html'];
-  const dir = fs.mkdtempSync(path.join(scratch, 'page-'));
-  fs.copyFileSync(manifestQuiz.path, path.join(dir, 'Twenty_pictures.LUM'));
-  fs.copyFileSync(manifestQuiz.path + '.INF', path.join(dir, 'Twenty_pictures.LUM.INF'));
-  const made = tool('page', path.join(dir, 'Twenty_pictures.LUM'), '-o', path.join(dir, 'page.html'), '--player', webBuild);
-  assert.equal(made.status, 0, made.stderr);
-  assert.ok(shared.equals(fs.readFileSync(path.join(dir, 'page.html'))), 'the page differs from lumora-slides page');
+  await sharesAsPaged(page, downloaded, 3, manifestQuiz);
   assert.deepEqual(problems, []);
   await close();
 });
 
 test('slides without info lines beside slides with some get the tool\'s warning, and the quiz still saves', { timeout: 120000 }, async () => {
   const { page, problems, close, downloaded } = await openMaker();
-  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
-  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await openQuizFiles(page);
   const warning = () => page.$eval('#info-warning', (e) => (e.hidden ? '' : e.textContent));
   assert.equal(await warning(), '');
   const clearInfo = async (slide) => {
@@ -1074,8 +1105,7 @@ test('"Try it" plays the quiz in the real player, to the main menu as the replay
   const expected = replay(plan.script, { 'Twenty_pictures.LUM': manifestQuiz.path,
                                          'Twenty_pictures.LUM.INF': manifestQuiz.path + '.INF' });
   const { page, problems, close } = await openMaker();
-  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
-  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await openQuizFiles(page);
   await page.click('#try');
   const frame = await (await page.waitForSelector('#player')).contentFrame();
   await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
@@ -1118,20 +1148,9 @@ test('from a file:// address the page makes a quiz in workers, tries it and shar
   // The browser loads no worker from a file, so the page starts its own.
   assert.ok(await page.evaluate(() => window.lumoraWorkers.running) > 0, 'the slides were made on the page itself');
   // Try it plays the quiz as its one-file page, from what the maker page carries.
-  await page.click('#try');
-  const frame = await (await page.waitForSelector('#overlay:not([hidden]) #player')).contentFrame();
-  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
-  await frame.waitForFunction(() => window.lumoraFrames.length > 0, { timeout: 30000 });
-  await page.click('#overlay-close');
+  await triesIt(page);
   // Share as one page writes the page lumora-slides page makes of the same files.
-  await page.click('#share');
-  const shared = (await downloaded(1))['Twenty_pictures.html'];
-  const tools = fs.mkdtempSync(path.join(scratch, 'page-'));
-  fs.copyFileSync(manifestQuiz.path, path.join(tools, 'Twenty_pictures.LUM'));
-  fs.copyFileSync(manifestQuiz.path + '.INF', path.join(tools, 'Twenty_pictures.LUM.INF'));
-  const made = tool('page', path.join(tools, 'Twenty_pictures.LUM'), '-o', path.join(tools, 'page.html'), '--player', webBuild);
-  assert.equal(made.status, 0, made.stderr);
-  assert.ok(shared.equals(fs.readFileSync(path.join(tools, 'page.html'))), 'the page differs from lumora-slides page');
+  await sharesAsPaged(page, downloaded, 1, manifestQuiz);
   assert.deepEqual(blocked, []);
   assert.deepEqual(problems, []);
   await close();
@@ -1139,8 +1158,7 @@ test('from a file:// address the page makes a quiz in workers, tries it and shar
 
 test('at desktop, tablet and phone sizes: no page scroll, targets of 44 px, every part labelled', { timeout: 120000 }, async () => {
   const { page, problems, close } = await openMaker();
-  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
-  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await openQuizFiles(page);
   await setField(await page.$('#cards .name'), 'Old wooden pier at golden hour');
   await page.click('#cards .card details summary');
   await page.evaluate(axeSource);
@@ -1201,8 +1219,7 @@ async function cardInView(page, index) {
 
 test('on a phone a whole card is in view, and the card being named stays in view with the keyboard open', { timeout: 120000 }, async () => {
   const { page, problems, close } = await openMaker();
-  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
-  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+  await openQuizFiles(page);
   for (const phone of phones) {
     const size = `${phone.width}x${phone.height}`;
     await page.setViewport({ width: phone.width, height: phone.height });
@@ -1246,20 +1263,11 @@ test('after one visit the served page reloads with the network cut, and Try it a
   const own = await startServer(webBuild, { headers: { 'Content-Security-Policy': StrictPolicy } });
   const { page, problems, downloaded, close } = await openMaker(own.url + 'make.html');
   await page.waitForFunction(() => !!navigator.serviceWorker.controller, { timeout: 30000 });
-  own.stop();
-  for (;;) {
-    try { await fetch(own.url); } catch { break; }
-    await new Promise((wake) => setImmediate(wake));
-  }
+  await stopServing(own);
   await page.reload();
   await makerStarted(page);
-  await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
-  await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
-  await page.click('#try');
-  const frame = await (await page.waitForSelector('#player')).contentFrame();
-  await frame.waitForFunction(() => document.title === 'Lumora - Twenty pictures', { timeout: 30000 });
-  await frame.waitForFunction(() => window.lumoraFrames.length > 0, { timeout: 30000 });
-  await page.click('#overlay-close');
+  await openQuizFiles(page);
+  await triesIt(page);
   await page.click('#share');
   const shared = (await downloaded(1))['Twenty_pictures.html'];
   assert.ok(shared && shared.length > 0, 'no one-file page was saved');
@@ -1289,14 +1297,9 @@ test('when Share as one page cannot have the player\'s files, it says whether th
       if (!c.left.includes(file)) fs.copyFileSync(path.join(webBuild, file), path.join(dir, file));
     const own = c.served ? await startServer(dir, { headers: { 'Content-Security-Policy': StrictPolicy } }) : null;
     const { page, close } = await openMaker(own ? own.url + 'make.html' : 'file://' + encodeURI(dir) + '/make.html');
-    await (await page.$('#open-files')).uploadFile(manifestQuiz.path, manifestQuiz.path + '.INF');
-    await page.waitForFunction(() => document.querySelectorAll('#cards .card').length === 20);
+    await openQuizFiles(page);
     if (c.cut) {
-      own.stop();
-      for (;;) {
-        try { await fetch(own.url); } catch { break; }
-        await new Promise((wake) => setImmediate(wake));
-      }
+      await stopServing(own);
     }
     await page.click('#share');
     await page.waitForFunction(() => document.getElementById('notes').textContent.startsWith('Share as one page needs'));
