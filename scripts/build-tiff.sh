@@ -34,10 +34,10 @@ src="$name-${version%-*}"
 echo "Building libtiff $version from Debian's source package (once for this clone)"
 "$scripts/debian-source.sh" "$dir" "$source"
 
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-flags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS) -fstack-clash-protection -fcf-protection"
+# shellcheck source=scripts/package-flags.sh
+source "$scripts/package-flags.sh"
 rm -rf obj
-cmake -S "$src" -B obj -DCMAKE_C_COMPILER=cc -DCMAKE_C_FLAGS="$flags" \
+cmake -S "$src" -B obj -DCMAKE_C_COMPILER=cc -DCMAKE_C_FLAGS="$package_c_flags" \
   "${options[@]}" >/dev/null
 cmake --build obj -j"${LUMORA_JOBS:-$(nproc)}" --target tiff >/dev/null
 mkdir -p include lib
