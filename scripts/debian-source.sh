@@ -8,14 +8,20 @@
 # no root is needed.
 set -euo pipefail
 
+# The folder NAME=VERSION unpacks to: NAME-UPSTREAM, the version without its
+# epoch and Debian revision.
+unpacked() {
+  local name=${1%%=*} version=${1#*=}
+  version=${version#*:}
+  echo "$name-${version%-*}"
+}
+
 dir=$1
 shift
 cd "$dir"
 missing=()
 for source in "$@"; do
-  name=${source%%=*} version=${source#*=}
-  upstream=${version#*:}
-  [ -d "$name-${upstream%-*}" ] || missing+=("$source")
+  [ -d "$(unpacked "$source")" ] || missing+=("$source")
 done
 [ ${#missing[@]} -gt 0 ] || exit 0
 
@@ -44,11 +50,10 @@ if ! "${apt[@]}" source --download-only --print-uris "${missing[0]}" >/dev/null 
 fi
 for source in "${missing[@]}"; do
   name=${source%%=*} version=${source#*=}
-  upstream=${version#*:}
-  upstream=${upstream%-*}
+  folder=$(unpacked "$source")
   "${apt[@]}" source --download-only -qq "$source" >/dev/null
   # Unpacked beside, then moved, so that a stopped run leaves no half tree.
-  rm -rf "$name-$upstream.part"
-  dpkg-source --no-check -x "${name}_${version#*:}.dsc" "$name-$upstream.part" >/dev/null
-  mv "$name-$upstream.part" "$name-$upstream"
+  rm -rf "$folder.part"
+  dpkg-source --no-check -x "${name}_${version#*:}.dsc" "$folder.part" >/dev/null
+  mv "$folder.part" "$folder"
 done
