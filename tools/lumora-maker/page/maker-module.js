@@ -18,22 +18,40 @@ export async function startModule(create, wasm) {
   if (typeof document !== 'undefined' && location.protocol === 'file:') await loadScript('make-modules.js');
   const carried = /** @type {any} */ (self).lumoraModuleFiles;
   if (!carried) return create({});
-  if (!(wasm in carried)) throw new Error(`make-modules.js beside this page's file does not carry ${wasm}: copy the pages' files of one release together`);
-  return create({ wasmBinary: Uint8Array.from(atob(carried[wasm]), (c) => c.charCodeAt(0)) });
+  const wasmBinary = carriedFile('make-modules.js', carried, wasm);
+  if (wasmBinary instanceof Error) throw wasmBinary;
+  return create({ wasmBinary });
+}
+
+/**
+ * A file that a script beside a page opened from a file (make-modules.js,
+ * make-player.js) carries in `files`, as base64 by its name; or an Error
+ * when that script is of another release.
+ * @param {string} script @param {Record<string, string>} files @param {string} name
+ * @returns {Uint8Array<ArrayBuffer> | Error}
+ */
+export function carriedFile(script, files, name) {
+  if (!(name in files)) return new Error(`${script} beside this page's file does not carry ${name}: copy the pages' files of one release together`);
+  return Uint8Array.from(atob(files[name]), (c) => c.charCodeAt(0));
 }
 
 /** @type {Map<string, Promise<void>>} */
 const loaded = new Map();
 
-/** Loads the script beside the page once. @param {string} name @returns {Promise<void>} */
-export function loadScript(name) {
+/**
+ * Loads the script beside the page once.
+ * @param {string} name
+ * @param {string} [beside] where it was looked for, as its message says
+ * @returns {Promise<void>}
+ */
+export function loadScript(name, beside = 'this page') {
   if (!loaded.has(name)) {
     loaded.set(name, new Promise((resolve, reject) => {
       const script = Object.assign(document.createElement('script'), { src: name });
       script.onload = () => resolve();
       script.onerror = () => {
         loaded.delete(name);
-        reject(new Error(`${name} is missing beside this page: copy it there with the other pages' files`));
+        reject(new Error(`${name} is missing beside ${beside}: copy it there with the other pages' files`));
       };
       document.head.append(script);
     }));

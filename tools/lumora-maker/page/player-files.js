@@ -3,23 +3,14 @@
 // where the browser fetches nothing, read from make-player.js, which carries
 // them and is loaded only then.
 
+import { carriedFile, loadScript } from './maker-module.js';
+
 const CarriedScript = 'make-player.js';
 
-/** @type {Promise<Record<string, string>> | null} */
-let carrying = null;
-
 /** @returns {Promise<Record<string, string>>} */
-function carried() {
-  carrying ??= new Promise((resolve, reject) => {
-    const script = Object.assign(document.createElement('script'), { src: CarriedScript });
-    script.onload = () => resolve(/** @type {any} */ (window).lumoraPlayerFiles || {});
-    script.onerror = () => {
-      carrying = null;
-      reject(new Error(`${CarriedScript} is missing beside this page's file: copy it there with the other pages' files`));
-    };
-    document.head.append(script);
-  });
-  return carrying;
+async function carried() {
+  await loadScript(CarriedScript, "this page's file");
+  return /** @type {any} */ (window).lumoraPlayerFiles || {};
 }
 
 export const fromFile = () => location.protocol === 'file:';
@@ -34,9 +25,8 @@ export async function playerFiles(names) {
   if (fromFile()) {
     let files;
     try { files = await carried(); } catch (error) { return /** @type {Error} */ (error); }
-    const missing = names.find((name) => !(name in files));
-    if (missing) return new Error(`${CarriedScript} beside this page's file does not carry ${missing}: copy the pages' files of one release together`);
-    return names.map((name) => Uint8Array.from(atob(files[name]), (c) => c.charCodeAt(0)));
+    const parts = names.map((name) => carriedFile(CarriedScript, files, name));
+    return parts.find((part) => part instanceof Error) || /** @type {Uint8Array<ArrayBuffer>[]} */ (parts);
   }
   const parts = [];
   for (const name of names) {
