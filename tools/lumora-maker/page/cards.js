@@ -6,7 +6,7 @@
 import { offeredFits, stateText } from './card-state.js';
 import { editPart } from './part-editor.js';
 import { draggable } from './reorder.js';
-import { intoBytes, number, quizShape, text, withBytes } from './maker-module.js';
+import { number, quizShape, text, withBytes } from './maker-module.js';
 import { addNote, note, standingNote } from './notes.js';
 import * as quiz from './quiz.js';
 import { clearStore, forget, forgetSource, keeping, restore, store, storeAll, storeSource, storeTexts } from './store.js';
@@ -59,9 +59,7 @@ function drawSlide(canvas, slide) {
     context.clearRect(0, 0, canvas.width, canvas.height);
     return;
   }
-  const size = canvas.width * canvas.height * 4;
-  const pixels = withBytes(slide, (at) => intoBytes(size, (out) => number('lumora_slide_pixels', at, out)));
-  context.putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer), canvas.width, canvas.height), 0, 0);
+  context.putImageData(quiz.slideImage(slide), 0, 0);
 }
 
 /** @param {Element} item @param {string} selector */

@@ -2,7 +2,7 @@
 // and a pupil's worksheet, the 20 slides numbered with a line under each to
 // write the name. Both are laid out for the printer by the print
 // stylesheet, one page each, on A4 as on Letter.
-import { bytesAt, intoBytes, memory, number, quizShape, withBytes } from './maker-module.js';
+import { bytesAt, memory, number, quizShape, withBytes } from './maker-module.js';
 import * as quiz from './quiz.js';
 import { quizFiles } from './saving.js';
 
@@ -29,10 +29,7 @@ function slideCanvas(i) {
   const canvas = document.createElement('canvas');
   canvas.width = shape.slideWidth, canvas.height = shape.slideHeight;
   const slide = /** @type {Uint8Array<ArrayBuffer>} */ (quiz.slideOf(i));
-  const size = canvas.width * canvas.height * 4;
-  const pixels = withBytes(slide, (at) => intoBytes(size, (out) => number('lumora_slide_pixels', at, out)));
-  /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d'))
-    .putImageData(new ImageData(new Uint8ClampedArray(pixels.buffer), canvas.width, canvas.height), 0, 0);
+  /** @type {CanvasRenderingContext2D} */ (canvas.getContext('2d')).putImageData(quiz.slideImage(slide), 0, 0);
   canvas.setAttribute('role', 'img');
   canvas.setAttribute('aria-label', `Slide ${i + 1}`);
   return canvas;

@@ -41,3 +41,13 @@ export function setSlide(id, slide) {
   if (slide) withBytes(slide, (at) => number('lumora_set_slide', indexOf(id), at));
   else number('lumora_set_slide', indexOf(id), 0);
 }
+
+/**
+ * The slide's pixels as the screen shows them, for a canvas of the slide's size.
+ * @param {Uint8Array<ArrayBuffer>} slide palette first
+ */
+export function slideImage(slide) {
+  const { slideWidth, slideHeight } = quizShape();
+  const pixels = withBytes(slide, (at) => intoBytes(slideWidth * slideHeight * 4, (out) => number('lumora_slide_pixels', at, out)));
+  return new ImageData(new Uint8ClampedArray(pixels.buffer), slideWidth, slideHeight);
+}
