@@ -6,7 +6,7 @@
 import { offeredFits, stateText } from './card-state.js';
 import { editPart } from './part-editor.js';
 import { draggable } from './reorder.js';
-import { number, quizShape, text, withBytes } from './maker-module.js';
+import { number, quizShape, text } from './maker-module.js';
 import { addNote, note, standingNote } from './notes.js';
 import * as quiz from './quiz.js';
 import { clearStore, forget, forgetSource, keeping, restore, store, storeAll, storeSource, storeTexts } from './store.js';
@@ -538,7 +538,7 @@ export async function restoreCards() {
   const kept = await restore();
   if (!kept) return;
   const opened = kept.opened;
-  if (opened) withBytes(opened.slides, (q) => withBytes(opened.lines, (l) => text('lumora_open', q, opened.slides.length, l, opened.lines.length)));
+  if (opened) quiz.openQuiz(opened.slides, opened.lines);
   quiz.setTitle(kept.texts.title);
   nextId = kept.texts.nextId;
   const pending = [];

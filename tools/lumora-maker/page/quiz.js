@@ -20,6 +20,13 @@ export const removeCard = (id) => number('lumora_remove_card', indexOf(id));
 /** @param {number} a @param {number} b indices */
 export const swapCards = (a, b) => number('lumora_swap_cards', a, b);
 export const clearQuiz = () => number('lumora_clear_quiz');
+/**
+ * The quiz of a slide file and its info file (empty: none) in place of this one.
+ * @param {Uint8Array<ArrayBuffer>} slides @param {Uint8Array<ArrayBuffer>} lines
+ * @returns {string} why it cannot be opened, or ""
+ */
+export const openQuiz = (slides, lines) =>
+  withBytes(slides, (q) => withBytes(lines, (l) => text('lumora_open', q, slides.length, l, lines.length)));
 
 /** @param {number} i */
 export const nameOf = (i) => text('lumora_card_name', i);

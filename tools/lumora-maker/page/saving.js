@@ -4,7 +4,7 @@ import { clearCards, hasCards, openedCards } from './cards.js';
 import { bytesAt, number, quizShape, text, withBytes } from './maker-module.js';
 import { note } from './notes.js';
 import { fromFile, playerFiles } from './player-files.js';
-import { title } from './quiz.js';
+import { openQuiz, title } from './quiz.js';
 
 const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
@@ -127,8 +127,7 @@ async function openQuizFiles(files) {
   if (quiz.size > limit || (info && info.size > limit)) { note([`${quiz.name}: choose the quiz's slide file (.LUM): this file is too large to be one`]); return; }
   const slides = new Uint8Array(await quiz.arrayBuffer());
   const lines = info ? new Uint8Array(await info.arrayBuffer()) : new Uint8Array(0);
-  const problem = withBytes(slides, (quizAt) => withBytes(lines, (infoAt) =>
-    text('lumora_open', quizAt, slides.length, infoAt, lines.length)));
+  const problem = openQuiz(slides, lines);
   if (problem) { note([`${quiz.name}: ${problem}`]); return; }
   if (hasCards() && !confirm('Open this quiz in place of the slides here? To keep them, Save the quiz first.')) return;
   note([`Opened ${quiz.name}` + (info ? ` and ${info.name}` : '')]);
