@@ -481,13 +481,11 @@ const order = {
   view: (id) => views.get(id),
 };
 
-/** @param {Card} card @param {number} by */
+/** Up and Down. @param {Card} card @param {number} by */
 function move(card, by) {
-  const i = quiz.indexOf(card.id), j = i + by;
+  const j = quiz.indexOf(card.id) + by;
   if (j < 0 || j >= quiz.cardCount()) return;
-  quiz.swapCards(i, j);
-  render();
-  storeTexts(textsOf());
+  order.moveTo(card.id, j);
   within(/** @type {HTMLLIElement} */ (views.get(card.id)), by < 0 ? '.up' : '.down').focus();
 }
 
