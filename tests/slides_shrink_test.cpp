@@ -16,7 +16,6 @@
 #include <stb/stb_image_write.h>
 #include <webp/decode.h>
 #include <webp/encode.h>
-#include <zlib.h>
 
 #include "commands/make_slides.h"
 #include "commands/memory_limit.h"
@@ -72,42 +71,11 @@ Bytes pngOf(int w, int h, int channels, const Bytes& pixels, int orientation = 1
     return pngFile(w, h, channels, pixels, chunks);
 }
 
-// The same pixels in Adam7's seven passes: each pass a picture of its own
-// rows, every 8th pixel from the first, and so on to every other row.
+// The same pixels in Adam7's seven passes.
 Bytes interlacedPngOf(int w, int h, int channels, const Bytes& pixels) {
-    auto chunk = [](Bytes& out, const char* type, const Bytes& data) {
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(data.size() >> shift));
-        Bytes typed(type, type + 4);
-        typed.insert(typed.end(), data.begin(), data.end());
-        out.insert(out.end(), typed.begin(), typed.end());
-        uLong crc = crc32(0, typed.data(), uInt(typed.size()));
-        for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(crc >> shift));
-    };
-    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    for (uint32_t side : {uint32_t(w), uint32_t(h)})
-        for (int shift = 24; shift >= 0; shift -= 8) header.push_back(uint8_t(side >> shift));
-    header.insert(header.end(), {8, uint8_t(channels == 4 ? 6 : 2), 0, 0, 1});
-    chunk(png, "IHDR", header);
-    const int left[] = {0, 4, 0, 2, 0, 1, 0}, top[] = {0, 0, 4, 0, 2, 0, 1};
-    const int across[] = {8, 8, 4, 4, 2, 2, 1}, down[] = {8, 8, 8, 4, 4, 2, 2};
-    Bytes rows;
-    for (int pass = 0; pass < 7; ++pass)
-        for (int y = top[pass]; y < h; y += down[pass]) {
-            if (left[pass] >= w) break;
-            rows.push_back(0);
-            for (int x = left[pass]; x < w; x += across[pass]) {
-                const uint8_t* p = &pixels[(size_t(y) * size_t(w) + size_t(x)) * size_t(channels)];
-                rows.insert(rows.end(), p, p + channels);
-            }
-        }
-    Bytes packed(compressBound(uLong(rows.size())));
-    uLongf size = uLongf(packed.size());
-    compress(packed.data(), &size, rows.data(), uLong(rows.size()));
-    packed.resize(size);
-    chunk(png, "IDAT", packed);
-    chunk(png, "IEND", {});
-    return png;
+    PngChunks chunks;
+    chunks.interlaced = true;
+    return pngFile(w, h, channels, pixels, chunks);
 }
 
 Bytes webpOf(int w, int h, int channels, const Bytes& pixels, bool lossless) {
@@ -624,8 +592,7 @@ TEST(SlidesShrinkRows, ACutPictureIsRefusedReducedToo) {
 TEST(SlidesShrinkRows, DecodesReducedToldFromTheFirstBytes) {
     constexpr int W = 64, H = 48;
     Bytes rgb = photo(W, H, 3), rgba = photo(W, H, 4);
-    Bytes interlaced = pngOf(W, H, 3, rgb), jpeg;
-    interlaced[28] = 1;
+    Bytes interlaced = interlacedPngOf(W, H, 3, rgb), jpeg;
     stbi_write_jpg_to_func(collect, &jpeg, W, H, 3, rgb.data(), 90);
     PicturePart cropped;
     ASSERT_TRUE(cropNamed("0 0 32 24", cropped));

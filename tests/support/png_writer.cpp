@@ -10,7 +10,8 @@ std::vector<uint8_t> pngFile(int width, int height, int channels, const std::vec
     spng_ctx* png = spng_ctx_new(SPNG_CTX_ENCODER);
     spng_set_option(png, SPNG_ENCODE_TO_BUFFER, 1);
     uint8_t colourType = channels == 4 ? SPNG_COLOR_TYPE_TRUECOLOR_ALPHA : SPNG_COLOR_TYPE_TRUECOLOR;
-    spng_ihdr header{static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8, colourType, 0, 0, 0};
+    spng_ihdr header{static_cast<uint32_t>(width), static_cast<uint32_t>(height), 8, colourType, 0, 0,
+                     static_cast<uint8_t>(chunks.interlaced ? SPNG_INTERLACE_ADAM7 : SPNG_INTERLACE_NONE)};
     spng_set_ihdr(png, &header);
     if (!chunks.icc.empty()) {
         spng_iccp iccp{};

@@ -1,5 +1,6 @@
 // PNG files made to measure for the tests, written by libspng, with the
-// chunks that say how a picture's colours and orientation are meant.
+// chunks that say how a picture's colours and orientation are meant, and
+// the pixels in rows or in Adam7's seven passes.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@ struct PngChunks {
     double gamma = 0;               // gAMA when above 0
     const double* chromaticities = nullptr; // cHRM: white, red, green and blue x and y
     bool srgb = false;
+    bool interlaced = false; // Adam7
 };
 
 // A PNG of `channels` 8-bit channels (3: RGB, 4: RGBA), the pixels row by row.
