@@ -36,11 +36,6 @@ Bytes pixels(int w, int h, int channels, const std::function<void(int, int, uint
     return out;
 }
 
-void collect(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-}
-
 Bytes png(int w, int h, int channels, const Bytes& data) {
     Bytes out;
     stbi_write_png_to_func(collect, &out, w, h, channels, data.data(), w * channels);

@@ -156,11 +156,6 @@ TEST(SlidesQuantise, AutoTakesTheBetterOfBoth) {
     EXPECT_EQ(Bytes(automatic.image, automatic.image + SlidePixels), Bytes(off.image, off.image + SlidePixels));
 }
 
-void collect(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-}
-
 // make's --dither, and a slide's own dither line over it.
 TEST(SlidesQuantise, DitherOptionAndManifestLine) {
     std::string dir = scratchDirectory("SlidesDither");

@@ -55,11 +55,6 @@ Bytes photo(int w, int h, int channels) {
     return out;
 }
 
-void collect(void* context, void* data, int size) {
-    auto* out = static_cast<Bytes*>(context);
-    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
-}
-
 // An EXIF block whose Orientation is `orientation`.
 Bytes exifTurned(int orientation) {
     return {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, uint8_t(orientation), 0, 0, 0, 0, 0, 0, 0};

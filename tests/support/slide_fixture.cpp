@@ -52,6 +52,11 @@ std::string textOf(const std::string& path) {
     return std::string(bytes.begin(), bytes.end());
 }
 
+void collect(void* context, void* data, int size) {
+    auto* out = static_cast<std::vector<uint8_t>*>(context);
+    out->insert(out->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+}
+
 std::vector<uint8_t> greyBmp() {
     // The file header and the information header, then 120 rows of 160
     // pixels, 3 bytes each: the window's shape and size, enlarged and padded

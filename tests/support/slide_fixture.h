@@ -17,6 +17,9 @@ uint8_t fixturePixel(int slide, int x, int y);
 void fixturePaletteEntry(int slide, int entry, uint8_t rgb[3]);
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// stb's image writers' callback: what they write goes on the end of the
+// std::vector<uint8_t> given as `context`.
+void collect(void* context, void* data, int size);
 std::vector<uint8_t> readFileBytes(const std::string& path);
 std::string textOf(const std::string& path); // the file's bytes as a text; empty when missing
 
