@@ -14,7 +14,6 @@
 set -euo pipefail
 
 build=${1:-build-bench}
-photos=/usr/share/backgrounds/mate/nature
 jobs=13
 export OMP_NUM_THREADS=1
 
@@ -28,20 +27,16 @@ compare=$PWD/$build/bench/quantise/quantise_compare
 work=$PWD/$build/make-photos
 mkdir -p "$work"
 
-# Twenty different pictures of each size: each photograph enlarged, the later
-# ones turned and mirrored so that no two are alike.
-sources=("$photos"/*.jpg)
+# Twenty different pictures of each size.
+# shellcheck source=bench/photographs.sh
+source bench/photographs.sh
 for size in 4000x3000 8000x6000; do
   dir=$work/$size
   mkdir -p "$dir"
   {
     echo "title Big photographs"
     for i in $(seq 0 19); do
-      source=${sources[$((i % ${#sources[@]}))]}
-      turn=()
-      [ "$i" -ge "${#sources[@]}" ] && turn=(-flop -rotate 180)
-      [ -s "$dir/photo$i.jpg" ] ||
-        convert "$source" "${turn[@]}" -resize "$size^" -gravity center -extent "$size" -quality 92 "$dir/photo$i.jpg"
+      bench_photograph "$i" "$size" "$dir/photo$i.jpg"
       echo "slide photo$i.jpg"
       echo "name Photograph $((i + 1))"
     done

@@ -8,7 +8,8 @@
 # Run from anywhere: bash bench/web/maker.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-photos=/usr/share/backgrounds/mate/nature
+# shellcheck source=bench/photographs.sh
+source "$root/bench/photographs.sh"
 "$root/scripts/install-deps.sh" bench
 "$root/scripts/build-web.sh" >/dev/null
 "$root/scripts/npm-ci.sh"
@@ -16,13 +17,7 @@ photos=/usr/share/backgrounds/mate/nature
 # The pictures are kept in the build folder, so that reruns skip making them.
 work=$root/build/maker-photos
 mkdir -p "$work"
-sources=("$photos"/*.jpg)
 for i in $(seq 0 19); do
-  source=${sources[$((i % ${#sources[@]}))]}
-  turn=()
-  [ "$i" -ge "${#sources[@]}" ] && turn=(-flop -rotate 180)
-  name=$(printf 'Photograph %02d.jpg' $((i + 1)))
-  [ -s "$work/$name" ] ||
-    convert "$source" "${turn[@]}" -resize '4000x3000^' -gravity center -extent 4000x3000 -quality 92 "$work/$name"
+  bench_photograph "$i" 4000x3000 "$work/$(printf 'Photograph %02d.jpg' $((i + 1)))"
 done
 exec node "$root/bench/web/maker.mjs" "$work"
