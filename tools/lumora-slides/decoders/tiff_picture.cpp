@@ -251,7 +251,8 @@ struct Reading {
     }
 
     // The picture's rows, top to bottom, into `shrinker` (started here for
-    // `goal`), each laid on black in 8-bit RGB: a strip or a row of tiles is
+    // `goal`), each in 8-bit RGB, with the alpha the reducer lays on black
+    // where it is not yet multiplied in: a strip or a row of tiles is
     // decoded at a time into a band of `used` bytes a pixel (colours and
     // alpha scaled to 8 bits, palette indexes as they are), every plane of a
     // planar picture for the same rows, and the band's rows fed before the
@@ -275,7 +276,8 @@ struct Reading {
 
         startShrinking(shrinker, static_cast<int>(l.width), static_cast<int>(l.height), l.orientation, goal, picture);
         std::vector<uint8_t> band(size_t{l.width} * std::min(l.chunkHeight, l.height) * l.used), chunk;
-        std::vector<uint8_t> rgb(size_t{l.width} * 3);
+        int channels = l.used > l.base && !l.associated ? 4 : 3;
+        std::vector<uint8_t> row(size_t{l.width} * size_t(channels));
         for (uint32_t down = 0; down < l.down; ++down) {
             uint32_t y0 = down * l.chunkHeight, bandRows = std::min(l.chunkHeight, l.height - y0);
             std::fill(band.begin(), band.end(), 0);
@@ -285,8 +287,8 @@ struct Reading {
                                       across * l.chunkWidth, bandRows, rowBytes, budget, chunk, band))
                         return false;
             for (uint32_t r = 0; r < bandRows; ++r) {
-                colourRow(&band[size_t{r} * l.width * l.used], palette, rgb.data());
-                shrinkRow(shrinker, rgb.data(), 3);
+                colourRow(&band[size_t{r} * l.width * l.used], palette, row.data(), channels);
+                shrinkRow(shrinker, row.data(), channels);
             }
         }
         return true;
@@ -322,17 +324,16 @@ struct Reading {
         return true;
     }
 
-    // A band row's samples as RGB, laid on black where alpha is not yet
-    // multiplied in.
-    void colourRow(const uint8_t* samples, const std::vector<uint8_t>& palette, uint8_t* rgb) const {
+    // A band row's samples as RGB, and as RGBA (`channels` 4) with the
+    // alpha that is not yet multiplied in.
+    void colourRow(const uint8_t* samples, const std::vector<uint8_t>& palette, uint8_t* out, int channels) const {
         const Layout& l = at;
-        for (size_t i = 0; i < l.width; ++i, rgb += 3) {
+        for (size_t i = 0; i < l.width; ++i, out += channels) {
             const uint8_t* p = &samples[i * l.used];
-            if (l.colours == PHOTOMETRIC_PALETTE) std::memcpy(rgb, &palette[3 * size_t{p[0]}], 3);
-            else if (l.colours == PHOTOMETRIC_RGB) std::memcpy(rgb, p, 3);
-            else rgb[0] = rgb[1] = rgb[2] = l.colours == PHOTOMETRIC_MINISWHITE ? static_cast<uint8_t>(255 - p[0]) : p[0];
-            if (l.used > l.base && !l.associated)
-                for (size_t c = 0; c < 3; ++c) rgb[c] = static_cast<uint8_t>((rgb[c] * unsigned{p[l.base]} + 127) / 255);
+            if (l.colours == PHOTOMETRIC_PALETTE) std::memcpy(out, &palette[3 * size_t{p[0]}], 3);
+            else if (l.colours == PHOTOMETRIC_RGB) std::memcpy(out, p, 3);
+            else out[0] = out[1] = out[2] = l.colours == PHOTOMETRIC_MINISWHITE ? static_cast<uint8_t>(255 - p[0]) : p[0];
+            if (channels == 4) out[3] = p[l.base];
         }
     }
 
