@@ -432,7 +432,10 @@ bool commitPending(std::vector<PendingFile*> files, std::string& error) {
     return placed;
 }
 
-bool commitPending(PendingFile& pending, std::string& error) { return commitPending(std::vector{&pending}, error); }
+bool writeInPlace(const OutputPlace& place, const std::vector<uint8_t>& bytes, std::string& error) {
+    PendingFile pending;
+    return writePending(place, bytes, pending, error) && commitPending({&pending}, error);
+}
 
 void discardPending(PendingFile& pending) {
     if (pending.place.folder) {

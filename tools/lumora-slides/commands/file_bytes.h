@@ -78,7 +78,9 @@ bool writePending(const OutputPlace& place, const std::vector<uint8_t>& bytes, P
 // first, so that a run killed between two renames is put right by the next
 // (`repairInterrupted`).
 bool commitPending(std::vector<PendingFile*> files, std::string& error);
-bool commitPending(PendingFile& pending, std::string& error);
+// One file written and placed so: the whole of a command's output when it
+// writes a single file.
+bool writeInPlace(const OutputPlace& place, const std::vector<uint8_t>& bytes, std::string& error);
 void discardPending(PendingFile& pending);
 // Removes every temporary file there is now, as a signal does; safe in a
 // signal handler or with no memory left.

@@ -149,11 +149,8 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
         put(text, entry("name " + name, nameProblem));
     }
 
-    PendingFile pending;
     std::string error;
-    if (!writePending(place, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
-        !commitPending(pending, error))
-        return fail(error);
+    if (!writeInPlace(place, std::vector<uint8_t>(text.begin(), text.end()), error)) return fail(error);
     std::string done = "lumora-slides: wrote " + quotedPath(outPath) + " with " + std::to_string(count) +
                        (count == 1 ? " picture" : " pictures") + " from " + quotedPath(folder);
     if (count != SlideCount)

@@ -90,11 +90,8 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     OutputPlace place;
     std::string problem = outputProblem(outPath, place, rule, inputs, force);
     if (!problem.empty()) return fail(problem);
-    PendingFile pending;
     std::string error;
-    if (!writePending(place, std::vector<uint8_t>(text.begin(), text.end()), pending, error) ||
-        !commitPending(pending, error))
-        return fail(error);
+    if (!writeInPlace(place, std::vector<uint8_t>(text.begin(), text.end()), error)) return fail(error);
     std::printf("lumora-slides: wrote %s: one page that plays %s in any browser, even from a mail\n",
                 quotedPath(place.path).c_str(), quotedPath(quizPath).c_str());
     return 0;

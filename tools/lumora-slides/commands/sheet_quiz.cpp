@@ -93,9 +93,7 @@ int sheetQuiz(const std::string& quizPath, const std::string& outPath, bool forc
     if (!problem.empty()) return fail(problem);
     std::vector<uint8_t> png;
     std::string error;
-    PendingFile pending;
-    if (!encodePng(sheet, png, error) || !writePending(place, png, pending, error) || !commitPending(pending, error))
-        return fail(error);
+    if (!encodePng(sheet, png, error) || !writeInPlace(place, png, error)) return fail(error);
     std::printf("lumora-slides: wrote %s (%d by %d pixels)\n", quotedPath(outPath).c_str(), sheet.width * SheetAcross,
                 sheet.height * SheetDown);
     return 0;
