@@ -146,7 +146,7 @@ const BuildBudgetMs = 8;
 let unbuilt = 0;
 
 /** Busy while slides are made, cards built or changes kept: a screen reader waits, and so do the tests. */
-export function showBusy() {
+function showBusy() {
   drop.setAttribute('aria-busy', making() || keeping() || unbuilt > 0 || arriving.length > 0 ? 'true' : 'false');
 }
 
@@ -165,7 +165,7 @@ let renderPending = false;
  * The cards brought up to date before the next frame, once however often
  * it is asked for meanwhile: slides arriving together redraw the list once.
  */
-export function renderSoon() {
+function renderSoon() {
   if (renderPending) return;
   renderPending = true;
   beforeNextFrame(() => { renderPending = false; render(); });

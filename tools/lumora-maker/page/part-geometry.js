@@ -3,7 +3,7 @@
 // shows it (4 by 3), and always within the picture.
 
 /** Seen on screen the slide window is this much wider than tall. */
-export const FrameShape = 4 / 3;
+const FrameShape = 4 / 3;
 /** No frame is smaller than this many pixels high. */
 const Smallest = 12;
 
@@ -18,7 +18,7 @@ export function turnedSize(width, height, turn) {
  * @param {number} cx @param {number} cy @param {number} high
  * @param {number} pw @param {number} ph the turned picture's size
  */
-export function frameFor(cx, cy, high, pw, ph) {
+function frameFor(cx, cy, high, pw, ph) {
   const tallest = Math.max(1, Math.min(ph, Math.floor(pw / FrameShape)));
   const h = Math.min(tallest, Math.max(Smallest, Math.round(high)));
   const w = Math.max(1, Math.min(pw, Math.round(h * FrameShape)));
