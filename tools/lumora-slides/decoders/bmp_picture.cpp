@@ -6,28 +6,24 @@
 
 #include <stb/stb_image.h>
 
+#include "picture/byte_order.h"
 #include "picture/shrink.h"
 
 namespace {
-
-uint32_t little(const uint8_t* bytes, size_t at, int size) {
-    uint32_t value = 0;
-    for (int i = size - 1; i >= 0; --i) value = value << 8 | bytes[at + static_cast<size_t>(i)];
-    return value;
-}
 
 // An uncompressed BMP shorter than the rows its header promises; stb would
 // give the missing rows as black, a picture half there.
 bool bmpCutShort(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < 26) return false;
     const uint8_t* b = bytes.data();
-    uint32_t offset = little(b, 10, 4), header = little(b, 14, 4);
+    uint32_t offset = readLittleEndian(b + 10, 4), header = readLittleEndian(b + 14, 4);
     int64_t width = 0, height = 0, bits = 0, compression = 0;
     if (header == 12) {
-        width = little(b, 18, 2), height = little(b, 20, 2), bits = little(b, 24, 2);
+        width = readLittleEndian(b + 18, 2), height = readLittleEndian(b + 20, 2), bits = readLittleEndian(b + 24, 2);
     } else if (header >= 40 && bytes.size() >= 34) {
-        width = static_cast<int32_t>(little(b, 18, 4)), height = static_cast<int32_t>(little(b, 22, 4));
-        bits = little(b, 28, 2), compression = little(b, 30, 4);
+        width = static_cast<int32_t>(readLittleEndian(b + 18, 4));
+        height = static_cast<int32_t>(readLittleEndian(b + 22, 4));
+        bits = readLittleEndian(b + 28, 2), compression = readLittleEndian(b + 30, 4);
     } else {
         return false;
     }
@@ -43,8 +39,8 @@ bool bmpCutShort(const std::vector<uint8_t>& bytes) {
 // the first 32 bytes, which hold the low bytes of the compression (its
 // high bytes no kind uses).
 bool plainKind(const uint8_t* start) {
-    uint32_t header = little(start, 14, 4), bits = little(start, 28, 2);
-    return (header == 40 || header == 108 || header == 124) && little(start, 30, 2) == 0 &&
+    uint32_t header = readLittleEndian(start + 14, 4), bits = readLittleEndian(start + 28, 2);
+    return (header == 40 || header == 108 || header == 124) && readLittleEndian(start + 30, 2) == 0 &&
            (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32);
 }
 
@@ -58,9 +54,11 @@ struct PlainBmp {
 bool plainBmp(const std::vector<uint8_t>& bytes, PlainBmp& bmp) {
     const uint8_t* b = bytes.data();
     if (bytes.size() < 54 || !plainKind(b)) return false;
-    uint32_t offset = little(b, 10, 4), header = little(b, 14, 4);
-    int32_t width = static_cast<int32_t>(little(b, 18, 4)), height = static_cast<int32_t>(little(b, 22, 4));
-    uint32_t planes = little(b, 26, 2), bits = little(b, 28, 2), compressionHigh = little(b, 32, 2);
+    uint32_t offset = readLittleEndian(b + 10, 4), header = readLittleEndian(b + 14, 4);
+    int32_t width = static_cast<int32_t>(readLittleEndian(b + 18, 4));
+    int32_t height = static_cast<int32_t>(readLittleEndian(b + 22, 4));
+    uint32_t planes = readLittleEndian(b + 26, 2), bits = readLittleEndian(b + 28, 2);
+    uint32_t compressionHigh = readLittleEndian(b + 32, 2);
     if (planes != 1 || compressionHigh != 0 || width < 1 || height == 0 || height == INT32_MIN) return false;
     bmp.width = width, bmp.height = std::abs(height), bmp.bits = static_cast<int>(bits), bmp.topDown = height < 0;
     bmp.stride = (size_t(width) * bits + 31) / 32 * 4, bmp.pixels = offset;
@@ -70,7 +68,7 @@ bool plainBmp(const std::vector<uint8_t>& bytes, PlainBmp& bmp) {
     // bytes (blue, green, red, unused) a colour.
     size_t start = 14 + size_t(header);
     if (offset < start + 4) return false;
-    size_t colours = std::min<size_t>((offset - start) / 4, 256), used = little(b, 46, 4);
+    size_t colours = std::min<size_t>((offset - start) / 4, 256), used = readLittleEndian(b + 46, 4);
     if (used != 0 && used != colours) return false; // stb settles what such a file means
     for (size_t i = 0; i < colours; ++i)
         for (size_t c = 0; c < 3; ++c) bmp.palette[i][c] = bytes[start + i * 4 + 2 - c];

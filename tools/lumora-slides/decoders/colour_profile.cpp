@@ -4,6 +4,8 @@
 
 #include <lcms2.h>
 
+#include "picture/byte_order.h"
+
 namespace {
 
 constexpr double SrgbPrimaries[8] = {0.3127, 0.3290, 0.64, 0.33, 0.30, 0.60, 0.15, 0.06};
@@ -18,7 +20,7 @@ bool allGrey(const Picture& picture) {
 // may name one Little CMS has no value for, which must not become its enum.
 uint32_t colourSpaceOf(const std::vector<uint8_t>& icc) {
     if (icc.size() < 20) return 0;
-    return uint32_t{icc[16]} << 24 | uint32_t{icc[17]} << 16 | uint32_t{icc[18]} << 8 | icc[19];
+    return readBigEndian(&icc[16], 4);
 }
 
 bool isColourSpace(const std::vector<uint8_t>& icc, cmsColorSpaceSignature space) {

@@ -10,6 +10,7 @@
 
 #include "decoders/colour_profile.h"
 #include "decoders/exif.h"
+#include "picture/byte_order.h"
 #include "picture/shrink.h"
 
 namespace {
@@ -54,14 +55,12 @@ int readStream(spng_ctx*, void* user, void* out, size_t count) {
     return 0;
 }
 
-uint32_t bigEndian(const uint8_t* b) { return uint32_t{b[0]} << 24 | uint32_t{b[1]} << 16 | uint32_t{b[2]} << 8 | b[3]; }
-
 // The size the header declares, read before the decoder checks anything, so
 // that even a damaged header of a huge picture says what is wrong.
 std::string declaredSizeProblem(PngInput& in, const PictureLimits& limits) {
     uint8_t header[24];
     if (!readAt(in, 0, header, sizeof header)) return "";
-    return pictureSizeProblem(bigEndian(header + 16), bigEndian(header + 20), limits);
+    return pictureSizeProblem(readBigEndian(header + 16, 4), readBigEndian(header + 20, 4), limits);
 }
 
 // The colour chunks, in the order of precedence: iCCP, then sRGB, then gAMA
@@ -88,11 +87,11 @@ void applyColourChunks(spng_ctx* png, Picture& picture) {
 // the chunk may come after the pixels.
 int exifChunkOrientation(PngInput& in) {
     uint8_t chunk[8];
-    for (uint64_t at = 8; readAt(in, at, chunk, sizeof chunk); at += uint64_t{bigEndian(chunk)} + 12) {
+    for (uint64_t at = 8; readAt(in, at, chunk, sizeof chunk); at += uint64_t{readBigEndian(chunk, 4)} + 12) {
         if (std::memcmp(chunk + 4, "IEND", 4) == 0) return 1;
         if (std::memcmp(chunk + 4, "eXIf", 4) != 0) continue;
         // More than an EXIF block of a megabyte is no camera's.
-        std::vector<uint8_t> exif(std::min<uint32_t>(bigEndian(chunk), 1 << 20));
+        std::vector<uint8_t> exif(std::min<uint32_t>(readBigEndian(chunk, 4), 1 << 20));
         return readAt(in, at + 8, exif.data(), exif.size()) ? exifOrientation(exif.data(), exif.size()) : 1;
     }
     return 1;

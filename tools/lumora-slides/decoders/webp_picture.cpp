@@ -12,6 +12,7 @@
 
 #include "decoders/colour_profile.h"
 #include "decoders/exif.h"
+#include "picture/byte_order.h"
 #include "picture/on_black.h"
 #include "picture/shrink.h"
 
@@ -23,8 +24,7 @@ std::vector<uint8_t> chunk(const std::vector<uint8_t>& bytes, const char kind[4]
     size_t at = 12;
     if (bytes.size() < at) return {};
     while (bytes.size() - at >= 8) {
-        size_t size = uint32_t{bytes[at + 4]} | uint32_t{bytes[at + 5]} << 8 | uint32_t{bytes[at + 6]} << 16 |
-                      uint32_t{bytes[at + 7]} << 24;
+        size_t size = readLittleEndian(&bytes[at + 4], 4);
         size_t data = at + 8;
         if (size > bytes.size() - data) return {};
         if (std::memcmp(&bytes[at], kind, 4) == 0)

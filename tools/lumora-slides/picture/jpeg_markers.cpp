@@ -1,5 +1,7 @@
 #include "picture/jpeg_markers.h"
 
+#include "picture/byte_order.h"
+
 bool nextJpegSegment(const uint8_t* bytes, size_t count, size_t& at, JpegSegment& segment) {
     while (at + 4 <= count) {
         if (bytes[at] != 0xFF) return false;
@@ -7,7 +9,7 @@ bool nextJpegSegment(const uint8_t* bytes, size_t count, size_t& at, JpegSegment
         if (marker == 0xFF) { ++at; continue; } // fill byte
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) { at += 2; continue; } // no segment
         if (marker == 0xD9 || marker == 0xDA) return false;
-        size_t length = size_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        size_t length = readBigEndian(bytes + at + 2, 2);
         if (length < 2) return false;
         segment.marker = marker;
         segment.data = bytes + at + 4;

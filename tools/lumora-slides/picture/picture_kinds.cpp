@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstring>
 
+#include "picture/byte_order.h"
+
 namespace {
 
 struct KindName {
@@ -75,7 +77,7 @@ bool hasRefusedFileName(const std::string& fileName) { return endsWithAny(fileNa
 
 bool hasIsoBrand(const uint8_t* bytes, size_t count, std::initializer_list<const char*> brands) {
     if (count < 16 || std::memcmp(bytes + 4, "ftyp", 4) != 0) return false;
-    size_t box = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
+    size_t box = readBigEndian(bytes, 4);
     box = std::min(box, count);
     // The main brand at 8, its version at 12, then the compatible brands.
     for (size_t at = 8; at + 4 <= box; at += at == 8 ? 8 : 4)
