@@ -129,10 +129,10 @@ bool partRegion(int width, int height, int orientation, const ShrinkGoal& goal, 
 void reducedSize(int width, int height, int orientation, const ShrinkGoal& goal, int& reducedWidth,
                  int& reducedHeight) {
     int x = 0, y = 0;
+    bool part = partRegion(width, height, orientation, goal, x, y, width, height);
     reducedWidth = width, reducedHeight = height;
     // A crop past the picture is refused once it is read, whole.
-    if (!partRegion(width, height, orientation, goal, x, y, width, height) && goal.partWidth > 0) return;
-    reducedWidth = width, reducedHeight = height;
+    if (!part && goal.partWidth > 0) return;
     // Halved at a time, as JPEG's scales go, the picture keeps between two
     // and four times the slide's pixels: reduced to just twice, a box of
     // pixels blurs and folds fine detail enough to show against the slide
