@@ -15,6 +15,7 @@
 #include "commands/file_bytes.h"
 #include "commands/manifest.h"
 #include "commands/output_guard.h"
+#include "commands/tool_messages.h"
 #include "platform/colour.h"
 #include "platform/palette_png.h"
 #include "pipeline/quantise.h"
@@ -145,7 +146,7 @@ bool checkTargets(const std::string& quizPath, const std::string& directory, con
     for (size_t i = 0; i < names.size(); ++i) {
         std::string target = (std::filesystem::path(directory) / names[i]).string();
         std::string problem = outputProblem(target, places[i], rule, inputs, true);
-        if (!problem.empty()) return std::fprintf(stderr, "lumora-slides: %s\n", problem.c_str()), false;
+        if (!problem.empty()) return tellError(problem), false;
         if (places[i].exists) taken.push_back(names[i]);
     }
     if (taken.empty() || force) return true;
@@ -175,7 +176,7 @@ int fail(std::vector<PendingFile>& pending, const std::string& error) {
     for (PendingFile& file : pending) discardPending(file);
     std::error_code code;
     for (const std::filesystem::path& folder : madeFolders) std::filesystem::remove(folder, code); // empty ones only
-    if (!error.empty()) std::fprintf(stderr, "lumora-slides: %s\n", error.c_str());
+    if (!error.empty()) tellError(error);
     return 1;
 }
 

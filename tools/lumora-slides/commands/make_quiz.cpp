@@ -14,6 +14,7 @@
 #include "commands/make_slides.h"
 #include "commands/manifest.h"
 #include "commands/output_guard.h"
+#include "commands/tool_messages.h"
 #include "pipeline/quiz_bytes.h"
 
 namespace {
@@ -66,11 +67,6 @@ InputFiles inputsOf(const Manifest& manifest) {
     return inputs;
 }
 
-int fail(const std::string& what) {
-    std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
-    return 1;
-}
-
 // Where make's two files go, found once: every later step writes there.
 struct QuizPlaces {
     OutputPlace quiz, info;
@@ -94,7 +90,7 @@ int writeQuiz(const Manifest& manifest, QuizPlaces& places, const std::vector<ui
     // Again, in the same places: the files there may have changed meanwhile.
     std::string problem = outputProblem(places.quiz, QuizRule, inputs, force);
     if (problem.empty() && places.info.folder) problem = outputProblem(places.info, InfoRule, inputs, force);
-    if (!problem.empty()) return fail(problem);
+    if (!problem.empty()) return commandFailed(problem);
     PendingFile quiz, infoFile;
     std::string error;
     bool written = writePending(places.quiz, file, quiz, error) &&
@@ -103,7 +99,7 @@ int writeQuiz(const Manifest& manifest, QuizPlaces& places, const std::vector<ui
     if (manifest.hasInfo) files.push_back(&infoFile);
     if (!written || !commitPending(files, error)) {
         discardPending(quiz), discardPending(infoFile);
-        return fail(error);
+        return commandFailed(error);
     }
     std::printf("lumora-slides: wrote %s", quotedPath(places.quiz.path).c_str());
     if (manifest.hasInfo) {
@@ -129,7 +125,7 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     // Refused before the pictures are read, so the user need not wait for it.
     QuizPlaces places;
     if (std::string problem = readable ? outputsProblem(manifest, outPath, options.force, places) : ""; !problem.empty())
-        return fail(problem);
+        return commandFailed(problem);
     if (readable)
         addSlides(manifest, options, &quiz, raw, poor);
     if (!manifest.mistakes.empty()) {
@@ -138,11 +134,11 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
     }
     std::vector<std::string> warnings = manifestWarnings(manifest);
     for (const std::string& warning : warnings)
-        std::fprintf(stderr, "lumora-slides: %s\n", mistakeText(manifest, {0, "warning: " + warning}).c_str());
-    for (const std::string& warning : poor) std::fprintf(stderr, "lumora-slides: %s\n", warning.c_str());
+        tellError(mistakeText(manifest, {0, "warning: " + warning}));
+    for (const std::string& warning : poor) tellError(warning);
     size_t warned = warnings.size() + poor.size();
     if (options.strict && warned)
-        return fail("--strict: " + std::to_string(warned) + (warned == 1 ? " warning" : " warnings") +
+        return commandFailed("--strict: " + std::to_string(warned) + (warned == 1 ? " warning" : " warnings") +
                     ", so nothing is written");
     putTitle(quiz, manifest.title);
     for (size_t i = 0; i < SlideCount; ++i)

@@ -11,6 +11,7 @@
 #include "shared/shown_text.h"
 #include "commands/file_bytes.h"
 #include "commands/text_encoding.h"
+#include "commands/tool_messages.h"
 #include "pipeline/text_fit.h"
 #include "pipeline/text_rules.h"
 
@@ -166,7 +167,7 @@ std::vector<std::string> shownMistakes(const Manifest& manifest) {
 }
 
 void printMistakes(const Manifest& manifest) {
-    for (const std::string& line : shownMistakes(manifest)) std::fprintf(stderr, "lumora-slides: %s\n", line.c_str());
+    for (const std::string& line : shownMistakes(manifest)) tellError(line);
 }
 
 bool readManifest(const std::string& path, Manifest& manifest) {

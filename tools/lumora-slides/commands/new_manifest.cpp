@@ -12,6 +12,7 @@
 #include "commands/file_bytes.h"
 #include "commands/manifest.h"
 #include "commands/output_guard.h"
+#include "commands/tool_messages.h"
 #include "picture/picture_kinds.h"
 #include "pipeline/slide_naming.h"
 #include "pipeline/text_rules.h"
@@ -95,22 +96,17 @@ bool collectPictures(const fs::path& folder, std::vector<fs::path>& pictures, st
     return true;
 }
 
-int fail(const std::string& what) {
-    std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
-    return 1;
-}
-
 } // namespace
 
 int newManifest(const std::string& folder, const std::string& outPath, const std::string* title, bool force) {
     std::error_code code;
     if (!fs::is_directory(folder, code))
-        return fail("cannot read the folder " + quotedPath(folder) + ": " +
+        return commandFailed("cannot read the folder " + quotedPath(folder) + ": " +
                     (fs::exists(folder, code) ? "it is not a folder" : "no such folder"));
     std::vector<fs::path> pictures;
-    if (!collectPictures(folder, pictures, code)) return fail("cannot read the folder " + quotedPath(folder) + ": " + code.message());
+    if (!collectPictures(folder, pictures, code)) return commandFailed("cannot read the folder " + quotedPath(folder) + ": " + code.message());
     if (pictures.empty())
-        return fail(quotedPath(folder) + " holds no pictures (" + pictureKindList(".shapes files") + "); "
+        return commandFailed(quotedPath(folder) + " holds no pictures (" + pictureKindList(".shapes files") + "); "
                     "put the quiz's 20 pictures in it");
 
     InputFiles inputs;
@@ -118,7 +114,7 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
     const OutputRule rule{"the manifest", "", nullptr, "name another file after -o"};
     OutputPlace place;
     std::string problem = outputProblem(outPath, place, rule, inputs, force);
-    if (!problem.empty()) return fail(problem);
+    if (!problem.empty()) return commandFailed(problem);
 
     std::string titleText = title ? *title : nameFrom(fs::weakly_canonical(fs::absolute(folder, code), code).filename().string());
     std::string text = "# Lumora quiz manifest from the pictures in " + quotedPath(folder) +
@@ -150,7 +146,7 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
     }
 
     std::string error;
-    if (!writeInPlace(place, std::vector<uint8_t>(text.begin(), text.end()), error)) return fail(error);
+    if (!writeInPlace(place, std::vector<uint8_t>(text.begin(), text.end()), error)) return commandFailed(error);
     std::string done = "lumora-slides: wrote " + quotedPath(outPath) + " with " + std::to_string(count) +
                        (count == 1 ? " picture" : " pictures") + " from " + quotedPath(folder);
     if (count != SlideCount)

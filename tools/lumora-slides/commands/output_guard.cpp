@@ -1,4 +1,5 @@
 #include "commands/output_guard.h"
+#include "commands/tool_messages.h"
 
 #include <cstdio>
 #include <cstring>
@@ -42,7 +43,7 @@ std::string outputProblem(const std::string& path, OutputPlace& place, const Out
         return "cannot write " + rule.role + " to " + quotedPath(path) + ": " + reason + "; " + rule.elsewhere;
     std::string repaired = repairInterrupted(place);
     if (!repaired.empty()) {
-        std::fprintf(stderr, "lumora-slides: %s\n", repaired.c_str());
+        tellError(repaired);
         findOutputPlace(path, place, reason); // what is there may have changed
     }
     return outputProblem(place, rule, inputs, force);

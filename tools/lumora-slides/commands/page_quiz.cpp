@@ -11,17 +11,13 @@
 #include "commands/file_bytes.h"
 #include "commands/output_guard.h"
 #include "commands/program_files.h"
+#include "commands/tool_messages.h"
 #include "pipeline/quiz_page.h"
 #include "shared/shown_text.h"
 
 namespace {
 
 constexpr size_t PlayerFileLimit = 16u << 20;
-
-int fail(const std::string& what) {
-    std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
-    return 1;
-}
 
 constexpr const char* PlayerMissing = ": cannot read the web player; --player DIR names the folder that holds it "
                                       "(in the source tree, scripts/build-web.sh builds it into build-web/)";
@@ -44,14 +40,14 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     playerDir = playerFolder(playerDir);
     std::vector<uint8_t> quiz, info, html, program, page, wasm, style, icon;
     uintmax_t size = 0;
-    if (!readFileStart(quizPath, 0, quiz, size)) return fail(quotedPath(quizPath) + ": " + unreadableReason(quizPath));
+    if (!readFileStart(quizPath, 0, quiz, size)) return commandFailed(quotedPath(quizPath) + ": " + unreadableReason(quizPath));
     // The files go in as they are, so the page plays what the program would.
-    if (!readWhole(quizPath, PlayerFileLimit, quiz)) return fail(quotedPath(quizPath) + ": cannot read the file (or over 16 MiB)");
+    if (!readWhole(quizPath, PlayerFileLimit, quiz)) return commandFailed(quotedPath(quizPath) + ": cannot read the file (or over 16 MiB)");
     if (quiz.size() < MagicBytes || std::memcmp(quiz.data(), SlideMagic, MagicBytes) != 0)
-        return fail(quotedPath(quizPath) + ": not a slide file (it does not start with \"LOAR\" and a zero byte)");
+        return commandFailed(quotedPath(quizPath) + ": not a slide file (it does not start with \"LOAR\" and a zero byte)");
     std::string infoPath = infoFileName(quizPath);
     bool haveInfo = fileExists(infoPath);
-    if (haveInfo && !readWhole(infoPath, PlayerFileLimit, info)) return fail(quotedPath(infoPath) + ": " + unreadableReason(infoPath, "info file"));
+    if (haveInfo && !readWhole(infoPath, PlayerFileLimit, info)) return commandFailed(quotedPath(infoPath) + ": " + unreadableReason(infoPath, "info file"));
 
     const std::filesystem::path player(playerDir);
     const struct {
@@ -61,7 +57,7 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     for (const auto& part : parts) {
         std::string path = (player / part.name).string();
         if (!readWhole(path, PlayerFileLimit, *part.bytes))
-            return fail(quotedPath(path) + PlayerMissing);
+            return commandFailed(quotedPath(path) + PlayerMissing);
     }
     // The stylesheet and the icon go inline too, when the player's page names them.
     const std::string playerPage(html.begin(), html.end());
@@ -73,14 +69,14 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     for (const auto& part : named) {
         std::string path = (player / part.name).string();
         if (playerPage.find(part.tag) != std::string::npos && !readWhole(path, PlayerFileLimit, *part.bytes))
-            return fail(quotedPath(path) + PlayerMissing);
+            return commandFailed(quotedPath(path) + PlayerMissing);
     }
 
     std::string text;
     PlayerFiles files{std::move(html), std::move(program), std::move(page), std::move(wasm), std::move(style),
                       std::move(icon)};
     if (!quizPage(files, std::filesystem::path(quizPath).filename().string(), quiz, haveInfo ? &info : nullptr, text))
-        return fail(quotedPath((player / "index.html").string()) + ": not a Lumora player page");
+        return commandFailed(quotedPath((player / "index.html").string()) + ": not a Lumora player page");
 
     InputFiles inputs;
     inputs.add(quizPath, "the quiz the page plays");
@@ -89,9 +85,9 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     const OutputRule rule{"the page", "a page lumora-slides wrote", isQuizPage, "name another file after -o", 1 << 20};
     OutputPlace place;
     std::string problem = outputProblem(outPath, place, rule, inputs, force);
-    if (!problem.empty()) return fail(problem);
+    if (!problem.empty()) return commandFailed(problem);
     std::string error;
-    if (!writeInPlace(place, std::vector<uint8_t>(text.begin(), text.end()), error)) return fail(error);
+    if (!writeInPlace(place, std::vector<uint8_t>(text.begin(), text.end()), error)) return commandFailed(error);
     std::printf("lumora-slides: wrote %s: one page that plays %s in any browser, even from a mail\n",
                 quotedPath(place.path).c_str(), quotedPath(quizPath).c_str());
     return 0;

@@ -13,6 +13,7 @@
 #include "commands/file_bytes.h"
 #include "commands/output_guard.h"
 #include "commands/program_files.h"
+#include "commands/tool_messages.h"
 #include "data/font_file.h"
 #include "data/quiz_format.h"
 #include "pipeline/quiz_sheet.h"
@@ -51,30 +52,25 @@ bool encodePng(const QuizSheet& sheet, std::vector<uint8_t>& png, std::string& e
     return bytes != nullptr;
 }
 
-int fail(const std::string& what) {
-    std::fprintf(stderr, "lumora-slides: %s\n", what.c_str());
-    return 1;
-}
-
 } // namespace
 
 int sheetQuiz(const std::string& quizPath, const std::string& outPath, bool force) {
     std::vector<uint8_t> quiz, info;
     uintmax_t size = 0;
-    if (!readFileStart(quizPath, 0, quiz, size)) return fail(quotedPath(quizPath) + ": " + unreadableReason(quizPath));
+    if (!readFileStart(quizPath, 0, quiz, size)) return commandFailed(quotedPath(quizPath) + ": " + unreadableReason(quizPath));
     if (!readFileStart(quizPath, SlideFileBytes, quiz, size) || size < SlideFileBytes ||
         !std::equal(SlideMagic, SlideMagic + MagicBytes, quiz.begin()))
-        return fail(quotedPath(quizPath) + ": not a complete slide file (see lumora-slides check)");
+        return commandFailed(quotedPath(quizPath) + ": not a complete slide file (see lumora-slides check)");
     std::string infoPath = infoFileName(quizPath);
     bool haveInfo = fileExists(infoPath);
     if (haveInfo && !readFileStart(infoPath, InfoSetBytes, info, size))
-        return fail(quotedPath(infoPath) + ": " + unreadableReason(infoPath, "info file"));
+        return commandFailed(quotedPath(infoPath) + ": " + unreadableReason(infoPath, "info file"));
     info.resize(InfoSetBytes, 0); // the game reads what there is of it
 
     std::string fontPath = smallFontFile(FontFileName);
     std::vector<uint8_t> font, letters;
     if (fontPath.empty() || !readFileStart(fontPath, FontFileBytes, font, size) || size != FontFileBytes)
-        return fail(quotedPath(FontFileName) + ", the game's font, is not in the current folder nor in " +
+        return commandFailed(quotedPath(FontFileName) + ", the game's font, is not in the current folder nor in " +
                     quotedPath(dataFolder()) + "; run lumora-slides from the folder that holds it");
     // Without LETTERS.FNT the code page's letters are blanks, as in the game.
     std::string lettersPath = smallFontFile(LettersFileName);
@@ -90,10 +86,10 @@ int sheetQuiz(const std::string& quizPath, const std::string& outPath, bool forc
     const OutputRule rule{"the sheet", "a PNG picture", isPngPicture, "name another file after -o"};
     OutputPlace place;
     std::string problem = outputProblem(outPath, place, rule, inputs, force);
-    if (!problem.empty()) return fail(problem);
+    if (!problem.empty()) return commandFailed(problem);
     std::vector<uint8_t> png;
     std::string error;
-    if (!encodePng(sheet, png, error) || !writeInPlace(place, png, error)) return fail(error);
+    if (!encodePng(sheet, png, error) || !writeInPlace(place, png, error)) return commandFailed(error);
     std::printf("lumora-slides: wrote %s (%d by %d pixels)\n", quotedPath(outPath).c_str(), sheet.width * SheetAcross,
                 sheet.height * SheetDown);
     return 0;

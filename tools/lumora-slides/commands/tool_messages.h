@@ -1,0 +1,12 @@
+// How the tool tells its user what stopped it or what to look at: a line on
+// standard error after its name, so that a script's log says which program
+// wrote it.
+#pragma once
+
+#include <string>
+
+// "lumora-slides: WHAT" on standard error.
+void tellError(const std::string& what);
+
+// A command's failure, told so; the status the command then returns.
+int commandFailed(const std::string& what);
