@@ -2,9 +2,12 @@
 
 const notes = /** @type {HTMLElement} */ (document.getElementById('notes'));
 
+/** A message's own line. @param {string} line */
+const lineOf = (line) => Object.assign(document.createElement('p'), { textContent: line });
+
 /** The messages, in place of those shown. @param {string[]} lines */
 export function note(lines) {
-  notes.replaceChildren(...lines.map((line) => Object.assign(document.createElement('p'), { textContent: line })));
+  notes.replaceChildren(...lines.map(lineOf));
 }
 
 /**
@@ -15,12 +18,12 @@ export function note(lines) {
 export function standingNote(about, line) {
   const said = notes.querySelector(`p[data-about="${about}"]`);
   if (said) { said.textContent = line; return; }
-  const shown = Object.assign(document.createElement('p'), { textContent: line });
+  const shown = lineOf(line);
   shown.dataset.about = about;
   notes.append(shown);
 }
 
 /** One more message. @param {string} line */
 export function addNote(line) {
-  notes.append(Object.assign(document.createElement('p'), { textContent: line }));
+  notes.append(lineOf(line));
 }
