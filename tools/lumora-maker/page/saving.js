@@ -78,9 +78,7 @@ function tryIt() {
   const files = quizFiles();
   if (!files) return;
   if (fromFile()) { tryOnePage(); return; }
-  overlay.hidden = false;
-  $('app').inert = true; // the page behind takes no focus or clicks while the quiz is tried
-  player.onload = () => {
+  showPlayer('index.html', () => {
     const doc = player.contentDocument;
     const input = doc && /** @type {HTMLInputElement | null} */ (doc.getElementById('open-file'));
     if (!doc || !input) {
@@ -96,18 +94,24 @@ function tryIt() {
     input.files = chosen.files;
     input.dispatchEvent(new Event('change'));
     doc.getElementById('stage')?.focus();
-  };
-  player.src = 'index.html';
+  });
 }
 // Opened from a file the browser keeps the player's page apart from this
 // one, so the quiz is tried as its one-file page, which carries it.
 async function tryOnePage() {
   const page = await onePage('Try it');
   if (!page) return;
+  showPlayer(URL.createObjectURL(new Blob([page.bytes], { type: 'text/html' })), null);
+}
+/**
+ * The player over the page, at `src`.
+ * @param {string} src @param {(() => void) | null} loaded
+ */
+function showPlayer(src, loaded) {
   overlay.hidden = false;
-  $('app').inert = true;
-  player.onload = null;
-  player.src = URL.createObjectURL(new Blob([page.bytes], { type: 'text/html' }));
+  $('app').inert = true; // the page behind takes no focus or clicks while the quiz is tried
+  player.onload = loaded;
+  player.src = src;
 }
 function closeOverlay() {
   overlay.hidden = true;
