@@ -30,9 +30,8 @@ void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb)
         rgb = picture.rgb;
         return;
     }
-    // Scales from picture pixels to the window's square units (160 by 120).
-    const double seenHeight = Height * SlidePixelAspect;
-    double sx = Width / static_cast<double>(picture.width), sy = seenHeight / picture.height;
+    double sx = 0, sy = 0;
+    windowScales(picture.width, picture.height, sx, sy);
     if (mode == FitMode::Stretch || mode == FitMode::Raw) {
         resample(picture, 0, 0, 1, 1, 0, 0, Width, Height, rgb);
     } else if (mode == FitMode::Crop) {
@@ -45,6 +44,11 @@ void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb)
         int h = std::clamp(static_cast<int>(std::lround(picture.height * scale / SlidePixelAspect)), 1, Height);
         resample(picture, 0, 0, 1, 1, (Width - w) / 2, (Height - h) / 2, w, h, rgb);
     }
+}
+
+void windowScales(int width, int height, double& across, double& down) {
+    across = Width / static_cast<double>(width);
+    down = Height * SlidePixelAspect / height;
 }
 
 ShrinkGoal shrinkGoal(FitMode mode) {

@@ -25,6 +25,12 @@ constexpr double SlidePixelAspect = 1.2;
 // taken as slide pixels goes in unchanged. `rgb` receives 160 * 100 pixels.
 void fitPicture(const Picture& picture, FitMode mode, std::vector<uint8_t>& rgb);
 
+// How many of the window's square units (160 by 120) a pixel of a picture
+// of `width` by `height` spans when the picture fills the window across
+// (`across`) and when it fills it down (`down`): pad takes the lesser,
+// crop the greater.
+void windowScales(int width, int height, double& across, double& down);
+
 // Whether the picture is taken as slide pixels: asked for with raw, or a
 // picture of 160 by 100 that says its pixels have the slide's shape. Any
 // other picture of that size has square pixels, like every photograph, and

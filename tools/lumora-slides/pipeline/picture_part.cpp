@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "data/quiz_format.h"
-
 bool turnNamed(const std::string& text, int& degrees) {
     for (int turn : {90, 180, 270})
         if (text == std::to_string(turn)) return degrees = turn, true;
@@ -86,9 +84,8 @@ std::string partWarning(const std::string& quoted, int keptWidth, int keptHeight
     if (mode == FitMode::Raw || keptWidth <= 0 || keptHeight <= 0) return "";
     std::string what = (cropped ? "the crop of " + quoted : quoted) + " is " + std::to_string(keptWidth) + " by " +
                        std::to_string(keptHeight) + " pixels";
-    // As fitPicture scales: to the window's 160 by 120 square units.
-    double sx = SlideImageWidth / static_cast<double>(keptWidth);
-    double sy = SlideImageHeight * SlidePixelAspect / keptHeight;
+    double sx = 0, sy = 0;
+    windowScales(keptWidth, keptHeight, sx, sy);
     // Pad scales by the lesser of the two, crop and stretch fill both ways.
     double enlarged = mode == FitMode::Pad ? std::min(sx, sy) : std::max(sx, sy);
     if (enlarged > 1) return what + ", smaller than a slide: it will look blurred";
