@@ -29,7 +29,7 @@ struct Export {
     std::string file; // quoted, as the warnings name it
     int warnings = 0;
     void warn(const std::string& what) {
-        std::fprintf(stderr, "lumora-slides: %s: %s\n", file.c_str(), what.c_str());
+        tellError(file + ": " + what);
         ++warnings;
     }
     // The field's text as a manifest can hold it.
@@ -152,8 +152,8 @@ bool checkTargets(const std::string& quizPath, const std::string& directory, con
     if (taken.empty() || force) return true;
     std::string list;
     for (size_t i = 0; i < taken.size(); ++i) list += (i == 0 ? "" : i + 1 == taken.size() ? " and " : ", ") + quotedPath(taken[i]);
-    std::fprintf(stderr, "lumora-slides: cannot export into %s: it already holds %s; export into another folder, or use --force to replace %s\n",
-                 quotedPath(directory).c_str(), list.c_str(), taken.size() == 1 ? "it" : "them");
+    tellError("cannot export into " + quotedPath(directory) + ": it already holds " + list +
+              "; export into another folder, or use --force to replace " + (taken.size() == 1 ? "it" : "them"));
     return false;
 }
 
@@ -185,22 +185,14 @@ int fail(std::vector<PendingFile>& pending, const std::string& error) {
 int exportQuiz(const std::string& path, const std::string& directory, bool force) {
     std::vector<uint8_t> file;
     uintmax_t size = 0;
-    if (!readFileStart(path, 0, file, size)) {
-        std::fprintf(stderr, "lumora-slides: %s: %s\n", quotedPath(path).c_str(), unreadableReason(path).c_str());
-        return 1;
-    }
+    if (!readFileStart(path, 0, file, size)) return commandFailed(quotedPath(path) + ": " + unreadableReason(path));
     if (!readFileStart(path, SlideFileBytes, file, size) || size < SlideFileBytes ||
-        !std::equal(SlideMagic, SlideMagic + MagicBytes, file.begin())) {
-        std::fprintf(stderr, "lumora-slides: %s: not a complete slide file (see lumora-slides check)\n", quotedPath(path).c_str());
-        return 1;
-    }
+        !std::equal(SlideMagic, SlideMagic + MagicBytes, file.begin()))
+        return commandFailed(quotedPath(path) + ": not a complete slide file (see lumora-slides check)");
     std::error_code code;
     madeFolders = missingFolders(directory);
     std::filesystem::create_directories(directory, code);
-    if (code) {
-        std::fprintf(stderr, "lumora-slides: cannot write %s: %s\n", quotedPath(directory).c_str(), code.message().c_str());
-        return 1;
-    }
+    if (code) return commandFailed("cannot write " + quotedPath(directory) + ": " + code.message());
     Export ex{quotedPath(path)};
     Manifest manifest;
     manifest.title = ex.text("title", file.data() + TitleOffset, TitleBytes, QuizText::Title);
@@ -226,6 +218,6 @@ int exportQuiz(const std::string& path, const std::string& directory, bool force
     if (!writePending(places[0], std::vector<uint8_t>(text.begin(), text.end()), pending.back(), error) ||
         !commitPending(files, error))
         return fail(pending, error);
-    std::printf("lumora-slides: wrote 20 pictures and %s\n", quotedPath(places[0].path).c_str());
+    tellDone("wrote 20 pictures and " + quotedPath(places[0].path));
     return ex.warnings ? 1 : 0;
 }

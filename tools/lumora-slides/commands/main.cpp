@@ -10,6 +10,7 @@
 #include "commands/commands.h"
 #include "commands/memory_limit.h"
 #include "commands/shown_output.h"
+#include "commands/tool_messages.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ struct CommandLine {
 };
 
 int wrong(const CommandLine& line, const std::string& why) {
-    std::fprintf(stderr, "lumora-slides: %s: %s\n", line.command, why.c_str());
+    tellError(std::string(line.command) + ": " + why);
     return usage();
 }
 
@@ -172,7 +173,7 @@ int run(int argc, char** argv) {
     if (command == "page") return page(argc, argv);
     if (command == "new") return newCommand(argc, argv);
     if (command == "sheet") return sheet(argc, argv);
-    if (!command.empty()) std::fprintf(stderr, "lumora-slides: unknown command \"%s\"\n", command.c_str());
+    if (!command.empty()) tellError("unknown command \"" + command + "\"");
     return usage();
 }
 
@@ -190,9 +191,7 @@ int main(int argc, char** argv) {
     // What was printed is part of the result: a full disk or a closed pipe
     // behind standard output is a failure too.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "lumora-slides: cannot write to standard output: %s\n",
-                     std::strerror(errno ? errno : EIO));
-        return 1;
+        return commandFailed(std::string("cannot write to standard output: ") + std::strerror(errno ? errno : EIO));
     }
     return status;
 }

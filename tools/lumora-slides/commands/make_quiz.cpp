@@ -101,15 +101,16 @@ int writeQuiz(const Manifest& manifest, QuizPlaces& places, const std::vector<ui
         discardPending(quiz), discardPending(infoFile);
         return commandFailed(error);
     }
-    std::printf("lumora-slides: wrote %s", quotedPath(places.quiz.path).c_str());
+    std::string done = "wrote " + quotedPath(places.quiz.path);
     if (manifest.hasInfo) {
-        std::printf(" and %s\n", quotedPath(places.info.path).c_str());
+        done += " and " + quotedPath(places.info.path);
     } else if (places.info.folder && ::unlinkat(places.info.folder->fd, places.info.name.c_str(), 0) == 0) {
         // A stale one would not match (a link goes, not its file).
-        std::printf("; removed the old %s (the manifest has no info lines)\n", quotedPath(places.info.path).c_str());
+        done += "; removed the old " + quotedPath(places.info.path) + " (the manifest has no info lines)";
     } else {
-        std::printf(" (no info lines, so no info file)\n");
+        done += " (no info lines, so no info file)";
     }
+    tellDone(done);
     return 0;
 }
 
@@ -146,7 +147,7 @@ int makeQuiz(const std::string& manifestPath, const std::string& outPath, const 
             putInfoLine(quiz, i, line, manifest.slides[i].info[line]);
     int status = writeQuiz(manifest, places, quiz.slides, quiz.info, options.force);
     if (status == 0)
-        for (const std::string& note : raw) std::printf("lumora-slides: %s\n", note.c_str());
+        for (const std::string& note : raw) tellDone(note);
     return status;
 }
 

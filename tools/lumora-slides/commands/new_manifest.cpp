@@ -60,17 +60,15 @@ bool collectPictures(const fs::path& folder, std::vector<fs::path>& pictures, st
         std::error_code kind;
         if (file.empty() || file[0] == '.') continue;
         if (file.find_first_of("\r\n") != std::string::npos) {
-            std::fprintf(stderr, "lumora-slides: left out %s: its name holds a line break; rename it\n",
-                         quotedPath(it->path().string()).c_str());
+            tellError("left out " + quotedPath(it->path().string()) + ": its name holds a line break; rename it");
         } else if (std::any_of(file.begin(), file.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
             // It would carry a terminal command into the manifest, and on into every message naming it.
-            std::fprintf(stderr, "lumora-slides: left out %s: its name holds a control character; rename it\n",
-                         quotedPath(it->path().string()).c_str());
+            tellError("left out " + quotedPath(it->path().string()) + ": its name holds a control character; rename it");
         } else if (it->is_directory(kind)) {
             if (it->is_symlink(kind))
                 // A link may lead back up the tree, or out of it.
-                std::fprintf(stderr, "lumora-slides: left out the folder %s: it is a link to a folder; copy its pictures in\n",
-                             quotedPath(it->path().string()).c_str());
+                tellError("left out the folder " + quotedPath(it->path().string()) +
+                          ": it is a link to a folder; copy its pictures in");
             else
                 folders.push_back(it->path());
         } else if (!it->is_regular_file(kind)) {
@@ -78,8 +76,7 @@ bool collectPictures(const fs::path& folder, std::vector<fs::path>& pictures, st
         } else if (hasPictureFileName(file)) {
             files.push_back(it->path());
         } else if (hasRefusedFileName(file)) {
-            std::fprintf(stderr, "lumora-slides: left out %s: lumora-slides cannot read it; save it as JPEG or PNG\n",
-                         quotedPath(it->path().string()).c_str());
+            tellError("left out " + quotedPath(it->path().string()) + ": lumora-slides cannot read it; save it as JPEG or PNG");
         }
     }
     if (code) return false;
@@ -89,8 +86,7 @@ bool collectPictures(const fs::path& folder, std::vector<fs::path>& pictures, st
     for (const fs::path& inner : folders) {
         std::error_code innerCode;
         if (!collectPictures(inner, pictures, innerCode))
-            std::fprintf(stderr, "lumora-slides: left out the folder %s: %s\n", quotedPath(inner.string()).c_str(),
-                         innerCode.message().c_str());
+            tellError("left out the folder " + quotedPath(inner.string()) + ": " + innerCode.message());
     }
     pictures.insert(pictures.end(), files.begin(), files.end());
     return true;
@@ -147,7 +143,7 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
 
     std::string error;
     if (!writeInPlace(place, std::vector<uint8_t>(text.begin(), text.end()), error)) return commandFailed(error);
-    std::string done = "lumora-slides: wrote " + quotedPath(outPath) + " with " + std::to_string(count) +
+    std::string done = "wrote " + quotedPath(outPath) + " with " + std::to_string(count) +
                        (count == 1 ? " picture" : " pictures") + " from " + quotedPath(folder);
     if (count != SlideCount)
         done += "; a quiz has exactly 20 slides: " +
@@ -157,6 +153,6 @@ int newManifest(const std::string& folder, const std::string& outPath, const std
         done += "; " + std::to_string(refused) + (refused == 1 ? " line needs" : " lines need") +
                 " changing first (see the comment above " + (refused == 1 ? "it)" : "each)");
     if (count == SlideCount && !refused) done += "; ready for lumora-slides make " + shellWord(outPath) + " -o QUIZ.LUM";
-    std::printf("%s\n", done.c_str());
+    tellDone(done);
     return 0;
 }

@@ -88,7 +88,7 @@ int pageQuiz(const std::string& quizPath, const std::string& outPath, std::strin
     if (!problem.empty()) return commandFailed(problem);
     std::string error;
     if (!writeInPlace(place, std::vector<uint8_t>(text.begin(), text.end()), error)) return commandFailed(error);
-    std::printf("lumora-slides: wrote %s: one page that plays %s in any browser, even from a mail\n",
-                quotedPath(place.path).c_str(), quotedPath(quizPath).c_str());
+    tellDone("wrote " + quotedPath(place.path) + ": one page that plays " + quotedPath(quizPath) +
+             " in any browser, even from a mail");
     return 0;
 }

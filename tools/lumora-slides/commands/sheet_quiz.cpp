@@ -90,7 +90,7 @@ int sheetQuiz(const std::string& quizPath, const std::string& outPath, bool forc
     std::vector<uint8_t> png;
     std::string error;
     if (!encodePng(sheet, png, error) || !writeInPlace(place, png, error)) return commandFailed(error);
-    std::printf("lumora-slides: wrote %s (%d by %d pixels)\n", quotedPath(outPath).c_str(), sheet.width * SheetAcross,
-                sheet.height * SheetDown);
+    tellDone("wrote " + quotedPath(outPath) + " (" + std::to_string(sheet.width * SheetAcross) + " by " +
+             std::to_string(sheet.height * SheetDown) + " pixels)");
     return 0;
 }
