@@ -116,6 +116,8 @@ TEST_F(ClassServer, EveryFailureToStartSaysWhatToDo) {
     } cases[] = {
         {{"--port", std::to_string(run.port), "QUIZ.LUM"}, 1,
          "lumora-class: port " + std::to_string(run.port) + " is taken by another program; choose another with --port N\n"},
+        {{"--port", std::to_string(run.port), "--resume"}, 1,
+         "lumora-class: port " + std::to_string(run.port) + " is taken by another program; choose another with --port N\n"},
         {{"MISSING.LUM"}, 1,
          "lumora-class: ERROR - SLIDE File not found: \"MISSING.LUM\"; name a quiz made with lumora-slides make\n"},
         {{"SMALL.FNT"}, 1,
@@ -124,13 +126,25 @@ TEST_F(ClassServer, EveryFailureToStartSaysWhatToDo) {
         {{"--order", "alphabet", "QUIZ.LUM"}, 2, "lumora-class: --order \"alphabet\": expected random or game\n"},
         {{"--resume", "QUIZ.LUM"}, 2, "lumora-class: --resume carries on the last game; name no quiz with it\n"},
     };
+    // Each is started on the running game's state folder, whose journal it
+    // must leave alone: a server started twice by mistake fails on the port.
+    const std::string journal = state + "/lumora/class-game.jsonl", quizCopy = state + "/lumora/class-game.lum";
+    const std::string journalBefore = textOf(journal), quizBefore = textOf(quizCopy);
+    ASSERT_NE(journalBefore, "");
+    const char* userState = std::getenv("XDG_STATE_HOME");
+    const std::string kept = userState ? userState : "";
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     for (const Case& c : cases) {
-        std::vector<std::string> arguments{"--no-browser"};
+        std::vector<std::string> arguments{"--no-browser", "--port", "0"}; // a later --port wins
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         RunResult result = runProgram(buildPath("lumora-class"), arguments, folder, 20);
         EXPECT_EQ(result.status, c.status) << c.arguments.front();
         EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.message);
+        EXPECT_EQ(textOf(journal), journalBefore) << c.arguments.front();
+        EXPECT_EQ(textOf(quizCopy), quizBefore) << c.arguments.front();
     }
+    if (userState) ::setenv("XDG_STATE_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(ClassServer, ServesOnlyThePagesOwnFilesUnderItsOwnNames) {
