@@ -364,6 +364,51 @@ std::map<std::string, std::vector<std::string>> expectedRows(const std::vector<S
 
 } // namespace
 
+// Fields of the wrong kind read as missing; the connection, and the game,
+// carry on. Each message is followed by a good one, so that the refusals
+// read show both what the bad one got and that the next is still answered.
+TEST_F(ClassServer, AMessageWhoseFieldsAreOfTheWrongKindStopsNothing) {
+    start({"--choices", "4"});
+    auto lead = teacher();
+    auto anna = pupil("Anna");
+    lead->send({{"t", "start"}});
+    ASSERT_TRUE(statePhase(*anna, "slide"));
+    const std::string gone = "you are no longer in this game; join again", late = "time is up for that slide";
+    struct Case {
+        std::string message;
+        std::vector<std::string> refusals; // the bad message's, then the good one's
+    } cases[] = {
+        {R"({"t": 5})", {gone}},
+        {R"({"t": ["join"]})", {gone}},
+        {R"({"t": "join", "code": )" + run.code + R"(, "name": "Ben"})",
+         {"no game has that code; look at the teacher's screen", gone}},
+        {R"({"t": "join", "code": ")" + run.code + R"(", "name": 7})", {"type your name", gone}},
+        {R"({"t": "join", "code": ")" + run.code + R"(", "name": {"a": "Ben"}})", {"type your name", gone}},
+        {R"({"t": "back", "token": 12})", {gone, gone}},
+        {R"({"t": "teacher", "key": null})", {"only the teacher's screen can lead the game", gone}},
+        {R"({"t": "answer", "turn": "0", "choice": "1"})", {late, gone}},
+        {R"({"t": "answer", "turn": 0, "choice": 1e300})", {"no such answer", gone}},
+        {R"({"t": "answer", "turn": 0, "choice": 18446744073709551615})", {"no such answer", gone}},
+        {R"({"t": "answer", "turn": 4294967296, "choice": 0})", {late, gone}}, // not turn 0
+    };
+    for (const Case& c : cases) {
+        anna->sendText(c.message);
+        anna->send({{"t", "back"}, {"token", "x"}});
+        std::vector<std::string> refusals;
+        for (size_t i = 0; i < c.refusals.size(); ++i) {
+            auto refused = anna->receive("refused");
+            refusals.push_back(refused ? refused->value("why", "") : "(none)");
+        }
+        EXPECT_EQ(refusals, c.refusals) << c.message;
+    }
+    // The teacher's own: a removal naming no pupil by number removes no one.
+    for (const char* remove : {R"({"t": "remove", "id": "1"})", R"({"t": "remove", "id": 1.0})"}) lead->sendText(remove);
+    lead->send({{"t", "results"}});
+    auto results = lead->receive("results");
+    ASSERT_TRUE(results);
+    EXPECT_NE(results->value("csv", "").find("Anna"), std::string::npos) << "Anna is still in the game";
+}
+
 TEST_F(ClassServer, TheTeacherRemovesAPupilWhoseTokenNoLongerCounts) {
     start();
     auto lead = teacher();
