@@ -44,6 +44,34 @@ int slideShown(const json& state) {
     return -1;
 }
 
+// Sends `request` as it is and reads the answer's status and text; 0 when
+// the server closed the connection without one.
+std::pair<int, std::string> rawExchange(uint16_t port, const std::string& request) {
+    asio::io_context io;
+    beast::tcp_stream stream(io);
+    beast::error_code error;
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), error);
+    if (error) return {0, ""};
+    asio::write(stream, asio::buffer(request), error);
+    stream.expires_after(std::chrono::seconds(20));
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream, buffer, response, error);
+    if (error) return {0, ""};
+    return {static_cast<int>(response.result_int()), response.body()};
+}
+
+// The server's CPU time so far, in seconds.
+double cpuSeconds(pid_t pid) {
+    std::string stat = textOf("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) fields >> skipped; // from the state to cmajflt
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 class ClassServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -163,6 +191,56 @@ TEST_F(ClassServer, ServesOnlyThePagesOwnFilesUnderItsOwnNames) {
         {"/", "", 421},
     };
     for (const Case& c : cases) EXPECT_EQ(httpStatus(run.port, c.target, c.host), c.status) << c.target << " " << c.host;
+}
+
+TEST_F(ClassServer, RefusesARequestTooLargeOrOfAnotherKind) {
+    start();
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(run.port) + "\r\n";
+    struct Case {
+        std::string request;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"GET / HTTP/1.1\r\n" + host + "X-Long: " + std::string(9000, 'a') + "\r\n\r\n", 431, "too large\n"},
+        {"POST /quiz HTTP/1.1\r\n" + host + "Content-Length: 10000000\r\n\r\n", 413,
+         "that file is too large for a quiz; choose a quiz made with lumora-slides make\n"},
+        {"POST /quiz HTTP/1.1\r\n" + host + "Content-Length: 4\r\n\r\nquiz", 403,
+         "only the teacher's screen can choose the quiz\n"},
+        {"POST /quiz HTTP/1.1\r\n" + host + "X-Lumora-Key: " + std::string(32, '0') + "\r\nContent-Length: 4\r\n\r\nquiz",
+         403, "only the teacher's screen can choose the quiz\n"},
+        {"PUT / HTTP/1.1\r\n" + host + "Content-Length: 0\r\n\r\n", 405, "not allowed\n"},
+        {"\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 0, ""}, // TLS, where HTTP was meant
+    };
+    for (const Case& c : cases) {
+        auto [status, says] = rawExchange(run.port, c.request);
+        EXPECT_EQ(status, c.status) << c.request.substr(0, 40);
+        EXPECT_EQ(says, c.says) << c.request.substr(0, 40);
+    }
+    EXPECT_EQ(httpStatus(run.port, "/", "127.0.0.1:" + std::to_string(run.port)), 200);
+}
+
+// With its open files used up by connections that send nothing, the server
+// waits for them to time out, sleeping, and then serves the others.
+TEST_F(ClassServer, OutOfFilesItWaitsForOneToCloseWithoutSpinning) {
+    ASSERT_TRUE(startServer(run, "/usr/bin/prlimit",
+                            {"--nofile=64", buildPath("lumora-class"), "--no-browser", "--port", "0", "QUIZ.LUM"}, folder,
+                            state))
+        << run.printed;
+    std::vector<std::unique_ptr<tcp::socket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(std::make_unique<tcp::socket>(io));
+        idle.back()->connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), run.port));
+    }
+    auto started = std::chrono::steady_clock::now();
+    double cpuBefore = cpuSeconds(run.pid);
+    char byte = 0;
+    beast::error_code closed;
+    idle.front()->read_some(asio::buffer(&byte, 1), closed); // the server's time limit for a request
+    EXPECT_EQ(closed, asio::error::eof);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(cpuSeconds(run.pid) - cpuBefore, waited / 4) << "over " << waited << " s";
+    idle.clear();
+    EXPECT_EQ(httpStatus(run.port, "/", "127.0.0.1:" + std::to_string(run.port)), 200);
 }
 
 // The pages' limits are the game's, filled in as it serves them.
