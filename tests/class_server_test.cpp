@@ -604,6 +604,42 @@ TEST_F(ClassServer, TheGamesOrderNeverShowsASlideTwiceInARow) {
     EXPECT_EQ(seats[0].score, 20);
 }
 
+// Killed while a class's answers come in, some written and some not yet:
+// every answer a phone saw acknowledged is there when the game resumes.
+TEST_F(ClassServer, KilledWhileAnswersComeInItKeepsEveryAnswerItAcknowledged) {
+    start();
+    auto lead = teacher();
+    std::vector<Seat> seats;
+    for (const std::string& name : BoardNames) {
+        seats.push_back({name, Habit::Right, nullptr, ""});
+        seats.back().socket = pupil(name, &seats.back().token);
+    }
+    lead->send({{"t", "start"}});
+    int slide = -1;
+    for (Seat& seat : seats) {
+        auto shown = statePhase(*seat.socket, "slide");
+        ASSERT_TRUE(shown) << seat.name;
+        slide = slideShown(*shown);
+    }
+    for (Seat& seat : seats) seat.socket->send({{"t", "answer"}, {"turn", 0}, {"choice", slide}});
+    ASSERT_TRUE(seats[0].socket->receive("answered"));
+    ASSERT_EQ(stopServer(run, SIGKILL), 128 + SIGKILL);
+    std::vector<bool> acknowledged;
+    for (size_t i = 0; i < seats.size(); ++i)
+        acknowledged.push_back(i == 0 || seats[i].socket->receive("answered", std::chrono::seconds(2)).has_value());
+
+    start({"--resume"});
+    for (size_t i = 0; i < seats.size(); ++i) {
+        seats[i].socket = connect();
+        seats[i].socket->send({{"t", "back"}, {"token", seats[i].token}});
+        auto resumed = seats[i].socket->receive("state");
+        ASSERT_TRUE(resumed) << seats[i].name;
+        int chosen = resumed->value("chosen", -1);
+        if (acknowledged[i]) EXPECT_EQ(chosen, slide) << seats[i].name << "'s acknowledged answer is lost";
+        else EXPECT_TRUE(chosen == -1 || chosen == slide) << seats[i].name;
+    }
+}
+
 TEST_F(ClassServer, KilledMidGameItResumesWithTheSameCodePupilsAndScores) {
     start();
     std::string code = run.code, key = run.key;
