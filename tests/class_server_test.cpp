@@ -146,6 +146,12 @@ TEST_F(ClassServer, EveryFailureToStartSaysWhatToDo) {
          "lumora-class: port " + std::to_string(run.port) + " is taken by another program; choose another with --port N\n"},
         {{"--port", std::to_string(run.port), "--resume"}, 1,
          "lumora-class: port " + std::to_string(run.port) + " is taken by another program; choose another with --port N\n"},
+        {{"QUIZ.LUM"}, 1,
+         "lumora-class: another lumora-class is playing a game kept in \"" + state +
+             "/lumora\"; end that one first, or give this one another folder with XDG_STATE_HOME\n"},
+        {{"--resume"}, 1,
+         "lumora-class: another lumora-class is playing a game kept in \"" + state +
+             "/lumora\"; end that one first, or give this one another folder with XDG_STATE_HOME\n"},
         {{"MISSING.LUM"}, 1,
          "lumora-class: ERROR - SLIDE File not found: \"MISSING.LUM\"; name a quiz made with lumora-slides make\n"},
         {{"SMALL.FNT"}, 1,

@@ -141,10 +141,12 @@ int main(int argc, char** argv) {
         why = loadClassQuiz(options.quiz, quiz);
         if (!why.empty()) fail(why);
     }
-    // The port before the journal: a second server started by mistake on a
-    // taken port must fail before it touches the game the first one is playing.
+    // The port and the journal's lock before the journal: a second server
+    // started by mistake must fail before it touches the game being played.
     uint16_t port = 0;
     why = openServer(options.server, std::move(pages), port);
+    if (!why.empty()) fail(why);
+    why = lockJournal(journalPlace());
     if (!why.empty()) fail(why);
 
     if (options.resume) {
