@@ -44,6 +44,15 @@ int slideShown(const json& state) {
     return -1;
 }
 
+// The sanitizer tree builds the server with the tests.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underSanitizers = true;
+#elif defined(__has_feature)
+constexpr bool underSanitizers = __has_feature(address_sanitizer);
+#else
+constexpr bool underSanitizers = false;
+#endif
+
 // Sends `request` as it is and reads the answer's status and text; 0 when
 // the server closed the connection without one.
 std::pair<int, std::string> rawExchange(uint16_t port, const std::string& request) {
@@ -228,6 +237,8 @@ TEST_F(ClassServer, RefusesARequestTooLargeOrOfAnotherKind) {
 // With its open files used up by connections that send nothing, the server
 // waits for them to time out, sleeping, and then serves the others.
 TEST_F(ClassServer, OutOfFilesItWaitsForOneToCloseWithoutSpinning) {
+    if (underSanitizers)
+        GTEST_SKIP() << "the sanitizers check memory through a pipe of their own, which a server out of files cannot open";
     ASSERT_TRUE(startServer(run, "/usr/bin/prlimit",
                             {"--nofile=64", buildPath("lumora-class"), "--no-browser", "--port", "0", "QUIZ.LUM"}, folder,
                             state))
