@@ -317,3 +317,29 @@ test("started without a quiz, the teacher's screen chooses one", { timeout: 6000
     waiting.server.kill('SIGKILL');
   }
 });
+
+test('with four tiles, the pad and the slide fit every screen', { timeout: 60000 }, async () => {
+  const tiles = scratchDir();
+  fs.copyFileSync(path.join(nativeBuild, 'SAMPLE.LUM'), path.join(tiles, 'QUIZ.LUM'));
+  const game = startClass(tiles, ['--choices', '4', 'QUIZ.LUM']);
+  try {
+    const printed = await game.seen("Teacher's screen: ");
+    const code = /with the code (\d{6})/.exec(printed)[1];
+    const teacherUrl = /Teacher's screen: (\S+)\n/.exec(await game.seen('\n', printed.indexOf("Teacher's screen: ")))[1];
+    const teacher = await openPage(chromium.browser, teacherUrl, { width: 1280, height: 800 });
+    const context = await chromium.browser.createBrowserContext();
+    const phone = await openPage(context, `http://127.0.0.1:${new URL(teacherUrl).port}/?code=${code}`,
+                                 { touch: true, width: 390, height: 844 });
+    await phone.page.type('#name', 'Anna');
+    await phone.page.keyboard.press('Enter');
+    await visible(phone.page, 'wait');
+    await teacher.page.waitForFunction(() => !document.getElementById('start').disabled);
+    await teacher.page.click('#start');
+    await visible(phone.page, 'slide');
+    assert.equal(await phone.page.$$eval('#pad button', (l) => l.length), 4);
+    await atEveryScreen(phone.page, 'the four tiles', (size) => slideKeepsItsShape(phone.page, size));
+    await context.close();
+  } finally {
+    game.server.kill('SIGKILL');
+  }
+});
