@@ -44,6 +44,43 @@ int slideShown(const json& state) {
     return -1;
 }
 
+// The sanitizer tree builds the server with the tests.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool underSanitizers = true;
+#elif defined(__has_feature)
+constexpr bool underSanitizers = __has_feature(address_sanitizer);
+#else
+constexpr bool underSanitizers = false;
+#endif
+
+// Sends `request` as it is and reads the answer's status and text; 0 when
+// the server closed the connection without one.
+std::pair<int, std::string> rawExchange(uint16_t port, const std::string& request) {
+    asio::io_context io;
+    beast::tcp_stream stream(io);
+    beast::error_code error;
+    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), error);
+    if (error) return {0, ""};
+    asio::write(stream, asio::buffer(request), error);
+    stream.expires_after(std::chrono::seconds(20));
+    beast::flat_buffer buffer;
+    http::response<http::string_body> response;
+    http::read(stream, buffer, response, error);
+    if (error) return {0, ""};
+    return {static_cast<int>(response.result_int()), response.body()};
+}
+
+// The server's CPU time so far, in seconds.
+double cpuSeconds(pid_t pid) {
+    std::string stat = textOf("/proc/" + std::to_string(pid) + "/stat");
+    std::istringstream fields(stat.substr(stat.rfind(')') + 2));
+    std::string skipped;
+    for (int field = 3; field < 14; ++field) fields >> skipped; // from the state to cmajflt
+    double user = 0, system = 0;
+    fields >> user >> system;
+    return (user + system) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
 class ClassServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -116,6 +153,14 @@ TEST_F(ClassServer, EveryFailureToStartSaysWhatToDo) {
     } cases[] = {
         {{"--port", std::to_string(run.port), "QUIZ.LUM"}, 1,
          "lumora-class: port " + std::to_string(run.port) + " is taken by another program; choose another with --port N\n"},
+        {{"--port", std::to_string(run.port), "--resume"}, 1,
+         "lumora-class: port " + std::to_string(run.port) + " is taken by another program; choose another with --port N\n"},
+        {{"QUIZ.LUM"}, 1,
+         "lumora-class: another lumora-class is playing a game kept in \"" + state +
+             "/lumora\"; end that one first, or give this one another folder with XDG_STATE_HOME\n"},
+        {{"--resume"}, 1,
+         "lumora-class: another lumora-class is playing a game kept in \"" + state +
+             "/lumora\"; end that one first, or give this one another folder with XDG_STATE_HOME\n"},
         {{"MISSING.LUM"}, 1,
          "lumora-class: ERROR - SLIDE File not found: \"MISSING.LUM\"; name a quiz made with lumora-slides make\n"},
         {{"SMALL.FNT"}, 1,
@@ -124,13 +169,25 @@ TEST_F(ClassServer, EveryFailureToStartSaysWhatToDo) {
         {{"--order", "alphabet", "QUIZ.LUM"}, 2, "lumora-class: --order \"alphabet\": expected random or game\n"},
         {{"--resume", "QUIZ.LUM"}, 2, "lumora-class: --resume carries on the last game; name no quiz with it\n"},
     };
+    // Each is started on the running game's state folder, whose journal it
+    // must leave alone: a server started twice by mistake fails on the port.
+    const std::string journal = state + "/lumora/class-game.jsonl", quizCopy = state + "/lumora/class-game.lum";
+    const std::string journalBefore = textOf(journal), quizBefore = textOf(quizCopy);
+    ASSERT_NE(journalBefore, "");
+    const char* userState = std::getenv("XDG_STATE_HOME");
+    const std::string kept = userState ? userState : "";
+    ::setenv("XDG_STATE_HOME", state.c_str(), 1);
     for (const Case& c : cases) {
-        std::vector<std::string> arguments{"--no-browser"};
+        std::vector<std::string> arguments{"--no-browser", "--port", "0"}; // a later --port wins
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         RunResult result = runProgram(buildPath("lumora-class"), arguments, folder, 20);
         EXPECT_EQ(result.status, c.status) << c.arguments.front();
         EXPECT_EQ(result.err.substr(0, result.err.find('\n') + 1), c.message);
+        EXPECT_EQ(textOf(journal), journalBefore) << c.arguments.front();
+        EXPECT_EQ(textOf(quizCopy), quizBefore) << c.arguments.front();
     }
+    if (userState) ::setenv("XDG_STATE_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
 }
 
 TEST_F(ClassServer, ServesOnlyThePagesOwnFilesUnderItsOwnNames) {
@@ -149,6 +206,58 @@ TEST_F(ClassServer, ServesOnlyThePagesOwnFilesUnderItsOwnNames) {
         {"/", "", 421},
     };
     for (const Case& c : cases) EXPECT_EQ(httpStatus(run.port, c.target, c.host), c.status) << c.target << " " << c.host;
+}
+
+TEST_F(ClassServer, RefusesARequestTooLargeOrOfAnotherKind) {
+    start();
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(run.port) + "\r\n";
+    struct Case {
+        std::string request;
+        int status;
+        std::string says;
+    } cases[] = {
+        {"GET / HTTP/1.1\r\n" + host + "X-Long: " + std::string(9000, 'a') + "\r\n\r\n", 431, "too large\n"},
+        {"POST /quiz HTTP/1.1\r\n" + host + "Content-Length: 10000000\r\n\r\n", 413,
+         "that file is too large for a quiz; choose a quiz made with lumora-slides make\n"},
+        {"POST /quiz HTTP/1.1\r\n" + host + "Content-Length: 4\r\n\r\nquiz", 403,
+         "only the teacher's screen can choose the quiz\n"},
+        {"POST /quiz HTTP/1.1\r\n" + host + "X-Lumora-Key: " + std::string(32, '0') + "\r\nContent-Length: 4\r\n\r\nquiz",
+         403, "only the teacher's screen can choose the quiz\n"},
+        {"PUT / HTTP/1.1\r\n" + host + "Content-Length: 0\r\n\r\n", 405, "not allowed\n"},
+        {"\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 0, ""}, // TLS, where HTTP was meant
+    };
+    for (const Case& c : cases) {
+        auto [status, says] = rawExchange(run.port, c.request);
+        EXPECT_EQ(status, c.status) << c.request.substr(0, 40);
+        EXPECT_EQ(says, c.says) << c.request.substr(0, 40);
+    }
+    EXPECT_EQ(httpStatus(run.port, "/", "127.0.0.1:" + std::to_string(run.port)), 200);
+}
+
+// With its open files used up by connections that send nothing, the server
+// waits for them to time out, sleeping, and then serves the others.
+TEST_F(ClassServer, OutOfFilesItWaitsForOneToCloseWithoutSpinning) {
+    if (underSanitizers)
+        GTEST_SKIP() << "the sanitizers check memory through a pipe of their own, which a server out of files cannot open";
+    ASSERT_TRUE(startServer(run, "/usr/bin/prlimit",
+                            {"--nofile=64", buildPath("lumora-class"), "--no-browser", "--port", "0", "QUIZ.LUM"}, folder,
+                            state))
+        << run.printed;
+    std::vector<std::unique_ptr<tcp::socket>> idle;
+    for (int i = 0; i < 100; ++i) {
+        idle.push_back(std::make_unique<tcp::socket>(io));
+        idle.back()->connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), run.port));
+    }
+    auto started = std::chrono::steady_clock::now();
+    double cpuBefore = cpuSeconds(run.pid);
+    char byte = 0;
+    beast::error_code closed;
+    idle.front()->read_some(asio::buffer(&byte, 1), closed); // the server's time limit for a request
+    EXPECT_EQ(closed, asio::error::eof);
+    double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_LT(cpuSeconds(run.pid) - cpuBefore, waited / 4) << "over " << waited << " s";
+    idle.clear();
+    EXPECT_EQ(httpStatus(run.port, "/", "127.0.0.1:" + std::to_string(run.port)), 200);
 }
 
 // The pages' limits are the game's, filled in as it serves them.
@@ -350,6 +459,51 @@ std::map<std::string, std::vector<std::string>> expectedRows(const std::vector<S
 
 } // namespace
 
+// Fields of the wrong kind read as missing; the connection, and the game,
+// carry on. Each message is followed by a good one, so that the refusals
+// read show both what the bad one got and that the next is still answered.
+TEST_F(ClassServer, AMessageWhoseFieldsAreOfTheWrongKindStopsNothing) {
+    start({"--choices", "4"});
+    auto lead = teacher();
+    auto anna = pupil("Anna");
+    lead->send({{"t", "start"}});
+    ASSERT_TRUE(statePhase(*anna, "slide"));
+    const std::string gone = "you are no longer in this game; join again", late = "time is up for that slide";
+    struct Case {
+        std::string message;
+        std::vector<std::string> refusals; // the bad message's, then the good one's
+    } cases[] = {
+        {R"({"t": 5})", {gone}},
+        {R"({"t": ["join"]})", {gone}},
+        {R"({"t": "join", "code": )" + run.code + R"(, "name": "Ben"})",
+         {"no game has that code; look at the teacher's screen", gone}},
+        {R"({"t": "join", "code": ")" + run.code + R"(", "name": 7})", {"type your name", gone}},
+        {R"({"t": "join", "code": ")" + run.code + R"(", "name": {"a": "Ben"}})", {"type your name", gone}},
+        {R"({"t": "back", "token": 12})", {gone, gone}},
+        {R"({"t": "teacher", "key": null})", {"only the teacher's screen can lead the game", gone}},
+        {R"({"t": "answer", "turn": "0", "choice": "1"})", {late, gone}},
+        {R"({"t": "answer", "turn": 0, "choice": 1e300})", {"no such answer", gone}},
+        {R"({"t": "answer", "turn": 0, "choice": 18446744073709551615})", {"no such answer", gone}},
+        {R"({"t": "answer", "turn": 4294967296, "choice": 0})", {late, gone}}, // not turn 0
+    };
+    for (const Case& c : cases) {
+        anna->sendText(c.message);
+        anna->send({{"t", "back"}, {"token", "x"}});
+        std::vector<std::string> refusals;
+        for (size_t i = 0; i < c.refusals.size(); ++i) {
+            auto refused = anna->receive("refused");
+            refusals.push_back(refused ? refused->value("why", "") : "(none)");
+        }
+        EXPECT_EQ(refusals, c.refusals) << c.message;
+    }
+    // The teacher's own: a removal naming no pupil by number removes no one.
+    for (const char* remove : {R"({"t": "remove", "id": "1"})", R"({"t": "remove", "id": 1.0})"}) lead->sendText(remove);
+    lead->send({{"t", "results"}});
+    auto results = lead->receive("results");
+    ASSERT_TRUE(results);
+    EXPECT_NE(results->value("csv", "").find("Anna"), std::string::npos) << "Anna is still in the game";
+}
+
 TEST_F(ClassServer, TheTeacherRemovesAPupilWhoseTokenNoLongerCounts) {
     start();
     auto lead = teacher();
@@ -465,6 +619,42 @@ TEST_F(ClassServer, TheGamesOrderNeverShowsASlideTwiceInARow) {
         lead->send({{"t", "next"}});
     }
     EXPECT_EQ(seats[0].score, 20);
+}
+
+// Killed while a class's answers come in, some written and some not yet:
+// every answer a phone saw acknowledged is there when the game resumes.
+TEST_F(ClassServer, KilledWhileAnswersComeInItKeepsEveryAnswerItAcknowledged) {
+    start();
+    auto lead = teacher();
+    std::vector<Seat> seats;
+    for (const std::string& name : BoardNames) {
+        seats.push_back({name, Habit::Right, nullptr, ""});
+        seats.back().socket = pupil(name, &seats.back().token);
+    }
+    lead->send({{"t", "start"}});
+    int slide = -1;
+    for (Seat& seat : seats) {
+        auto shown = statePhase(*seat.socket, "slide");
+        ASSERT_TRUE(shown) << seat.name;
+        slide = slideShown(*shown);
+    }
+    for (Seat& seat : seats) seat.socket->send({{"t", "answer"}, {"turn", 0}, {"choice", slide}});
+    ASSERT_TRUE(seats[0].socket->receive("answered"));
+    ASSERT_EQ(stopServer(run, SIGKILL), 128 + SIGKILL);
+    std::vector<bool> acknowledged;
+    for (size_t i = 0; i < seats.size(); ++i)
+        acknowledged.push_back(i == 0 || seats[i].socket->receive("answered", std::chrono::seconds(2)).has_value());
+
+    start({"--resume"});
+    for (size_t i = 0; i < seats.size(); ++i) {
+        seats[i].socket = connect();
+        seats[i].socket->send({{"t", "back"}, {"token", seats[i].token}});
+        auto resumed = seats[i].socket->receive("state");
+        ASSERT_TRUE(resumed) << seats[i].name;
+        int chosen = resumed->value("chosen", -1);
+        if (acknowledged[i]) EXPECT_EQ(chosen, slide) << seats[i].name << "'s acknowledged answer is lost";
+        else EXPECT_TRUE(chosen == -1 || chosen == slide) << seats[i].name;
+    }
 }
 
 TEST_F(ClassServer, KilledMidGameItResumesWithTheSameCodePupilsAndScores) {

@@ -55,18 +55,67 @@ async function axeClean(page, label) {
   assert.deepEqual(await axeViolations(page), [], label);
 }
 
-// What a phone must do: fit without scrolling, every button 44 by 44 CSS px
-// and wholly on the screen.
+// What every screen must do: fit without scrolling, every control 44 by 44
+// CSS px and either wholly shown or wholly scrolled away inside its own list,
+// none lying on another.
 async function fitsAndReaches(page, label) {
-  const layout = await page.evaluate(() => ({
-    scroll: document.documentElement.scrollHeight - innerHeight,
-    wide: document.documentElement.scrollWidth - innerWidth,
-    small: [...document.querySelectorAll('button, input, a')]
-      .filter((e) => e.offsetParent !== null)
-      .map((e) => e.getBoundingClientRect())
-      .filter((r) => r.width < 44 || r.height < 44 || r.bottom > innerHeight || r.right > innerWidth).length,
-  }));
-  assert.deepEqual(layout, { scroll: 0, wide: 0, small: 0 }, label);
+  const layout = await page.evaluate(() => {
+    const shown = [...document.querySelectorAll('button, input, a')].filter((e) => e.offsetParent !== null);
+    // The part of a control its scrolling boxes and the window show.
+    const inView = (e) => {
+      const r = e.getBoundingClientRect();
+      let [left, top, right, bottom] = [Math.max(r.left, 0), Math.max(r.top, 0), Math.min(r.right, innerWidth), Math.min(r.bottom, innerHeight)];
+      for (let box = e.parentElement; box; box = box.parentElement) {
+        if (getComputedStyle(box).overflow === 'visible') continue;
+        const b = box.getBoundingClientRect();
+        [left, top, right, bottom] = [Math.max(left, b.left), Math.max(top, b.top), Math.min(right, b.right), Math.min(bottom, b.bottom)];
+      }
+      return { r, left, top, right, bottom, none: right <= left || bottom <= top };
+    };
+    const views = shown.map(inView);
+    const whole = (v) => v.left <= v.r.left + 0.5 && v.top <= v.r.top + 0.5 && v.right >= v.r.right - 0.5 && v.bottom >= v.r.bottom - 0.5;
+    const seen = views.filter((v) => !v.none);
+    let overlapping = 0;
+    for (let i = 0; i < seen.length; i++) {
+      for (let j = i + 1; j < seen.length; j++) {
+        const [a, b] = [seen[i].r, seen[j].r];
+        if (a.left < b.right - 0.5 && b.left < a.right - 0.5 && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5) overlapping++;
+      }
+    }
+    return {
+      scroll: document.documentElement.scrollHeight - innerHeight,
+      wide: document.documentElement.scrollWidth - innerWidth,
+      small: views.filter((v) => v.r.width < 44 || v.r.height < 44).length,
+      cut: seen.filter((v) => !whole(v)).length,
+      overlapping,
+    };
+  });
+  assert.deepEqual(layout, { scroll: 0, wide: 0, small: 0, cut: 0, overlapping: 0 }, label);
+}
+
+// The slide keeps its shape (each pixel 1.2 times as tall as wide) and lies
+// wholly on the screen.
+async function slideKeepsItsShape(page, label) {
+  const slide = await page.$eval('#picture', (c) => {
+    const r = c.getBoundingClientRect();
+    return { shape: (r.width / r.height) / (c.width / c.height / 1.2), inside: r.top >= 0 && r.left >= 0 && r.bottom <= innerHeight && r.right <= innerWidth };
+  });
+  assert.ok(Math.abs(slide.shape - 1) < 0.02 && slide.inside, `${label}: ${JSON.stringify(slide)}`);
+}
+
+// Phones upright and on their side, a tablet and a desktop; the teacher's
+// screen is a window on the computer that runs the game, of any of these
+// sizes. A page keeps its touch or its mouse (a change would reload it).
+const screens = [[390, 844], [375, 667], [844, 390], [1024, 768], [1366, 768]];
+async function atEveryScreen(page, label, check = async () => {}) {
+  const before = page.viewport();
+  for (const [width, height] of screens) {
+    const size = `${label} at ${width}x${height}`;
+    await page.setViewport({ ...before, width, height });
+    await fitsAndReaches(page, size);
+    await check(size);
+  }
+  await page.setViewport(before);
 }
 
 const visible = (page, id) => page.waitForFunction((which) => !document.getElementById(which).hidden, {}, id);
@@ -126,7 +175,7 @@ test('a class plays a whole game and the teacher downloads its results', { timeo
     assert.equal(await page.$eval('#code', (e) => e.value), code, 'the code comes from the QR address');
     if (name === 'Anna') {
       await axeClean(page, 'the join form');
-      await fitsAndReaches(page, 'the join form');
+      await atEveryScreen(page, 'the join form');
       if (pictures) await page.screenshot({ path: path.join(pictures, 'class-phone-join.png') });
     }
     // Keyboard: the name field, then Enter joins.
@@ -149,6 +198,7 @@ test('a class plays a whole game and the teacher downloads its results', { timeo
   assert.deepEqual(await teacher.page.$$eval('#pupils li span', (l) => l.map((e) => e.textContent)), Object.keys(plans));
   assert.equal(await teacher.page.$eval('#join-code', (e) => e.textContent), code);
   await axeClean(teacher.page, "the teacher's lobby");
+  await atEveryScreen(teacher.page, "the teacher's lobby");
   if (pictures) await teacher.page.screenshot({ path: path.join(pictures, 'class-teacher.png') });
   await teacher.page.click('#start');
 
@@ -167,13 +217,11 @@ test('a class plays a whole game and the teacher downloads its results', { timeo
       slide = slideOfPicture(shown.picture);
       if (turn === 0 && name === 'Anna') {
         await axeClean(page, 'the answer pad');
-        await fitsAndReaches(page, 'the answer pad');
         if (pictures) await page.screenshot({ path: path.join(pictures, 'class-phone.png') });
-        await page.setViewport({ width: 667, height: 375, hasTouch: true, isMobile: true });
-        await fitsAndReaches(page, 'the answer pad in landscape');
-        await page.setViewport({ width: 375, height: 667, hasTouch: true, isMobile: true });
+        await atEveryScreen(page, 'the answer pad', (size) => slideKeepsItsShape(page, size));
         await visible(teacher.page, 'slide');
         await axeClean(teacher.page, "the teacher's slide");
+        await atEveryScreen(teacher.page, "the teacher's slide", (size) => slideKeepsItsShape(teacher.page, size));
         if (pictures) await teacher.page.screenshot({ path: path.join(pictures, 'class-teacher-slide.png') });
       }
       const choice = plans[name](turn, slide);
@@ -193,6 +241,7 @@ test('a class plays a whole game and the teacher downloads its results', { timeo
     }
     await visible(teacher.page, 'reveal');
     assert.equal(await teacher.page.$eval('#right-name', (e) => e.textContent), names[slide]);
+    if (turn === 0) await atEveryScreen(teacher.page, "the teacher's reveal");
     for (const [name, pupil] of Object.entries(pupils)) {
       const { page } = pupil;
       await visible(page, 'reveal');
@@ -222,6 +271,7 @@ test('a class plays a whole game and the teacher downloads its results', { timeo
   await visible(teacher.page, 'ended');
   await teacher.page.waitForFunction(() => document.getElementById('download').href.startsWith('blob:'));
   await axeClean(teacher.page, 'the results');
+  await atEveryScreen(teacher.page, 'the results');
   if (pictures) await teacher.page.screenshot({ path: path.join(pictures, 'class-teacher-results.png') });
   await teacher.page.click('#download');
   const file = path.join(downloads, 'results.csv');
@@ -251,6 +301,7 @@ test("started without a quiz, the teacher's screen chooses one", { timeout: 6000
     const { page, problems } = await openPage(chromium.browser, teacherUrl, { width: 1280, height: 800 });
     await visible(page, 'choose');
     await axeClean(page, 'Choose a quiz');
+    await atEveryScreen(page, 'Choose a quiz');
     // Without the key the server takes no quiz.
     const refused = await page.evaluate(async () => (await fetch('/quiz', { method: 'POST', body: 'LOAR' })).status);
     assert.equal(refused, 403);
@@ -264,5 +315,31 @@ test("started without a quiz, the teacher's screen chooses one", { timeout: 6000
     assert.deepEqual(problems, ['Failed to load resource: the server responded with a status of 403 (Forbidden)']);
   } finally {
     waiting.server.kill('SIGKILL');
+  }
+});
+
+test('with four tiles, the pad and the slide fit every screen', { timeout: 60000 }, async () => {
+  const tiles = scratchDir();
+  fs.copyFileSync(path.join(nativeBuild, 'SAMPLE.LUM'), path.join(tiles, 'QUIZ.LUM'));
+  const game = startClass(tiles, ['--choices', '4', 'QUIZ.LUM']);
+  try {
+    const printed = await game.seen("Teacher's screen: ");
+    const code = /with the code (\d{6})/.exec(printed)[1];
+    const teacherUrl = /Teacher's screen: (\S+)\n/.exec(await game.seen('\n', printed.indexOf("Teacher's screen: ")))[1];
+    const teacher = await openPage(chromium.browser, teacherUrl, { width: 1280, height: 800 });
+    const context = await chromium.browser.createBrowserContext();
+    const phone = await openPage(context, `http://127.0.0.1:${new URL(teacherUrl).port}/?code=${code}`,
+                                 { touch: true, width: 390, height: 844 });
+    await phone.page.type('#name', 'Anna');
+    await phone.page.keyboard.press('Enter');
+    await visible(phone.page, 'wait');
+    await teacher.page.waitForFunction(() => !document.getElementById('start').disabled);
+    await teacher.page.click('#start');
+    await visible(phone.page, 'slide');
+    assert.equal(await phone.page.$$eval('#pad button', (l) => l.length), 4);
+    await atEveryScreen(phone.page, 'the four tiles', (size) => slideKeepsItsShape(phone.page, size));
+    await context.close();
+  } finally {
+    game.server.kill('SIGKILL');
   }
 });

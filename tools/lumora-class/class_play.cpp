@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -307,6 +308,22 @@ void startTurnTimer() {
     });
 }
 
+// A field of a phone's message as the pages send it. Any other kind (a
+// number for a text, a text or a fraction for a number, a number beyond an
+// int) reads as missing: no message a phone can send may stop the game.
+std::string textField(const json& message, const char* name) {
+    auto found = message.find(name);
+    return found != message.end() && found->is_string() ? found->get<std::string>() : "";
+}
+
+int numberField(const json& message, const char* name, int missing) {
+    auto found = message.find(name);
+    if (found == message.end() || !found->is_number_integer()) return missing;
+    if (found->is_number_unsigned() && found->get<uint64_t>() > uint64_t{INT_MAX}) return missing;
+    int64_t number = found->get<int64_t>();
+    return number < INT_MIN || number > INT_MAX ? missing : static_cast<int>(number);
+}
+
 void refuse(Peer& peer, const std::string& why) { deliver(&peer, {{"t", "refused"}, {"why", why}}); }
 
 void seat(Peer& peer, Pupil& pupil) {
@@ -320,7 +337,7 @@ void seat(Peer& peer, Pupil& pupil) {
 }
 
 void join(Peer& peer, const json& message) {
-    std::string code = message.value("code", "");
+    std::string code = textField(message, "code");
     if (!quizLoaded || !sameKey(code, game.code)) {
         refuse(peer, "no game has that code; look at the teacher's screen");
         if (++peer.wrongCodes >= WrongCodesMax) peer.close();
@@ -329,7 +346,7 @@ void join(Peer& peer, const json& message) {
     if (game.phase == Phase::Ended) return refuse(peer, "the game has ended");
     std::string name;
     size_t badAt = 0, badLength = 0;
-    if (!utf8ToCodePage(message.value("name", ""), name, badAt, badLength))
+    if (!utf8ToCodePage(textField(message, "name"), name, badAt, badLength))
         return refuse(peer, "a name has only letters");
     std::string why = nameRefusal(name);
     if (!why.empty()) return refuse(peer, why);
@@ -346,7 +363,7 @@ void join(Peer& peer, const json& message) {
 }
 
 void comeBack(Peer& peer, const json& message) {
-    Pupil* pupil = quizLoaded ? pupilByToken(message.value("token", "")) : nullptr;
+    Pupil* pupil = quizLoaded ? pupilByToken(textField(message, "token")) : nullptr;
     if (!pupil) {
         deliver(&peer, {{"t", "refused"}, {"why", "you are no longer in this game; join again"}, {"rejoin", true}});
         return;
@@ -359,8 +376,8 @@ void comeBack(Peer& peer, const json& message) {
 void answer(Peer& peer, const json& message) {
     Pupil* pupil = pupilById(peer.pupil);
     if (!pupil || pupil->removed) return refuse(peer, "join the game first");
-    int turn = message.value("turn", -1);
-    int choice = message.value("choice", -1);
+    int turn = numberField(message, "turn", -1);
+    int choice = numberField(message, "choice", -1);
     std::string why = answerRefusal(*pupil, turn, choice);
     if (!why.empty()) return refuse(peer, why);
     int64_t ms = wallMs() - game.turnStartedMs;
@@ -375,7 +392,7 @@ void teacherAction(Peer& peer, const std::string& type, const json& message) {
     if (type == "start" && game.phase == Phase::Lobby) goOn();
     else if (type == "next" && game.phase != Phase::Lobby) goOn();
     else if (type == "remove") {
-        int id = message.value("id", 0);
+        int id = numberField(message, "id", 0);
         Pupil* pupil = pupilById(id);
         if (!pupil || pupil->removed) return;
         removePupil(id);
@@ -416,10 +433,10 @@ void onMessage(Peer& peer, const std::string& text, bool fromLoopback) {
     peers.insert(&peer);
     json message = json::parse(text, nullptr, false);
     if (!message.is_object()) return;
-    std::string type = message.value("t", "");
+    std::string type = textField(message, "t");
     if (type == "teacher") {
         // The key only ever travels on this computer's own loopback.
-        if (fromLoopback && sameKey(message.value("key", ""), key)) {
+        if (fromLoopback && sameKey(textField(message, "key"), key)) {
             peer.teacher = true;
             deliver(&peer, teacherView(true));
         } else {

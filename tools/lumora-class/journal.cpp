@@ -1,6 +1,7 @@
 #include "journal.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,20 @@ void syncFolder(const std::string& folder) {
 }
 
 } // namespace
+
+std::string lockJournal(const JournalPlace& place) {
+    if (!makeFolder(place.folder)) return errorText("cannot make the journal's folder", place.folder);
+    std::string path = place.folder + "/class-game.lock";
+    // Kept open until the process ends, which lets the lock go however it ends.
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return errorText("cannot write", path);
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return "another lumora-class is playing a game kept in " + quotedPath(place.folder) +
+               "; end that one first, or give this one another folder with XDG_STATE_HOME";
+    }
+    return "";
+}
 
 JournalPlace journalPlace() {
     JournalPlace place;

@@ -18,6 +18,10 @@ struct JournalPlace {
 
 JournalPlace journalPlace();
 
+// Holds the state folder for this server alone until it ends (a second
+// server on the same folder would replace the game being played); "" or
+// what to do.
+std::string lockJournal(const JournalPlace& place);
 // Starts a new journal holding `header` (the previous game's is replaced,
 // never a user's file); "" or what went wrong.
 std::string startJournal(const JournalPlace& place, const nlohmann::json& header, const std::vector<uint8_t>& quiz);

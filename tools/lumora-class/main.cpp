@@ -136,8 +136,19 @@ int main(int argc, char** argv) {
     PageFiles pages;
     std::string why = loadPageFiles(pagesFolder(argv[0]), pages);
     if (!why.empty()) fail(why);
-
     ClassQuiz quiz;
+    if (!options.resume && !options.quiz.empty()) {
+        why = loadClassQuiz(options.quiz, quiz);
+        if (!why.empty()) fail(why);
+    }
+    // The port and the journal's lock before the journal: a second server
+    // started by mistake must fail before it touches the game being played.
+    uint16_t port = 0;
+    why = openServer(options.server, std::move(pages), port);
+    if (!why.empty()) fail(why);
+    why = lockJournal(journalPlace());
+    if (!why.empty()) fail(why);
+
     if (options.resume) {
         JournalPlace place = journalPlace();
         std::vector<nlohmann::json> journal;
@@ -149,8 +160,6 @@ int main(int argc, char** argv) {
     } else {
         setTeacherKey(randomHex(16)); // 128 bits
         if (!options.quiz.empty()) {
-            why = loadClassQuiz(options.quiz, quiz);
-            if (!why.empty()) fail(why);
             std::filesystem::path path = std::filesystem::absolute(options.quiz);
             PlayPlace place{path.parent_path().string(), path.stem().string()};
             why = playQuiz(quiz, options.game, place);
@@ -160,9 +169,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    uint16_t port = 0;
-    why = openServer(options.server, std::move(pages), port);
-    if (!why.empty()) fail(why);
     std::vector<std::string> addresses = networkAddresses();
     allowHosts(addresses, port);
     std::string portText = ":" + std::to_string(port);

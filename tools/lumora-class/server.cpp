@@ -1,5 +1,7 @@
 #include "server.h"
 
+#include <sys/resource.h>
+
 #include <chrono>
 #include <cstdio>
 #include <deque>
@@ -22,9 +24,11 @@ constexpr auto RequestTimeLimit = std::chrono::seconds(10);
 // A connection may send this many messages at once, then this many a second.
 constexpr double MessageBurst = 30;
 constexpr double MessagesPerSecond = 8;
+constexpr auto AcceptPause = std::chrono::milliseconds(100);
 
 asio::io_context io{1};
 std::unique_ptr<tcp::acceptor> acceptor;
+asio::steady_timer acceptPause{io};
 PageFiles pageFiles;
 std::set<std::string> allowedHosts;
 
@@ -139,8 +143,13 @@ public:
         parser_->body_limit(QuizUploadMax);
         stream_.expires_after(RequestTimeLimit);
         http::async_read(stream_, buffer_, *parser_, [self = shared_from_this()](beast::error_code error, size_t) {
-            if (error == http::error::header_limit || error == http::error::body_limit) {
+            if (error == http::error::header_limit) {
                 self->reply(http::status::request_header_fields_too_large, "text/plain", "too large\n", false);
+                return;
+            }
+            if (error == http::error::body_limit) {
+                self->reply(http::status::payload_too_large, "text/plain",
+                            "that file is too large for a quiz; choose a quiz made with lumora-slides make\n", false);
                 return;
             }
             if (error) return; // timed out, or the peer went
@@ -222,9 +231,26 @@ private:
 
 void acceptNext() {
     acceptor->async_accept(io, [](beast::error_code error, tcp::socket socket) {
-        if (!error) std::make_shared<HttpSession>(std::move(socket))->read();
+        if (!error) {
+            std::make_shared<HttpSession>(std::move(socket))->read();
+        } else if (error != asio::error::operation_aborted) {
+            // Out of files or memory, the connection stays queued and accepting
+            // again at once fails again: wait for one to close instead of spinning.
+            acceptPause.expires_after(AcceptPause);
+            acceptPause.async_wait([](beast::error_code) { acceptNext(); });
+            return;
+        }
         acceptNext();
     });
+}
+
+// A class of phones, each with its game connection and its browser's page
+// connections, outgrows the usual soft limit of 1024 open files.
+void raiseFileLimit() {
+    rlimit files{};
+    if (::getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max) return;
+    files.rlim_cur = files.rlim_max;
+    ::setrlimit(RLIMIT_NOFILE, &files);
 }
 
 const std::map<std::string, std::string> TypesByExtension = {
@@ -270,6 +296,7 @@ std::string loadPageFiles(const std::string& folder, PageFiles& pages) {
 
 std::string openServer(const ServerOptions& options, PageFiles pages, uint16_t& port) {
     pageFiles = std::move(pages);
+    raiseFileLimit();
     setPicturesOnPhones(options.picturesOnPhones);
     beast::error_code error;
     acceptor = std::make_unique<tcp::acceptor>(io);
