@@ -67,8 +67,10 @@ scripts/package.sh build
 tests/install/check_hardening.sh build
 beside "the install on a fresh Debian" tests/install/in_fresh_debian.sh
 
-# The sanitizer tree: each fuzz target for a short, fixed budget (a long run:
-# see docs/developing.md), then every test.
-LUMORA_FUZZ_BUILD=build-sanitize tests/fuzz/run.sh 20
+# The sanitizer tree: every test, beside each fuzz target for a short, fixed
+# budget (a long run: see docs/developing.md), which keeps the cores busy
+# while the real-window tests wait on the game's clock.
+beside "the fuzz targets" env LUMORA_FUZZ_BUILD=build-sanitize tests/fuzz/run.sh 20
 run_tests build-sanitize ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+finish "the fuzz targets"
 finish "the install on a fresh Debian"

@@ -16,11 +16,11 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${LUMORA_FUZZ_BUILD:-$root/build-fuzz}
 targets=("$@")
 
-# A tree already made for fuzzing keeps its other choices (the test command's
-# build-sanitize/ also holds the tests); a new one is made for the targets alone.
-if grep -qs '^LUMORA_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
-  cmake -S "$root" -B "$build" >/dev/null
-else
+# A tree already made for fuzzing keeps its choices (the test command's
+# build-sanitize/ also holds the tests, which may be running meanwhile: its
+# build reconfigures it only if its lists changed); a new one is made for the
+# targets alone.
+if ! grep -qs '^LUMORA_FUZZ:BOOL=ON$' "$build/CMakeCache.txt"; then
   CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DLUMORA_FUZZ=ON -DLUMORA_SANITIZE=ON -DLUMORA_TESTS=OFF -DLUMORA_WINDOW=OFF -DLUMORA_WERROR=ON >/dev/null
 fi

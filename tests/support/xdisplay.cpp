@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <poll.h>
@@ -349,13 +350,26 @@ int mismatches(const Shot& shot, const Snap& snap, const std::vector<Zone>& movi
 
 namespace {
 
-// The share of a pixel value that `mask` selects, as 8 bits.
-uint8_t component(unsigned long pixel, unsigned long mask) {
-    if (mask == 0) return 0;
+// One colour of a pixel value: where its mask's bits stand and how many values they hold.
+struct Channel {
+    unsigned long mask = 0;
     int shift = 0;
-    while (((mask >> shift) & 1) == 0) ++shift;
-    unsigned long value = (pixel & mask) >> shift, top = mask >> shift;
-    return static_cast<uint8_t>(value * 255 / top);
+    unsigned long top = 0;
+};
+
+Channel channelOf(unsigned long mask) {
+    Channel channel{mask, 0, 0};
+    if (mask == 0) return channel;
+    while (((mask >> channel.shift) & 1) == 0) ++channel.shift;
+    channel.top = mask >> channel.shift;
+    return channel;
+}
+
+// The share of a pixel value that the channel selects, as 8 bits.
+uint8_t component(unsigned long pixel, const Channel& channel) {
+    if (channel.top == 0) return 0;
+    unsigned long value = (pixel & channel.mask) >> channel.shift;
+    return static_cast<uint8_t>(channel.top == 255 ? value : value * 255 / channel.top);
 }
 
 } // namespace
@@ -372,12 +386,27 @@ bool screenshot(const XDisplay& display, unsigned long window, Shot* shot) {
     shot->height = height;
     shot->rgb.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     uint8_t* out = shot->rgb.data();
+    const Channel red = channelOf(image->red_mask), green = channelOf(image->green_mask),
+                  blue = channelOf(image->blue_mask);
+    // A window test looks at every frame the game draws: the usual 32-bit
+    // pixels in this machine's byte order are read straight from the image.
+    const uint32_t probe = 1;
+    const bool nativeOrder = (*reinterpret_cast<const uint8_t*>(&probe) == 1) == (image->byte_order == LSBFirst);
+    const bool direct = image->bits_per_pixel == 32 && nativeOrder;
     for (int y = 0; y < height; ++y) {
+        const char* row = image->data + static_cast<ptrdiff_t>(y) * image->bytes_per_line;
         for (int x = 0; x < width; ++x) {
-            unsigned long pixel = XGetPixel(image, x, y);
-            *out++ = component(pixel, image->red_mask);
-            *out++ = component(pixel, image->green_mask);
-            *out++ = component(pixel, image->blue_mask);
+            unsigned long pixel = 0;
+            if (direct) {
+                uint32_t value;
+                std::memcpy(&value, row + static_cast<ptrdiff_t>(x) * 4, sizeof value);
+                pixel = value;
+            } else {
+                pixel = XGetPixel(image, x, y);
+            }
+            *out++ = component(pixel, red);
+            *out++ = component(pixel, green);
+            *out++ = component(pixel, blue);
         }
     }
     XDestroyImage(image);
