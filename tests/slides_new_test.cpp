@@ -71,6 +71,20 @@ TEST(SlidesNew, TwentyPicturesAreReadyForMake) {
     EXPECT_EQ(tool({"check", "QUIZ.LUM"}, dir).out, "\"QUIZ.LUM\": sound\n");
 }
 
+TEST(SlidesNew, ADrawingNamedInCapitalsIsMadeAsADrawing) {
+    std::string dir = scratchDirectory("SlidesNewCapitals");
+    std::vector<std::string> names;
+    for (int i = 1; i <= 19; ++i) names.push_back("bird_" + std::to_string(i) + ".bmp");
+    picturesIn(dir + "/photos", names);
+    std::string flag = "canvas 3 2\nrect 0 0 3 2 #0055A4\n";
+    writeFile(dir + "/photos/FLAG.SHAPES", Bytes(flag.begin(), flag.end()));
+    RunResult listed = tool({"new", "photos", "-o", "manifest.txt"}, dir);
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(textOf(dir + "/manifest.txt").find("slide photos/FLAG.SHAPES\nname FLAG\n"), std::string::npos);
+    RunResult made = tool({"make", "manifest.txt", "-o", "QUIZ.LUM"}, dir);
+    EXPECT_EQ(made.status, 0) << made.err;
+}
+
 TEST(SlidesNew, PicturesInSubfoldersComeInAFileManagersOrder) {
     // 20 pictures in two folders of a term's photos, one picture beside them,
     // a hidden folder and a link back up the tree, which are left out.

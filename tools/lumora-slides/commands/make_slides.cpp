@@ -28,13 +28,10 @@ namespace {
 constexpr uint64_t WholePictureBytes = 512ull << 20;
 constexpr uint64_t ReducedPictureBytes = 64ull << 20;
 
-// A ".shapes" drawing is told by its name, every other kind by its bytes.
-bool isShapesFile(const std::string& path) { return std::filesystem::path(path).extension() == ".shapes"; }
-
 // What a worker holds for the slide at most, told from its file's size and
 // first bytes alone, before any is decoded.
 uint64_t slideBytes(const SlideWork& work) {
-    bool shapes = isShapesFile(work.path);
+    bool shapes = hasShapesFileName(work.path);
     uint64_t file = 0;
     uint8_t start[DecoderStartBytes] = {};
     ssize_t count = 0;
@@ -77,7 +74,7 @@ unsigned usableCores() {
 bool loadPicture(const std::string& path, Picture& picture, std::string& error, const ShrinkGoal& goal) {
     picture = Picture{};
     std::vector<uint8_t> bytes;
-    bool shapes = isShapesFile(path);
+    bool shapes = hasShapesFileName(path);
     size_t limit = static_cast<size_t>(shapes ? MaxShapesFileBytes : MaxPictureFileBytes);
     if (!shapes) {
         uintmax_t size = 0;

@@ -68,8 +68,10 @@ std::string pictureKindList(const std::string& andAlso) {
     return list;
 }
 
+bool hasShapesFileName(const std::string& fileName) { return endsWithAny(fileName, {".shapes"}); }
+
 bool hasPictureFileName(const std::string& fileName) {
-    return endsWithAny(fileName, {".shapes"}) ||
+    return hasShapesFileName(fileName) ||
            std::any_of(std::begin(Kinds), std::end(Kinds), [&](const KindName& k) { return endsWithAny(fileName, k.endings); });
 }
 

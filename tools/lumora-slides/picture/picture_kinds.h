@@ -23,6 +23,9 @@ std::string pictureKindList(const std::string& andAlso = "");
 // Whether a file's name ends as a picture of a kind read, or a ".shapes"
 // drawing, goes (in any case).
 bool hasPictureFileName(const std::string& fileName);
+// Whether it ends as a ".shapes" drawing (in any case): a drawing is told by
+// its name, every other kind by its bytes.
+bool hasShapesFileName(const std::string& fileName);
 // Whether it ends as a kind refused by name (HEIC, HEIF, SVG).
 bool hasRefusedFileName(const std::string& fileName);
 
