@@ -14,8 +14,8 @@
 # terminal, and the game's text drawing on the
 # machine's screen. The maker's module (tools/lumora-maker/) uses of
 # lumora-slides only what the maker page compiles: picture/, pipeline/ and,
-# of decoders/, the EXIF reader and (built with the page's own decoders)
-# those of JPEG, PNG and WebP.
+# of decoders/, the EXIF reader, what a decoder holds and (built with the
+# page's own decoders) those of JPEG, PNG and WebP.
 #
 # The link: every symbol a layer's libraries (BUILD/TREE/FOLDER/*.a) leave
 # undefined is defined in that layer, in a layer below it, or in a system
@@ -42,7 +42,7 @@ src_layers=(shared platform machine 'backends/*' gfx data input screens game pro
 # shellcheck disable=SC2034
 tools_lumora_slides_layers=(picture decoders pipeline commands)
 trees=(src tools/lumora-slides)
-maker_uses='^(picture|pipeline)/|^decoders/(exif|colour_profile|jpeg_picture|png_picture|webp_picture)\.h$'
+maker_uses='^(picture|pipeline)/|^decoders/(exif|colour_profile|decoder_memory|jpeg_picture|png_picture|webp_picture)\.h$'
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h|shared/shown_text\.h)$'
 
 layers_name() { # tree -> the name of its list of layers

@@ -20,6 +20,7 @@
 #include "commands/make_slides.h"
 #include "commands/memory_limit.h"
 #include "decoders/decode_picture.h"
+#include "decoders/decoder_memory.h"
 #include "picture/picture.h"
 #include "picture/shrink.h"
 #include "pipeline/fit.h"

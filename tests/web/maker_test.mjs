@@ -428,13 +428,39 @@ function browserMemory() {
   return [...resident].filter(([pid]) => ours(pid)).reduce((sum, [, bytes]) => sum + bytes, 0);
 }
 
-test('sixteen pictures of 49 megapixels are all made into slides with the browser under 2 GB', { timeout: 300000 }, async () => {
-  const dir = fs.mkdtempSync(path.join(scratch, 'large-'));
-  // 7000 by 7000 pixels, a few colours: a small file, a large picture.
-  const large = png(7000, 7000, (x, y) => [x >> 5 & 255, y >> 5 & 255, (x ^ y) >> 7 & 255]);
-  const files = Array.from({ length: 16 }, (_, i) => path.join(dir, `Large_${String(i + 1).padStart(2, '0')}.png`));
-  for (const file of files) fs.writeFileSync(file, large);
-  const { page, problems, close } = await openMaker();
+// A BMP of one bit a pixel in two colours, striped across: 6 MB at 7000 by
+// 7000 pixels.
+function stripedBmp(width, height) {
+  const row = Math.ceil(width / 32) * 4, offset = 14 + 40 + 8, size = offset + row * height;
+  const bmp = Buffer.alloc(size);
+  bmp.write('BM', 0, 'latin1');
+  bmp.writeUInt32LE(size, 2);
+  bmp.writeUInt32LE(offset, 10);
+  bmp.writeUInt32LE(40, 14);
+  bmp.writeInt32LE(width, 18);
+  bmp.writeInt32LE(height, 22);
+  bmp.writeUInt16LE(1, 26); // planes
+  bmp.writeUInt16LE(1, 28); // bits a pixel
+  bmp.writeUInt32LE(row * height, 34);
+  bmp.writeUInt32LE(2, 46); // colours
+  bmp.set([200, 120, 40, 0, 30, 160, 220, 0], 54);
+  for (let y = 0; y < height; ++y) if (y >> 6 & 1) bmp.fill(0xff, offset + y * row, offset + (y + 1) * row);
+  return bmp;
+}
+
+// A page whose workers are as many on any machine: one for each of 8 cores
+// but the page's own.
+async function sevenWorkers(page) {
+  await page.evaluateOnNewDocument(() => {
+    Object.defineProperty(Navigator.prototype, 'hardwareConcurrency', { get: () => 8 });
+    Object.defineProperty(Navigator.prototype, 'deviceMemory', { get: () => 8 });
+  });
+}
+
+// The pictures made into slides, the browser's memory at most meanwhile,
+// and how many workers were at work at once at most.
+async function madeWithin2Gb(files) {
+  const { page, problems, close } = await openMaker(undefined, { beforeGoing: sevenWorkers });
   const before = browserMemory();
   let most = before;
   const sampler = setInterval(() => { most = Math.max(most, browserMemory()); }, 100);
@@ -445,12 +471,29 @@ test('sixteen pictures of 49 megapixels are all made into slides with the browse
     clearInterval(sampler);
   }
   const cards = await cardTexts(page);
-  assert.equal(cards.length, 16);
   assert.deepEqual(cards.map((c) => c.state), files.map((_, i) => `Slide ${i + 1}`));
   assert.ok(most < 2 * 1024 ** 3, `the browser's processes held ${(most / 1024 ** 3).toFixed(2)} GB at most ` +
                                   `(${(before / 1024 ** 3).toFixed(2)} GB before)`);
   assert.deepEqual(problems, []);
+  const { running, mostWorking } = await page.evaluate(() => window.lumoraWorkers);
   await close();
+  return { workers: running, atOnce: mostWorking };
+}
+
+test('pictures of 49 megapixels are made into slides with the browser under 2 GB, as many at once as what their workers hold allows', { timeout: 300000 }, async () => {
+  const dir = fs.mkdtempSync(path.join(scratch, 'large-'));
+  // 7000 by 7000 pixels, a few colours: small files, large pictures. A PNG
+  // is read reduced, so every worker takes one; the browser decodes a BMP
+  // whole, so only a few are made at once.
+  const large = png(7000, 7000, (x, y) => [x >> 5 & 255, y >> 5 & 255, (x ^ y) >> 7 & 255]);
+  const pngs = Array.from({ length: 16 }, (_, i) => path.join(dir, `Large_${String(i + 1).padStart(2, '0')}.png`));
+  for (const file of pngs) fs.writeFileSync(file, large);
+  const reduced = await madeWithin2Gb(pngs);
+  assert.equal(reduced.atOnce, reduced.workers, 'a worker held back from a PNG read reduced');
+  const bmps = Array.from({ length: 5 }, (_, i) => path.join(dir, `Whole_${i + 1}.bmp`));
+  for (const file of bmps) fs.writeFileSync(file, stripedBmp(7000, 7000));
+  const whole = await madeWithin2Gb(bmps);
+  assert.ok(whole.atOnce > 0 && whole.atOnce < whole.workers, `${whole.atOnce} of ${whole.workers} workers took a BMP of 49 megapixels at once`);
 });
 
 test('accented names, info lines and title save as lumora-slides makes them; an emoji is refused in its words', { timeout: 120000 }, async () => {

@@ -155,19 +155,28 @@ export function pageHooks() {
     window.lumoraFrameTimes.push(performance.now());
     return put.call(this, image, ...rest);
   };
-  // The workers a page has running, and how many of them it has ended.
-  window.lumoraWorkers = { running: 0, ended: 0 };
+  // The workers a page has running, how many of them it has ended, and how
+  // many at most were at work at once (asked something not yet answered).
+  window.lumoraWorkers = { running: 0, ended: 0, working: 0, mostWorking: 0 };
   const RealWorker = window.Worker;
   window.Worker = class extends RealWorker {
     constructor(...given) {
       super(...given);
-      window.lumoraWorkers.running++;
-      let over = false;
+      const workers = window.lumoraWorkers;
+      workers.running++;
+      let over = false, asked = 0;
+      const post = this.postMessage;
+      this.postMessage = (...message) => {
+        if (asked++ === 0) workers.mostWorking = Math.max(workers.mostWorking, ++workers.working);
+        return post.apply(this, message);
+      };
+      this.addEventListener('message', () => { if (asked > 0 && --asked === 0) workers.working--; });
       const end = () => {
         if (over) return;
         over = true;
-        window.lumoraWorkers.running--;
-        window.lumoraWorkers.ended++;
+        if (asked > 0) workers.working--;
+        workers.running--;
+        workers.ended++;
       };
       this.addEventListener('error', end);
       const terminate = this.terminate;

@@ -74,12 +74,6 @@ std::vector<uint8_t> band;
 std::string pictureProblem; // why the picture could not be started
 PicturePart part;           // of the next slide made
 
-// The kinds of picture the module decodes itself, with the tool's decoders,
-// so that orientation, colour profiles and JPEG's shrinking are the tool's;
-// the browser decodes the others.
-bool moduleDecodes(PictureKind kind) {
-    return kind == PictureKind::Jpeg || kind == PictureKind::Png || kind == PictureKind::Webp;
-}
 bool decodeHere(const std::vector<uint8_t>& bytes, Picture& decoded, std::string& error, const ShrinkGoal& goal) {
     switch (pictureKindOf(bytes)) {
     case PictureKind::Jpeg: return loadJpeg(bytes, decoded, error, PictureLimits{}, goal);
@@ -197,7 +191,7 @@ EMSCRIPTEN_KEEPALIVE uint8_t* lumora_file_start(double bytes, int width, int hei
     // the module: ask first.
     size_t size = static_cast<size_t>(bytes);
     size_t pixels = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1));
-    void* room = std::malloc(size + pixels * 10);
+    void* room = std::malloc(size + static_cast<size_t>(static_cast<double>(pixels) * WholePixelBytes));
     if (!room) {
         pictureProblem = "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
         return nullptr;

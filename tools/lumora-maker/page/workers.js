@@ -7,7 +7,7 @@
 import workerProgram from 'worker-program';
 import { workerCount } from './card-state.js';
 import { loadScript } from './maker-module.js';
-import { picturePixels } from './picture-size.js';
+import { heldBytes, pictureHeader } from './picture-size.js';
 import { makeSlide } from './slide-job.js';
 
 /** @typedef {import('./slide-job.js').SlideJob} SlideJob */
@@ -22,8 +22,8 @@ import { makeSlide } from './slide-job.js';
  * @property {boolean} fitChosen
  * @property {import('./slide-job.js').Part} part
  * @property {boolean} working a worker is making its slide
- * @property {number} [pixels] its picture's, read from the header of `sized`
- * @property {Blob} [sized] the picture whose pixels those are
+ * @property {import('./picture-size.js').PictureHeader | null} [header] what the first bytes of `sized` say (null: they could not be read)
+ * @property {Blob} [sized] the picture whose header that is
  * @property {Blob} [sizing] the picture whose header is being read
  */
 /**
@@ -31,19 +31,20 @@ import { makeSlide } from './slide-job.js';
  * @property {Worker | null} worker null: the page makes this slot's slides itself
  * @property {Pictured | null} card the one it is making a slide of
  * @property {boolean} used it has made a slide since it started
- * @property {number} held the pixels of its last picture, whose memory it keeps
+ * @property {number} held the bytes its pictures since it started held at most: a
+ *   worker's memory grows to what it needs and never shrinks
  */
 
 const WorkerCount = workerCount(navigator.hardwareConcurrency, 'deviceMemory' in navigator ? Number(navigator.deviceMemory) : undefined);
 // A worker keeps the memory of its last photograph, so a few seconds after
 // the last slide is made each is replaced by a fresh one.
 const RestAfter = 5000;
-// The decoded pixels all the workers may hold at once: a picture being made
-// costs about 10 bytes a pixel (the browser's bitmap, the module's copy and
-// its band), so that whatever is dropped the page stays well under 2 GB in
-// all its processes. A picture is held back until it fits; one alone always
-// goes.
-const PixelBudget = 120e6;
+// What all the workers may hold at once, as the module counts what each
+// picture costs its worker (a photograph read reduced far less than one
+// decoded whole), so that whatever is dropped the page stays well under 2 GB
+// in all its processes. A picture is held back until it fits; one alone
+// always goes.
+const HeldBudget = 1.2e9;
 
 /** @type {Slot[]} */
 const slots = [];
@@ -130,23 +131,37 @@ function restSlot(slot) {
   if (!startWorker(slot)) slot.worker = null; // the page makes this slot's slides itself
 }
 
-/** The pixels the workers hold now, but `slot`'s. @param {Slot} slot */
+/** The bytes the workers hold now, but `slot`'s. @param {Slot} slot */
 const heldBesides = (slot) => slots.reduce((sum, other) => sum + (other === slot ? 0 : other.held), 0);
 
 /**
- * Whether the next waiting card may go to `slot` now: its picture's size is
- * known and it fits in what the workers hold, once idle ones let theirs go.
+ * What the card's picture will cost its worker, once its header is read
+ * (undefined before).
+ * @param {Pictured} card
+ */
+function cost(card) {
+  if (card.header === undefined || card.sized !== card.source) return undefined;
+  return card.header ? heldBytes(card.header, card.fit, card.part) : 0; // unreadable: its worker says so at once
+}
+
+/**
+ * Whether the next waiting card may go to `slot` now: its picture's header
+ * is read and what it costs fits in what the workers hold, once idle ones
+ * let theirs go.
  * @param {Slot} slot @param {Pictured} card
+ * @returns {number | undefined} what the slot will hold with it, if it goes
  */
 function fits(slot, card) {
-  if (card.pixels === undefined || card.sized !== card.source) {
+  const bytes = cost(card);
+  if (bytes === undefined) {
     if (card.source) sizeOf(card, card.source);
-    return false;
+    return undefined;
   }
-  const pixels = card.pixels;
-  if (heldBesides(slot) + pixels <= PixelBudget) return true;
-  for (const idle of slots) if (idle !== slot && !idle.card) restSlot(idle);
-  return heldBesides(slot) + pixels <= PixelBudget || !slots.some((other) => other.card);
+  const fitsNow = () => heldBesides(slot) + Math.max(slot.held, bytes) <= HeldBudget;
+  if (fitsNow()) return Math.max(slot.held, bytes);
+  // This one too, where what it kept of an earlier picture stands in the way.
+  for (const idle of slots) if (!idle.card && (idle !== slot || slot.held > bytes)) restSlot(idle);
+  return fitsNow() || !slots.some((other) => other.card) ? Math.max(slot.held, bytes) : undefined;
 }
 
 /** @type {{ card: Pictured, source: Blob }[]} the pictures whose headers are to be read, in order */
@@ -171,10 +186,10 @@ async function readHeaders() {
   for (let next; (next = unsized.shift());) {
     const { card, source } = next;
     if (card.sizing !== source) continue; // replaced meanwhile: its new picture is further on
-    const pixels = await picturePixels(source).catch(() => 0);
+    const header = await pictureHeader(source).catch(() => null);
     if (card.sizing === source) card.sizing = undefined;
     if (card.source !== source) continue;
-    card.pixels = pixels;
+    card.header = header;
     card.sized = source;
     pump();
   }
@@ -197,11 +212,13 @@ function pump() {
     if (slot.card) continue;
     let card;
     while ((card = waiting[0]) && (!stillWanted(card) || !card.source)) waiting.shift();
-    if (!card || !card.source || !fits(slot, card)) break;
+    if (!card || !card.source) break;
+    const held = fits(slot, card);
+    if (held === undefined) break;
     waiting.shift();
     slot.card = card;
     slot.used = true;
-    slot.held = card.pixels || 0;
+    slot.held = held;
     card.working = true;
     /** @type {SlideJob} */
     const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit, fitChosen: card.fitChosen, part: card.part };

@@ -15,18 +15,12 @@
 #include "commands/file_bytes.h"
 #include "commands/memory_limit.h"
 #include "decoders/decode_picture.h"
+#include "decoders/decoder_memory.h"
 #include "decoders/png_picture.h"
 #include "decoders/shapes.h"
 #include "picture/picture_kinds.h"
 
 namespace {
-
-// What one worker may hold at once besides the picture's file: for a
-// picture read whole, its pixels, the decoder's copy and the turned one;
-// for one reduced as it is read, the reduced picture (a panorama's 32 MiB
-// at most), the decoder's rows and the fit's.
-constexpr uint64_t WholePictureBytes = 512ull << 20;
-constexpr uint64_t ReducedPictureBytes = 64ull << 20;
 
 // What a worker holds for the slide at most, told from its file's size and
 // first bytes alone, before any is decoded.

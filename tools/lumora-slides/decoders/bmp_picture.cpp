@@ -6,6 +6,7 @@
 
 #include <stb/stb_image.h>
 
+#include "decoders/decoder_memory.h"
 #include "picture/byte_order.h"
 #include "picture/shrink.h"
 
@@ -33,17 +34,6 @@ bool bmpCutShort(const std::vector<uint8_t>& bytes) {
     return int64_t{offset} + stride * std::min<int64_t>(std::abs(height), 1 << 20) > static_cast<int64_t>(bytes.size());
 }
 
-// The common BMPs, uncompressed in 1, 4, 8, 24 or 32 bits with a Windows
-// header, are read a row at a time from the bytes in memory; stb reads the
-// rest (run-length, bit fields, 16 bits, OS/2 headers) whole. Told from
-// the first 32 bytes, which hold the low bytes of the compression (its
-// high bytes no kind uses).
-bool plainKind(const uint8_t* start) {
-    uint32_t header = readLittleEndian(start + 14, 4), bits = readLittleEndian(start + 28, 2);
-    return (header == 40 || header == 108 || header == 124) && readLittleEndian(start + 30, 2) == 0 &&
-           (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32);
-}
-
 struct PlainBmp {
     int width = 0, height = 0, bits = 0;
     bool topDown = false;
@@ -53,7 +43,7 @@ struct PlainBmp {
 
 bool plainBmp(const std::vector<uint8_t>& bytes, PlainBmp& bmp) {
     const uint8_t* b = bytes.data();
-    if (bytes.size() < 54 || !plainKind(b)) return false;
+    if (bytes.size() < 54 || !bmpReadByRows(b, bytes.size())) return false;
     uint32_t offset = readLittleEndian(b + 10, 4), header = readLittleEndian(b + 14, 4);
     int32_t width = static_cast<int32_t>(readLittleEndian(b + 18, 4));
     int32_t height = static_cast<int32_t>(readLittleEndian(b + 22, 4));
@@ -112,8 +102,6 @@ void readPlainRows(const std::vector<uint8_t>& bytes, const PlainBmp& bmp, const
 }
 
 } // namespace
-
-bool bmpReadByRows(const uint8_t* start, size_t count) { return count >= 32 && plainKind(start); }
 
 // In the file's own channels: stb's conversion between channel counts is
 // not used, as it has overrun its buffer on some files.

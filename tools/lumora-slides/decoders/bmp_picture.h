@@ -12,7 +12,3 @@
 // Reduced from its rows to the smallest size that still meets the goal.
 bool loadBmp(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error, const PictureLimits& limits,
              const ShrinkGoal& goal = {});
-
-// Whether a BMP starting with these bytes (the first 32) is read a row at a
-// time, never decoded whole.
-bool bmpReadByRows(const uint8_t* start, size_t count);
