@@ -156,7 +156,8 @@ export function pageHooks() {
     return put.call(this, image, ...rest);
   };
   // The workers a page has running, how many of them it has ended, and how
-  // many at most were at work at once (asked something not yet answered).
+  // many at most were at work at once (given a job, a message with a token,
+  // not yet answered).
   window.lumoraWorkers = { running: 0, ended: 0, working: 0, mostWorking: 0 };
   const RealWorker = window.Worker;
   window.Worker = class extends RealWorker {
@@ -167,7 +168,7 @@ export function pageHooks() {
       let over = false, asked = 0;
       const post = this.postMessage;
       this.postMessage = (...message) => {
-        if (asked++ === 0) workers.mostWorking = Math.max(workers.mostWorking, ++workers.working);
+        if (message[0]?.token !== undefined && asked++ === 0) workers.mostWorking = Math.max(workers.mostWorking, ++workers.working);
         return post.apply(this, message);
       };
       this.addEventListener('message', () => { if (asked > 0 && --asked === 0) workers.working--; });

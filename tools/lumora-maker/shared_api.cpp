@@ -8,7 +8,6 @@
 #include <emscripten/emscripten.h>
 
 #include "data/quiz_format.h"
-#include "decoders/decoder_memory.h"
 #include "picture/jpeg_markers.h"
 #include "picture/picture.h"
 #include "picture/picture_kinds.h"
@@ -43,10 +42,6 @@ PicturePart partOf(int turn, int x, int y, int width, int height) {
     chosen.cropped = width > 0 && height > 0 && x >= 0 && y >= 0;
     if (chosen.cropped) chosen.x = x, chosen.y = y, chosen.width = width, chosen.height = height;
     return chosen;
-}
-
-bool moduleDecodes(PictureKind kind) {
-    return kind == PictureKind::Jpeg || kind == PictureKind::Png || kind == PictureKind::Webp;
 }
 
 uint32_t bigEndian(const uint8_t* p, int bytes) {
@@ -148,6 +143,9 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_picture_problem(double bytes, int width,
     return give("");
 }
 
+// The most pixels a picture may have.
+EMSCRIPTEN_KEEPALIVE double lumora_pixel_limit() { return MakerPicturePixels; }
+
 // The picture's size from the first bytes of its file, or "" with
 // `size` [0, 0] when they do not say; then as lumora_picture_problem.
 EMSCRIPTEN_KEEPALIVE const char* lumora_header_problem(const uint8_t* bytes, int count, int* size) {
@@ -156,27 +154,6 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_header_problem(const uint8_t* bytes, int
     size[0] = static_cast<int>(std::min<uint32_t>(width, 1u << 30)), size[1] = static_cast<int>(std::min<uint32_t>(height, 1u << 30));
     return lumora_picture_problem(0, size[0], size[1]);
 }
-
-// The bytes a worker holds at most while it makes a slide of this fit and
-// part from a picture file of `bytes` bytes, whose first `count` bytes are
-// these and whose header says it is `width` by `height` (0 by 0: it does not
-// say, so the most a picture may have): the file where the module decodes
-// it, and the picture, reduced or whole as its decoder reads it (as make
-// counts its workers). The workers take as many pictures at once as these
-// let them.
-EMSCRIPTEN_KEEPALIVE double lumora_held_bytes(const uint8_t* start, int count, double bytes, int width, int height, int fit,
-                                              int turn, int x, int y, int partWidth, int partHeight) {
-    size_t n = count > 0 ? static_cast<size_t>(count) : 0;
-    double pixels = width > 0 && height > 0 ? static_cast<double>(width) * height : MakerPicturePixels;
-    double whole = pixels * WholePixelBytes;
-    FitMode mode{};
-    if (!moduleDecodes(pictureKindOf(start, n))) return whole; // the browser reads the file itself
-    bool reduced = fitNamed(fit, mode) && decodesReduced(start, n, readingGoal(mode, partOf(turn, x, y, partWidth, partHeight)));
-    return bytes + (reduced ? std::min(whole, static_cast<double>(ReducedPictureBytes)) : whole);
-}
-
-// How many of a file's first bytes lumora_held_bytes reads.
-EMSCRIPTEN_KEEPALIVE int lumora_held_start_bytes() { return static_cast<int>(DecoderStartBytes); }
 
 // "" when the fit can take a picture of this size.
 EMSCRIPTEN_KEEPALIVE const char* lumora_fit_problem(int width, int height, int fit) {

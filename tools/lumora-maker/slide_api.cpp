@@ -15,6 +15,7 @@
 #include <emscripten/emscripten.h>
 
 #include "data/quiz_format.h"
+#include "decoders/decoder_memory.h"
 #include "decoders/exif.h"
 #include "decoders/jpeg_picture.h"
 #include "decoders/png_picture.h"
@@ -27,6 +28,10 @@
 #include "pipeline/picture_part.h"
 #include "pipeline/slide_image.h"
 #include "shared_api.h"
+
+// The made-up photograph lumora_warm_up decodes (warm-up.jpg).
+extern const uint8_t WarmUpJpeg[];
+extern const size_t WarmUpJpegBytes;
 
 namespace {
 
@@ -73,6 +78,17 @@ Picture picture;
 std::vector<uint8_t> band;
 std::string pictureProblem; // why the picture could not be started
 PicturePart part;           // of the next slide made
+
+// The kinds of picture the module decodes itself, with the tool's decoders,
+// so that orientation, colour profiles and shrinking are the tool's; the
+// browser decodes the others.
+bool moduleDecodes(PictureKind kind) {
+    return kind == PictureKind::Jpeg || kind == PictureKind::Png || kind == PictureKind::Webp;
+}
+// What a worker holds for each pixel of a picture decoded whole: the
+// decoder's samples (four a pixel for CMYK) or the browser's bitmap, the
+// upright picture and the band or the turned copy beside it.
+constexpr double WholePixelBytes = 10;
 
 bool decodeHere(const std::vector<uint8_t>& bytes, Picture& decoded, std::string& error, const ShrinkGoal& goal) {
     switch (pictureKindOf(bytes)) {
@@ -259,11 +275,34 @@ EMSCRIPTEN_KEEPALIVE void lumora_set_part(int turn, int x, int y, int width, int
     part = partOf(turn, x, y, width, height);
 }
 
-// Makes a slide of a made-up picture. A browser first runs the module in
-// quickly made code and the parts that prove hot are made again, fully
-// optimised, in the background; a call already running stays in the slow
-// code to its end, and fitting a photograph is one long call. A worker does
-// this once as it starts, so that its first photograph runs at full speed.
+// The bytes this worker holds at most while it makes a slide of this fit
+// and part from a picture file of `bytes` bytes, whose first `count` bytes
+// are these and whose header says it is `width` by `height` (0 by 0: it
+// does not say, so the most a picture may have): the file where the module
+// decodes it, and the picture, reduced or whole as its decoder reads it (as
+// make counts its workers). The page lets the workers hold no more than
+// these allow at once.
+EMSCRIPTEN_KEEPALIVE double lumora_held_bytes(const uint8_t* start, int count, double bytes, int width, int height, int fit,
+                                              int turn, int x, int y, int partWidth, int partHeight) {
+    size_t n = count > 0 ? static_cast<size_t>(count) : 0;
+    double pixels = width > 0 && height > 0 ? static_cast<double>(width) * height : lumora_pixel_limit();
+    double whole = pixels * WholePixelBytes;
+    FitMode mode{};
+    if (!moduleDecodes(pictureKindOf(start, n))) return whole; // the browser reads the file itself
+    bool reduced = fitNamed(fit, mode) && decodesReduced(start, n, readingGoal(mode, partOf(turn, x, y, partWidth, partHeight)));
+    return bytes + (reduced ? std::min(whole, static_cast<double>(ReducedPictureBytes)) : whole);
+}
+
+// How many of a file's first bytes lumora_held_bytes reads.
+EMSCRIPTEN_KEEPALIVE int lumora_held_start_bytes() { return static_cast<int>(DecoderStartBytes); }
+
+// Makes a slide of a made-up picture, and decodes a made-up photograph at
+// each of the sizes a photograph is read at. A browser first runs the
+// module in quickly made code and the parts that prove hot are made again,
+// fully optimised, in the background, separately in each worker; a call
+// already running stays in the slow code to its end, and decoding or
+// fitting a photograph is one long call. A worker does this once as it
+// starts, so that its first photograph runs at full speed.
 EMSCRIPTEN_KEEPALIVE void lumora_warm_up() {
     Picture made;
     made.width = 640, made.height = 480;
@@ -273,6 +312,14 @@ EMSCRIPTEN_KEEPALIVE void lumora_warm_up() {
     fitPicture(made, FitMode::Pad, rgb);
     SlideImage slide;
     makeSlideImage(rgb, slide);
+    std::vector<uint8_t> jpeg(WarmUpJpeg, WarmUpJpeg + WarmUpJpegBytes);
+    Picture whole;
+    std::string error;
+    loadJpeg(jpeg, whole, error, PictureLimits{});
+    for (int eighths : {1, 2, 4}) {
+        Picture photo;
+        loadJpeg(jpeg, photo, error, PictureLimits{}, ShrinkGoal{whole.width * eighths / 8, whole.height * eighths / 8, true});
+    }
 }
 
 } // extern "C"

@@ -9,8 +9,8 @@ import { draggable } from './reorder.js';
 import { number, quizShape, text } from './maker-module.js';
 import { addNote, note, standingNote } from './notes.js';
 import * as quiz from './quiz.js';
-import { clearStore, forget, forgetSource, keeping, restore, store, storeAll, storeSource, storeTexts } from './store.js';
-import { forgetQueue, making, queue, startWorkers } from './workers.js';
+import { clearStore, forget, forgetSource, keeping, restore, store, storeAll, storeSources, storeTexts } from './store.js';
+import { forgetQueue, making, queue, reportTo } from './workers.js';
 
 /**
  * @typedef {object} Picture what a card's slide is made of
@@ -144,10 +144,15 @@ function showProblem(input, box, problem) {
 const BuildBudgetMs = 8;
 /** Cards still without a view, built at the next frame. */
 let unbuilt = 0;
+/** The cards are to be brought up to date at the next frame. */
+let renderPending = false;
 
-/** Busy while slides are made, cards built or changes kept: a screen reader waits, and so do the tests. */
+/**
+ * Busy while slides are made, cards built or shown anew, or changes kept: a
+ * screen reader waits, and so do the tests.
+ */
 function showBusy() {
-  drop.setAttribute('aria-busy', making() || keeping() || unbuilt > 0 || arriving.length > 0 ? 'true' : 'false');
+  drop.setAttribute('aria-busy', making() || keeping() || unbuilt > 0 || renderPending ? 'true' : 'false');
 }
 
 /**
@@ -160,7 +165,6 @@ function beforeNextFrame(then) {
   else requestAnimationFrame(then);
 }
 
-let renderPending = false;
 /**
  * The cards brought up to date before the next frame, once however often
  * it is asked for meanwhile: slides arriving together redraw the list once.
@@ -325,21 +329,30 @@ function slideMade(card, result) {
 }
 
 /**
- * The card's photo kept beside it (or the old one let go), so that after a
- * reload it can still be turned and cropped; where the browser has no room
- * the card says so then, and the page says so now.
- * @param {Card} card
+ * The cards' photos kept beside them (or the old ones let go), so that after
+ * a reload they can still be turned and cropped; where the browser has no
+ * room the cards say so then, and the page says so now.
+ * @param {Card[]} cards
  */
-async function keepPhoto(card) {
-  const source = card.source;
-  if (!source) { forgetSource(card.id); return; }
-  card.photo = 'kept';
-  const photo = await storeSource(card.id, source);
-  if (photo === 'kept' || card.source !== source || work.get(card.id) !== card) return;
-  card.photo = photo;
+async function keepPhotos(cards) {
+  const kept = cards.filter((card) => card.source).map((card) => ({ card, source: /** @type {Blob} */ (card.source) }));
+  for (const card of cards) if (!card.source) forgetSource(card.id);
+  if (!kept.length) return;
+  for (const { card } of kept) card.photo = 'kept';
+  const photos = await storeSources(kept.map(({ card, source }) => ({ id: card.id, source })));
+  let unkept = false;
+  kept.forEach(({ card, source }, i) => {
+    if (photos[i] === 'kept' || card.source !== source || work.get(card.id) !== card) return;
+    card.photo = photos[i];
+    unkept = true;
+  });
+  if (!unkept) return;
   storeTexts(textsOf());
   photosUnkept();
 }
+
+/** @param {Card} card */
+const keepPhoto = (card) => keepPhotos([card]);
 
 // What a photo not kept costs, said once for all of them.
 function photosUnkept() {
@@ -381,16 +394,11 @@ function addCard(picture, id) {
   return card;
 }
 
-/** @type {File[]} pictures chosen, in order, that have no card yet */
-const arriving = [];
-// Cards a frame: each costs the page a few milliseconds (its checks, its
-// header read, its photo kept), so twenty photographs chosen at once come in
-// over a few frames, their slides starting as they do.
-const CardsAFrame = 4;
-
 /**
  * Pictures in file-name order; anything the browser would not show as a
- * picture is named with the reason, without a card.
+ * picture is named with the reason, without a card. Their slides are
+ * started before any of their cards is drawn: the cards' views come in a
+ * few a frame (render), the workers meanwhile already at work.
  * @param {File[]} files
  */
 export function addFiles(files) {
@@ -404,25 +412,14 @@ export function addFiles(files) {
   pictures.sort((a, b) => (number('lumora_in_name_order', a.name, b.name) ? -1 :
                            number('lumora_in_name_order', b.name, a.name) ? 1 : 0));
   note(refused);
-  const first = !arriving.length;
-  arriving.push(...pictures);
-  if (first) addArriving();
-  else showBusy();
-}
-
-/** The next few pictures chosen become cards, the rest at the next frame. */
-function addArriving() {
-  if (!arriving.length) return; // the cards were cleared meanwhile
-  const added = arriving.splice(0, CardsAFrame).map((file) => {
+  const added = pictures.map((file) => {
     const card = addCard({ fileName: file.name, source: file });
     quiz.setName(card.id, text('lumora_name_from_file', file.name));
     return card;
   });
-  if (arriving.length) beforeNextFrame(addArriving);
-  // Their headers read and their slides started before the cards are drawn.
   remake(...added);
   renderSoon();
-  added.forEach(keepPhoto);
+  keepPhotos(added);
   storeTexts(textsOf());
 }
 /** @type {Card | null} */
@@ -490,7 +487,6 @@ function move(card, by) {
 }
 
 function forgetCards() {
-  arriving.length = 0;
   for (const item of views.values()) item.remove();
   views.clear();
   work.clear();
@@ -555,7 +551,7 @@ export async function restoreCards() {
 }
 
 export function startMakingSlides() {
-  startWorkers({
+  reportTo({
     finished: (card, result) => slideMade(/** @type {Card} */ (card), result),
     wanted: (card) => work.get(card.id) === card,
     changed: renderSoon,

@@ -10,9 +10,14 @@ interface MakerModule {
   HEAPU8: Uint8Array<ArrayBuffer>;
 }
 
-/** How a module is started: its WebAssembly given, where it cannot be fetched. */
+/**
+ * How a module is started: its WebAssembly given, where it cannot be
+ * fetched, or made into an instance of a module compiled already.
+ */
 interface ModuleOptions {
   wasmBinary?: Uint8Array;
+  instantiateWasm?: (imports: WebAssembly.Imports,
+                     receive: (instance: WebAssembly.Instance, module: WebAssembly.Module) => void) => object;
 }
 
 declare function createMaker(options: ModuleOptions): Promise<MakerModule>;

@@ -9,6 +9,7 @@ import { keepForOffline } from './offline.js';
 import { offerSaving } from './saving.js';
 import { openStore } from './store.js';
 import { fitToViewport } from './viewport.js';
+import { startWorkers } from './workers.js';
 
 const $ = (/** @type {string} */ id) => /** @type {HTMLElement} */ (document.getElementById(id));
 
@@ -66,6 +67,7 @@ function takePictures() {
 }
 
 async function start() {
+  startWorkers();
   await startMaker();
   startMakingSlides();
   offerSaving();

@@ -15,12 +15,23 @@
  * @returns {Promise<MakerModule>}
  */
 export async function startModule(create, wasm) {
+  const carried = await carriedBytes(wasm);
+  return create(carried ? { wasmBinary: carried } : {});
+}
+
+/**
+ * A module's WebAssembly as make-modules.js carries it, for a page opened
+ * from a file; null where the page is served.
+ * @param {string} wasm
+ * @returns {Promise<Uint8Array<ArrayBuffer> | null>}
+ */
+async function carriedBytes(wasm) {
   if (typeof document !== 'undefined' && location.protocol === 'file:') await loadScript('make-modules.js');
   const carried = /** @type {any} */ (self).lumoraModuleFiles;
-  if (!carried) return create({});
+  if (!carried) return null;
   const wasmBinary = carriedFile('make-modules.js', carried, wasm);
   if (wasmBinary instanceof Error) throw wasmBinary;
-  return create({ wasmBinary });
+  return wasmBinary;
 }
 
 /**
@@ -33,6 +44,40 @@ export async function startModule(create, wasm) {
 export function carriedFile(script, files, name) {
   if (!(name in files)) return new Error(`${script} beside this page's file does not carry ${name}: copy the pages' files of one release together`);
   return Uint8Array.from(atob(files[name]), (c) => c.charCodeAt(0));
+}
+
+/**
+ * A module's WebAssembly compiled, once, to be started in each worker: the
+ * browser then compiles it once, not once a worker, and the code it makes
+ * faster as it runs in one worker serves them all.
+ * @param {string} wasm its WebAssembly's file name
+ * @returns {Promise<WebAssembly.Module>}
+ */
+export async function compileModule(wasm) {
+  const carried = await carriedBytes(wasm);
+  if (carried) return WebAssembly.compile(carried);
+  const response = fetch(wasm);
+  try {
+    return await WebAssembly.compileStreaming(response);
+  } catch {
+    // A server that does not name its type as WebAssembly's.
+    return WebAssembly.compile(await (await fetch(wasm)).arrayBuffer());
+  }
+}
+
+/**
+ * The module started from its WebAssembly compiled already.
+ * @param {(options: ModuleOptions) => Promise<MakerModule>} create the module's factory
+ * @param {WebAssembly.Module} compiled
+ * @returns {Promise<MakerModule>}
+ */
+export function startCompiled(create, compiled) {
+  return create({
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled));
+      return {};
+    },
+  });
 }
 
 /** @type {Map<string, Promise<void>>} */

@@ -3,7 +3,7 @@
 // no worker starts), in the workers' module. The module decodes JPEG, PNG and WebP itself, as
 // lumora-slides does; the browser decodes the other kinds, upright and in
 // sRGB; transparent parts lie on black; the module fits and quantises it.
-import { decodeInModule } from './module-decode.js';
+import { decodeInModule, firstSlice } from './module-decode.js';
 import { intoBytes, memory, number, startSlides, text, withBytes } from './slide-module.js';
 
 /**
@@ -14,6 +14,8 @@ import { intoBytes, memory, number, startSlides, text, withBytes } from './slide
  * @property {number} fit
  * @property {boolean} fitChosen the maker chose the fit
  * @property {Part} part the part of the picture kept
+ * @property {number} [allowance] the bytes its worker may hold without asking
+ *   (none: as many as it needs)
  */
 /**
  * What a card keeps of its picture: turned clockwise by `turn` degrees (0,
@@ -29,6 +31,7 @@ import { intoBytes, memory, number, startSlides, text, withBytes } from './slide
  * @property {number} [width] the picture's, as decoded
  * @property {number} [height]
  * @property {number} [fit] the fit it was made with
+ * @property {number} [held] the bytes it held meanwhile, as the module counts them
  */
 
 /** @param {number} width @param {number} height */
@@ -39,10 +42,10 @@ const tooMany = (width, height) => text('lumora_picture_problem', 0, width, heig
  * picture's size, checked, whether its pixels have a slide's shape and
  * whether the module decodes it; and the first of them, should the browser
  * not decode it.
- * @param {Blob} blob
+ * @param {Uint8Array<ArrayBuffer>} first the file's first slice
  */
-async function fromHeader(blob) {
-  const head = new Uint8Array(await blob.slice(0, 1 << 19).arrayBuffer());
+function fromHeader(first) {
+  const head = first.subarray(0, 1 << 19);
   return withBytes(head, (at) => withBytes(new Uint8Array(8), (size) => {
     const problem = text('lumora_header_problem', at, head.length, size);
     const [width, height] = new Int32Array(memory().buffer.slice(size, size + 8));
@@ -50,7 +53,8 @@ async function fromHeader(blob) {
       problem, width, height,
       slidePixels: number('lumora_slide_pixel_shape', at, head.length),
       inModule: number('lumora_module_decodes', at, head.length) === 1,
-      head: head.subarray(0, 4096),
+      head: head.slice(0, 4096),
+      start: head.slice(0, number('lumora_held_start_bytes')),
     };
   }));
 }
@@ -131,31 +135,47 @@ async function decodeInBrowser(blob, header) {
 }
 
 /**
+ * What making the slide will hold, as the module counts it.
+ * @param {SlideJob} job @param {{ start: Uint8Array<ArrayBuffer>, width: number, height: number }} header
+ * @param {number} fit
+ */
+function heldFor(job, header, fit) {
+  const [x, y, w, h] = job.part.crop || [0, 0, 0, 0];
+  return withBytes(header.start, (at) => number('lumora_held_bytes', at, header.start.length, job.blob.size, header.width,
+                                                 header.height, fit, job.part.turn, x, y, w, h));
+}
+
+/**
  * The slide of a picture, or why there is none.
  * @param {SlideJob} job
+ * @param {(bytes: number) => Promise<void>} [mayHold] resolves once the
+ *   page lets the worker hold more than its allowance
  * @returns {Promise<SlideResult>}
  */
-export async function makeSlide(job) {
+export async function makeSlide(job, mayHold = async () => {}) {
   await startSlides();
   const tooLarge = text('lumora_picture_problem', job.blob.size, 0, 0);
   if (tooLarge) return { problem: tooLarge, refused: true };
-  const header = await fromHeader(job.blob);
+  const first = await firstSlice(job.blob);
+  const header = fromHeader(first);
   if (header.problem) return { problem: header.problem, refused: true };
   // A slide exported as it is goes in raw, unless the maker chose its fit.
   const fit = header.slidePixels && !job.fitChosen ? number('lumora_raw_fit') : job.fit;
+  const held = heldFor(job, header, fit);
+  if (job.allowance !== undefined && held > job.allowance) await mayHold(held);
   const [x, y, w, h] = job.part.crop || [0, 0, 0, 0];
   number('lumora_set_part', job.part.turn, x, y, w, h);
-  const decoded = header.inModule ? await decodeInModule(job.blob, header.width, header.height, fit)
+  const decoded = header.inModule ? await decodeInModule(job.blob, first, header.width, header.height, fit)
                                    : await decodeInBrowser(job.blob, header);
-  if ('problem' in decoded) return { problem: decoded.problem, refused: true };
+  if ('problem' in decoded) return { problem: decoded.problem, refused: true, held };
   const { width, height } = decoded;
   const problem = tooMany(width, height) || text('lumora_fit_problem', width, height, fit);
-  if (problem) return { problem, width, height, fit, refused: !!tooMany(width, height) };
+  if (problem) return { problem, width, height, fit, held, refused: !!tooMany(width, height) };
   let why = '';
   // Not started for want of memory: the module says so.
   const slide = intoBytes(number('lumora_slide_bytes'), (output) => {
     why = text('lumora_make_slide', fit, header.slidePixels, output);
   });
-  if (why) return { problem: why, width, height, fit };
-  return { slide, width, height, fit };
+  if (why) return { problem: why, width, height, fit, held };
+  return { slide, width, height, fit, held };
 }

@@ -136,14 +136,28 @@ function keep(change) {
 /** @param {KeptTexts} texts */
 export const storeTexts = (texts) => keep((store) => store.put(texts, 'texts'));
 
+/** @param {string} why a write's outcome @returns {Photo} where its photo is now */
+const photoAfter = (why) => (!why ? 'kept' : why === 'QuotaExceededError' ? 'no room' : 'refused');
+
 /**
- * The card's photo beside it, so that it can be cropped anew after a reload.
- * @param {number} id @param {Blob} source
- * @returns {Promise<Photo>} where it is now
+ * The cards' photos beside them, so that they can be cropped anew after a
+ * reload: in one go, as twenty photographs chosen at once are written far
+ * sooner together than one after another; should the browser have no room
+ * for all, one by one, so that those that fit are kept.
+ * @param {{ id: number, source: Blob }[]} photos
+ * @returns {Promise<Photo[]>} where each is now
  */
-export async function storeSource(id, source) {
-  const why = await write((store) => store.put(source, 'source-' + id));
-  return !why ? 'kept' : why === 'QuotaExceededError' ? 'no room' : 'refused';
+export async function storeSources(photos) {
+  /** @type {string[]} */
+  let outcomes = [];
+  await inTurn(async () => {
+    const why = await attempt((store) => { for (const { id, source } of photos) store.put(source, 'source-' + id); });
+    outcomes = photos.map(() => why);
+    if (why !== 'QuotaExceededError' || photos.length < 2) return why;
+    for (const [i, { id, source }] of photos.entries()) outcomes[i] = await attempt((store) => store.put(source, 'source-' + id));
+    return '';
+  });
+  return outcomes.map(photoAfter);
 }
 
 /** @param {KeptTexts} texts @param {{ id: number, slide: Uint8Array<ArrayBuffer> | null }} [card] */

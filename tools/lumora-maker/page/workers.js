@@ -1,14 +1,13 @@
 // The workers that make the slides, each one slide at a time (as many as
-// workerCount says), started once the page is ready (or by the first
-// picture, if that comes first): their module is the larger one, so the
-// page does not wait for it. Where none can start the page makes the slides
-// itself, one at a time.
+// workerCount says), started with the page: their module is the larger one,
+// compiled once on the page for all of them, and the page does not wait for
+// it. Where none can start the page makes the slides itself, one at a time.
 /* global createMakerSlides -- lumora-maker-slides.js, loaded before a worker is started from text */
 import workerProgram from 'worker-program';
 import { workerCount } from './card-state.js';
 import { loadScript } from './maker-module.js';
-import { heldBytes, pictureHeader } from './picture-size.js';
 import { makeSlide } from './slide-job.js';
+import { compileSlides } from './slide-module.js';
 
 /** @typedef {import('./slide-job.js').SlideJob} SlideJob */
 /** @typedef {import('./slide-job.js').SlideResult} SlideResult */
@@ -22,28 +21,29 @@ import { makeSlide } from './slide-job.js';
  * @property {boolean} fitChosen
  * @property {import('./slide-job.js').Part} part
  * @property {boolean} working a worker is making its slide
- * @property {import('./picture-size.js').PictureHeader | null} [header] what the first bytes of `sized` say (null: they could not be read)
- * @property {Blob} [sized] the picture whose header that is
- * @property {Blob} [sizing] the picture whose header is being read
  */
 /**
  * @typedef {object} Slot
  * @property {Worker | null} worker null: the page makes this slot's slides itself
  * @property {Pictured | null} card the one it is making a slide of
+ * @property {Pictured | null} next the one its worker makes next, already given to it
  * @property {boolean} used it has made a slide since it started
- * @property {number} held the bytes its pictures since it started held at most: a
- *   worker's memory grows to what it needs and never shrinks
+ * @property {number} kept the most its pictures since it started held: a worker's
+ *   memory grows to what it needs and never shrinks
+ * @property {number} allowed what the pictures given to it may hold without asking
+ * @property {number} asking the bytes it asks to hold for its picture, more than
+ *   it may without asking (0: none); it holds no more than it kept meanwhile
  */
 
 const WorkerCount = workerCount(navigator.hardwareConcurrency, 'deviceMemory' in navigator ? Number(navigator.deviceMemory) : undefined);
 // A worker keeps the memory of its last photograph, so a few seconds after
 // the last slide is made each is replaced by a fresh one.
 const RestAfter = 5000;
-// What all the workers may hold at once, as the module counts what each
-// picture costs its worker (a photograph read reduced far less than one
-// decoded whole), so that whatever is dropped the page stays well under 2 GB
-// in all its processes. A picture is held back until it fits; one alone
-// always goes.
+// What all the workers may hold at once, so that whatever is dropped the
+// page stays well under 2 GB in all its processes. Each worker may hold its
+// share without asking; one whose picture needs more (as its module counts
+// it: a photograph read reduced needs far less than one decoded whole) asks,
+// and waits until the others leave it room; one alone may always go on.
 const HeldBudget = 1.2e9;
 
 /** @type {Slot[]} */
@@ -56,6 +56,8 @@ let tokens = 0;
 let fromSource = null;
 /** @type {Promise<void> | null} the workers being started */
 let starting = null;
+/** @type {Promise<WebAssembly.Module | null> | null} their module, compiled once for all (null: it could not be) */
+let compiled = null;
 
 /** @type {(card: Pictured, result: SlideResult & { token: number }) => void} */
 let finishedCard = () => {};
@@ -71,12 +73,18 @@ function startWorker(slot) {
   } catch {
     return false;
   }
-  slot.worker.onmessage = (event) => finished(slot, event.data);
-  slot.worker.onerror = (event) => { // this worker cannot run: its card goes to another, or to the page
+  const worker = slot.worker;
+  compiled ??= compileSlides().catch(() => null); // then each worker compiles its own
+  compiled.then((module) => worker.postMessage({ compiled: module }));
+  worker.onmessage = (event) => {
+    if ('asking' in event.data) asked(slot, event.data.asking);
+    else finished(slot, event.data);
+  };
+  worker.onerror = (event) => { // this worker cannot run: its card goes to another, or to the page
     event.preventDefault();
-    slots.splice(slots.indexOf(slot), 1);
-    if (!slots.length) slots.push({ worker: null, card: null, used: false, held: 0 });
-    if (slot.card) waiting.unshift(slot.card);
+    slots.splice(slots.indexOf(slot), 1); // and with it what it asked for
+    if (!slots.length) slots.push(pageSlot());
+    for (const card of [slot.next, slot.card]) if (card) waiting.unshift(card);
     pump();
   };
   return true;
@@ -98,11 +106,14 @@ async function workerSource() {
   return URL.createObjectURL(new Blob([source], { type: 'text/javascript' }));
 }
 
+/** A slot with no worker yet: where none starts, the page's own. @returns {Slot} */
+const pageSlot = () => ({ worker: null, card: null, next: null, used: false, kept: 0, allowed: 0, asking: 0 });
+
 /** The workers started, or the page's own slot where none starts. */
 async function startSlots() {
   for (let i = 0; i < WorkerCount; ++i) {
     /** @type {Slot} */
-    const slot = { worker: null, card: null, used: false, held: 0 };
+    const slot = pageSlot();
     if (!startWorker(slot)) {
       if (fromSource || i > 0) break;
       try {
@@ -114,7 +125,7 @@ async function startSlots() {
     }
     slots.push(slot);
   }
-  if (!slots.length) slots.push({ worker: null, card: null, used: false, held: 0 });
+  if (!slots.length) slots.push(pageSlot());
 }
 
 /** Idle workers that have made a slide are replaced by fresh ones. */
@@ -127,73 +138,56 @@ function restSlot(slot) {
   if (!slot.worker || !slot.used) return; // a fresh worker holds nothing yet
   slot.worker.terminate();
   slot.used = false;
-  slot.held = 0;
+  slot.kept = slot.allowed = slot.asking = 0;
   if (!startWorker(slot)) slot.worker = null; // the page makes this slot's slides itself
 }
 
-/** The bytes the workers hold now, but `slot`'s. @param {Slot} slot */
-const heldBesides = (slot) => slots.reduce((sum, other) => sum + (other === slot ? 0 : other.held), 0);
+/** What the slot's worker may hold now. @param {Slot} slot */
+const claim = (slot) => Math.max(slot.kept, slot.asking ? 0 : slot.allowed);
+
+/** What the workers may hold now, but `slot`'s. @param {Slot} slot */
+const heldBesides = (slot) => slots.reduce((sum, other) => sum + (other === slot ? 0 : claim(other)), 0);
+
+/** A worker's share of what all may hold. */
+const share = () => HeldBudget / slots.length;
 
 /**
- * What the card's picture will cost its worker, once its header is read
- * (undefined before).
- * @param {Pictured} card
+ * Whether `slot` may hold `bytes` beside what the others may, once idle
+ * ones let go of what they kept; with no other at work, always.
+ * @param {Slot} slot @param {number} bytes
  */
-function cost(card) {
-  if (card.header === undefined || card.sized !== card.source) return undefined;
-  return card.header ? heldBytes(card.header, card.fit, card.part) : 0; // unreadable: its worker says so at once
-}
-
-/**
- * Whether the next waiting card may go to `slot` now: its picture's header
- * is read and what it costs fits in what the workers hold, once idle ones
- * let theirs go.
- * @param {Slot} slot @param {Pictured} card
- * @returns {number | undefined} what the slot will hold with it, if it goes
- */
-function fits(slot, card) {
-  const bytes = cost(card);
-  if (bytes === undefined) {
-    if (card.source) sizeOf(card, card.source);
-    return undefined;
-  }
-  const fitsNow = () => heldBesides(slot) + Math.max(slot.held, bytes) <= HeldBudget;
-  if (fitsNow()) return Math.max(slot.held, bytes);
+function mayHold(slot, bytes) {
+  const fitsNow = () => heldBesides(slot) + Math.max(slot.kept, bytes) <= HeldBudget;
+  if (fitsNow()) return true;
   // This one too, where what it kept of an earlier picture stands in the way.
-  for (const idle of slots) if (!idle.card && (idle !== slot || slot.held > bytes)) restSlot(idle);
-  return fitsNow() || !slots.some((other) => other.card) ? Math.max(slot.held, bytes) : undefined;
+  for (const idle of slots) if (!idle.card && (idle !== slot || slot.kept > bytes)) restSlot(idle);
+  return fitsNow() || !slots.some((other) => other !== slot && other.card);
 }
 
-/** @type {{ card: Pictured, source: Blob }[]} the pictures whose headers are to be read, in order */
-const unsized = [];
-// Headers read at once: reading a file's first bytes costs the page a few
-// milliseconds, so twenty started together would hold it up, and one at a
-// time would keep the workers waiting on the file reads.
-const HeaderReads = 4;
-let readingHeaders = 0;
-
-/** Reads the card's picture's size, then hands out cards again. @param {Pictured} card @param {Blob} source */
-function sizeOf(card, source) {
-  if (card.sizing === source) return;
-  card.sizing = source;
-  unsized.push({ card, source });
-  if (readingHeaders < HeaderReads) readHeaders();
-}
-
-/** The headers waiting read in order, each in a task of its own. */
-async function readHeaders() {
-  ++readingHeaders;
-  for (let next; (next = unsized.shift());) {
-    const { card, source } = next;
-    if (card.sizing !== source) continue; // replaced meanwhile: its new picture is further on
-    const header = await pictureHeader(source).catch(() => null);
-    if (card.sizing === source) card.sizing = undefined;
-    if (card.source !== source) continue;
-    card.header = header;
-    card.sized = source;
-    pump();
+/** Workers that asked to hold more are let, as far as there is room. */
+function giveRoom() {
+  for (const slot of slots) {
+    if (!slot.asking || !slot.worker || !mayHold(slot, slot.asking)) continue;
+    slot.kept = Math.max(slot.kept, slot.asking);
+    slot.asking = 0;
+    slot.worker.postMessage({ granted: true });
   }
-  --readingHeaders;
+  // Every worker at work waits for room, and what the others kept stands
+  // in its way: all but the first start afresh, their pictures queued again.
+  const busy = slots.filter((slot) => slot.card), asking = busy.filter((slot) => slot.asking);
+  if (asking.length < 2 || asking.length < busy.length) return;
+  for (const slot of asking.slice(1)) {
+    for (const card of [slot.next, slot.card]) if (card) { card.working = false; waiting.unshift(card); }
+    slot.card = slot.next = null;
+    restSlot(slot);
+  }
+  giveRoom();
+}
+
+/** The worker asks to hold more for its picture. @param {Slot} slot @param {number} bytes */
+function asked(slot, bytes) {
+  slot.asking = bytes;
+  pump();
 }
 
 /**
@@ -202,28 +196,50 @@ async function readHeaders() {
  */
 function finished(slot, result) {
   const card = slot.card;
-  slot.card = null;
+  slot.card = slot.next;
+  slot.next = null;
+  slot.kept = Math.max(slot.kept, result.held || 0);
+  if (!slot.card) slot.allowed = 0;
+  if (slot.card) slot.card.working = true; // its worker is on it already
   if (card) finishedCard(card, result);
   pump();
 }
 
+/** The first waiting card still wanted, with a picture. */
+function nextWaiting() {
+  let card;
+  while ((card = waiting[0]) && (!stillWanted(card) || !card.source)) waiting.shift();
+  return card;
+}
+
+/**
+ * Lets workers that asked hold more, as room allows, then hands out
+ * waiting cards: first to idle workers, then one more to each busy worker,
+ * which it starts on as soon as it is done, so that it never waits for the
+ * page to answer its slide (the page may be drawing cards). While a worker
+ * waits for room nothing more is handed out, so that it gets it in the end.
+ */
 function pump() {
-  for (const slot of slots) {
-    if (slot.card) continue;
-    let card;
-    while ((card = waiting[0]) && (!stillWanted(card) || !card.source)) waiting.shift();
-    if (!card || !card.source) break;
-    const held = fits(slot, card);
-    if (held === undefined) break;
-    waiting.shift();
-    slot.card = card;
-    slot.used = true;
-    slot.held = held;
-    card.working = true;
-    /** @type {SlideJob} */
-    const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit, fitChosen: card.fitChosen, part: card.part };
-    if (slot.worker) slot.worker.postMessage(job);
-    else makeSlide(job).then((result) => finished(slot, Object.assign({ token: job.token }, result)));
+  giveRoom();
+  handOut: for (const ahead of [false, true]) {
+    for (const slot of slots) {
+      if (slots.some((other) => other.asking)) break handOut;
+      if (ahead ? !slot.card || slot.next || !slot.worker : slot.card) continue;
+      const card = nextWaiting();
+      if (!card || !card.source) break handOut;
+      if (!mayHold(slot, share())) break handOut;
+      const allowed = Math.max(slot.kept, share()); // what its memory holds already costs nothing more
+      waiting.shift();
+      if (ahead) slot.next = card;
+      else slot.card = card;
+      slot.used = true;
+      slot.allowed = Math.max(slot.allowed, allowed);
+      card.working = !ahead;
+      /** @type {SlideJob} */
+      const job = { id: card.id, token: card.token, blob: card.source, fit: card.fit, fitChosen: card.fitChosen, part: card.part };
+      if (slot.worker) slot.worker.postMessage(Object.assign(job, { allowance: allowed }));
+      else makeSlide(job).then((result) => finished(slot, Object.assign({ token: job.token }, result)));
+    }
   }
   changed();
   clearTimeout(restTimer);
@@ -231,20 +247,25 @@ function pump() {
 }
 
 /**
- * The hooks the workers report to; the workers start once the page is idle.
+ * Starts the workers now, beside the page's own start: a worker takes a
+ * while to start and warm up, and the maker may choose pictures as soon as
+ * the page is ready.
+ */
+export function startWorkers() {
+  starting ??= startSlots().then(pump);
+}
+
+/**
+ * The hooks the workers report to, once the page is started.
  * @param {object} hooks
  * @param {(card: Pictured, result: SlideResult & { token: number }) => void} hooks.finished a slide made or refused
  * @param {(card: Pictured) => boolean} hooks.wanted the card is still on the list
  * @param {() => void} hooks.changed the cards being made changed
  */
-export function startWorkers(hooks) {
+export function reportTo(hooks) {
   finishedCard = hooks.finished;
   stillWanted = hooks.wanted;
   changed = hooks.changed;
-  // Once the page is ready, while the maker chooses pictures.
-  const start = () => { starting ??= startSlots().then(pump); };
-  if (typeof requestIdleCallback === 'function') requestIdleCallback(start, { timeout: 1000 });
-  else setTimeout(start, 0);
 }
 
 /**
@@ -257,8 +278,6 @@ export function queue(...queued) {
   for (const card of queued) {
     card.token = ++tokens;
     if (!waiting.includes(card)) waiting.push(card);
-    // Every header read in turn now, not each as its card comes to the front.
-    if (card.source && card.sized !== card.source) sizeOf(card, card.source);
   }
   starting ??= startSlots().then(pump);
   pump();
