@@ -45,38 +45,51 @@ trees=(src tools/lumora-slides)
 maker_uses='^(picture|pipeline)/|^decoders/(exif|colour_profile|jpeg_picture|png_picture|webp_picture)\.h$'
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h|shared/shown_text\.h)$'
 
-layers_name() { # tree -> the name of its list of layers
-    local name=${1//[\/-]/_}
-    echo "${name}_layers"
-}
 layers_of() { # tree -> its layers, one a line
-    local name
-    name=$(layers_name "$1")
-    local -n list=$name
+    local -n list=${1//[\/-]/_}_layers
     ((${#list[@]} == 0)) || printf '%s\n' "${list[@]}"
 }
-# path below the tree -> "rank layer" (layer: the folder, for "group/*" the
-# group's folder holding the path), or nothing when no layer holds it
+# path below the tree -> found_rank and found_layer (the folder, for "group/*"
+# the group's folder holding the path), both empty when no layer holds it.
+# It sets variables rather than printing: it runs once per #include line.
 layer_of() {
-    local name
-    name=$(layers_name "$1")
-    local -n list=$name
+    local -n list=${1//[\/-]/_}_layers
     local path=$2 rank entry group rest
+    found_rank="" found_layer=""
     for rank in "${!list[@]}"; do
         entry=${list[$rank]}
         if [[ $entry == */\* ]]; then
             group=${entry%/\*}
             [[ $path == "$group"/*/* ]] || continue
             rest=${path#"$group"/}
-            echo "$rank $group/${rest%%/*}"
+            found_rank=$rank found_layer=$group/${rest%%/*}
             return 0
         elif [[ $path == "$entry"/* ]]; then
-            echo "$rank $entry"
+            found_rank=$rank found_layer=$entry
             return 0
         fi
     done
 }
 order_text() { layers_of "$1" | paste -sd' ' | sed 's/ / < /g'; }
+declare -A order # tree -> its order_text, for the messages
+for tree in "${trees[@]}"; do order[$tree]=$(order_text "$tree"); done
+
+# path -> normal: the path with its . and .. parts resolved, as
+# realpath -m gives it (the trees hold no symbolic links)
+normalize() {
+    local part parts kept=()
+    IFS=/ read -ra parts <<<"$1"
+    for part in "${parts[@]}"; do
+        case $part in
+        '' | .) ;;
+        ..) if ((${#kept[@]})) && [[ ${kept[-1]} != .. ]]; then unset 'kept[-1]'; else kept+=(..); fi ;;
+        *) kept+=("$part") ;;
+        esac
+    done
+    local IFS=/
+    normal=${kept[*]}
+    normal=${normal:-.}
+}
 
 problems=0
 edges=$(mktemp)
@@ -84,32 +97,51 @@ symbols=$(mktemp -d)
 trap 'rm -f "$edges"; rm -rf "$symbols"' EXIT
 report() { echo "$1"; problems=$((problems + 1)); }
 
-includes() { # file -> "LINE:HEADER" for each #include "..."
-    grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$1" | sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/' || true
+# The #include "..." lines of every file, read with one grep for all.
+declare -A includes_of # file -> "LINE:HEADER" for each #include "...", one a line
+# dir -> files: its .h and .cpp files, sorted, their includes read
+sources() {
+    local file line todo=()
+    mapfile -d '' files < <(find "$1" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+    for file in "${files[@]}"; do
+        [[ -v includes_of[$file] ]] || { todo+=("$file"); includes_of[$file]=""; }
+    done
+    ((${#todo[@]})) || return 0
+    while IFS= read -r line; do
+        file=${line%%:*}
+        includes_of[$file]+=${line#*:}$'\n'
+    done < <(grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- "${todo[@]}" |
+        sed -E 's/^([^:]*):([0-9]+):[^"]*"([^"]+)".*/\1:\2:\3/' || true)
 }
 
 check_includes() { # tree
-    local tree=$1 base=$root/$1 file rel from own layer line header target to
+    local tree=$1 base=$root/$1 file rel from dir own layer line header target tolayer to
     [[ -d $base ]] || return 0
-    [[ -n $(layers_of "$tree") ]] || return 0
-    while IFS= read -r -d '' file; do
+    [[ -n ${order[$tree]} ]] || return 0
+    sources "$base"
+    for file in "${files[@]}"; do
         rel=${file#"$root"/}
         from=${rel#"$tree"/}
-        read -r own layer <<<"$(layer_of "$tree" "$from")" || true
+        layer_of "$tree" "$from"
+        own=$found_rank layer=$found_layer
         if [[ -z $own ]]; then
-            report "$rel: folder $(dirname "$rel") has no place in the layer order ($(order_text "$tree"))"
+            report "$rel: folder ${rel%/*} has no place in the layer order (${order[$tree]})"
             continue
         fi
+        [[ -n ${includes_of[$file]} ]] || continue
+        dir=${file%/*}
         while IFS=: read -r line header; do
             if [[ -e $base/$header ]]; then
                 to=$header
-            elif [[ -e $(dirname "$file")/$header ]]; then
-                to=$(realpath -m --relative-to="$base" "$(dirname "$file")/$header")
+            elif [[ -e $dir/$header ]]; then
+                normalize "${from%/*}/$header"
+                to=$normal
                 [[ $to != ../* ]] || continue # outside the tree: its own rule, if any
             else
                 continue # a system header, or one of the build's own
             fi
-            read -r target tolayer <<<"$(layer_of "$tree" "$to")" || true
+            layer_of "$tree" "$to"
+            target=$found_rank tolayer=$found_layer
             if [[ -z $target ]]; then
                 report "$rel:$line: includes $header from $(dirname "$tree/$to"), which has no place in the layer order"
                 continue
@@ -117,37 +149,41 @@ check_includes() { # tree
             [[ $tolayer == "$layer" ]] && continue
             echo "$tree/$layer $tree/$tolayer" >>"$edges"
             if ((target > own)); then
-                report "$rel:$line: includes $header: $tolayer/ is above $layer/ (order: $(order_text "$tree"))"
+                report "$rel:$line: includes $header: $tolayer/ is above $layer/ (order: ${order[$tree]})"
             elif ((target == own)); then
-                report "$rel:$line: includes $header: $tolayer/ stands beside $layer/, not below it (order: $(order_text "$tree"))"
+                report "$rel:$line: includes $header: $tolayer/ stands beside $layer/, not below it (order: ${order[$tree]})"
             fi
-        done < <(includes "$file")
-    done < <(find "$base" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+        done <<<"${includes_of[$file]%$'\n'}"
+    done
 }
 for tree in "${trees[@]}"; do check_includes "$tree"; done
 
 if [[ -d $root/tools ]]; then
-    while IFS= read -r -d '' file; do
+    sources "$root/tools"
+    for file in "${files[@]}"; do
         rel=${file#"$root"/}
+        [[ -n ${includes_of[$file]} ]] || continue
         while IFS=: read -r line header; do
             [[ -e $root/src/$header ]] || continue
             [[ $header =~ $tool_allowed ]] && continue
             report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening, the screens' text metrics, layout and colours, the list of ending signals, the shown text of files and the game's text drawing"
-        done < <(includes "$file")
-    done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+        done <<<"${includes_of[$file]%$'\n'}"
+    done
 fi
 
 # The maker's module compiles only picture/, pipeline/ and a few decoders of lumora-slides.
 slides=$root/tools/lumora-slides
 if [[ -d $root/tools/lumora-maker ]]; then
-    while IFS= read -r -d '' file; do
+    sources "$root/tools/lumora-maker"
+    for file in "${files[@]}"; do
         rel=${file#"$root"/}
+        [[ -n ${includes_of[$file]} ]] || continue
         while IFS=: read -r line header; do
             [[ -e $slides/$header ]] || continue
             [[ $header =~ $maker_uses ]] ||
                 report "$rel:$line: includes $header: the maker's module uses only picture/, pipeline/ and the EXIF, JPEG, PNG and WebP decoders, which the page compiles"
-        done < <(includes "$file")
-    done < <(find "$root/tools/lumora-maker" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+        done <<<"${includes_of[$file]%$'\n'}"
+    done
 fi
 
 # Folders that include each other, directly or round a circle.
