@@ -204,8 +204,7 @@ undefined() {
     awk 'NF >= 2 && $2 == "U" && $1 !~ /^_Z(nw|na|dl|da)/ { print $1 }' | sort -u
 }
 symbols_of() { # archives... -> nm -P lines of their global symbols
-    local archive
-    for archive in "$@"; do nm -P -g "$archive" 2>/dev/null || true; done
+    (($# == 0)) || nm -P -g "$@" 2>/dev/null || true
 }
 pretty() { c++filt 2>/dev/null || cat; }
 
@@ -245,19 +244,20 @@ link_units() {
 }
 
 system_symbols() {
-    local programs library file
+    local programs file start=()
     # The system: shared libraries the programs load, the compiler's start
     # files and helpers, and whatever the programs themselves define.
     mapfile -t programs < <(find "$build" -maxdepth 1 -type f -executable | sort)
     {
         for file in "${programs[@]}"; do
             ldd "$file" 2>/dev/null | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }'
-        done | sort -u | while read -r library; do nm -P -D --defined-only "$library" 2>/dev/null || true; done
+        done | sort -u | { xargs -r -d '\n' nm -P -D --defined-only 2>/dev/null || true; } # one nm for all: it is slow to start
         for file in crt1.o Scrt1.o crti.o crtn.o crtbegin.o crtbeginS.o crtend.o crtendS.o libgcc.a libgcc_eh.a; do
             file=$("${CXX:-c++}" -print-file-name="$file" 2>/dev/null) || continue
-            [[ -e $file ]] && { nm -P -g "$file" 2>/dev/null || true; }
+            [[ ! -e $file ]] || start+=("$file")
         done
-        for file in "${programs[@]}"; do nm -P "$file" 2>/dev/null || true; done
+        symbols_of "${start[@]}"
+        ((${#programs[@]} == 0)) || nm -P "${programs[@]}" 2>/dev/null || true
     } | defined >"$symbols/system"
 }
 
