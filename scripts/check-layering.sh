@@ -261,10 +261,29 @@ system_symbols() {
     } | defined >"$symbols/system"
 }
 
+# left rest defs... -> "INDEX SYMBOL" for each symbol of the file left that a
+# file of definitions defines, grouped by the first such file (INDEX: its
+# place in defs, from 0), each group in left's order; the symbols none
+# defines go to the file rest.
+blame() {
+    awk -v rest="$2" '
+        BEGIN { for (i = 3; i < ARGC; ++i) place[ARGV[i]] = i - 3; ARGV[2] = ""; printf "" >rest }
+        FILENAME == ARGV[1] { left[++count] = $0; wanted[$0] = 1; next }
+        ($0 in wanted) && !($0 in by) { by[$0] = place[FILENAME] }
+        END {
+            for (n = 1; n <= count; ++n)
+                if (!(left[n] in by)) print left[n] >rest
+            close(rest) # complete before the caller reads the blamed lines to their end
+            for (i = 3; i < ARGC; ++i)
+                for (n = 1; n <= count; ++n)
+                    if ((left[n] in by) && by[left[n]] == i - 3) print i - 3, left[n]
+        }' "$@"
+}
 check_link() { # tree
     local tree=$1 units rank name archives file top
     units=$(link_units "$tree")
     [[ -n $units ]] || return 0
+    checked=1
     top=$(layers_of "$tree" | wc -l)
     rm -f "$symbols"/*.nm "$symbols"/*.defs "$symbols"/offers.*
     # What each unit defines; a folder offers the folders above what all its units define.
@@ -289,36 +308,35 @@ check_link() { # tree
         defined <"$symbols/$rank.${name//\//_}.nm" >"$symbols/$rank.${name//\//_}.defs"
     done <<<"$units"
     while IFS='|' read -r rank name archives; do
-        local unit=$symbols/$rank.${name//\//_} other symbol why
+        local unit=$symbols/$rank.${name//\//_} others=() whys=() index symbol
         { cat "$unit.defs"; for ((below = 0; below < rank; ++below)); do cat "$symbols/offers.$below"; done; } |
             sort -u >"$symbols/reach"
         undefined <"$unit.nm" | comm -23 - "$symbols/reach" >"$symbols/left"
         # Whatever a layer above (or a folder beside) defines is a reach up;
         # what one folder of a side-by-side group below defines but not every
-        # one links with that one alone.
+        # one links with that one alone. Each symbol is blamed on the first
+        # other unit, in the order of the units, that defines it.
         while IFS='|' read -r other_rank other_name _; do
             [[ $other_name != "$name" ]] || continue
+            others+=("$symbols/$other_rank.${other_name//\//_}.defs")
             if ((other_rank >= rank)); then
-                why="defined in $other_name, not below $name (order: $(order_text "$tree"))"
+                whys+=("defined in $other_name, not below $name (order: ${order[$tree]})")
             else
-                why="defined only in $other_name, not in every folder beside it"
+                whys+=("defined only in $other_name, not in every folder beside it")
             fi
-            other=$symbols/$other_rank.${other_name//\//_}.defs
-            while IFS= read -r symbol; do
-                report "$name: uses $(pretty <<<"$symbol"), $why"
-            done < <(comm -12 "$symbols/left" "$other")
-            comm -23 "$symbols/left" "$other" >"$symbols/rest" && mv "$symbols/rest" "$symbols/left"
         done <<<"$units"
+        while read -r index symbol; do
+            report "$name: uses $(pretty <<<"$symbol"), ${whys[index]}"
+        done < <(blame "$symbols/left" "$symbols/rest" "${others[@]}")
         while IFS= read -r symbol; do
             report "$name: uses $(pretty <<<"$symbol"), defined in no folder below and in no system library"
-        done < <(comm -23 "$symbols/left" "$symbols/system")
+        done < <(comm -23 "$symbols/rest" "$symbols/system")
     done <<<"$units"
 }
 if [[ -n $build ]]; then
     system_symbols
     checked=0
     for tree in "${trees[@]}"; do
-        [[ -z $(link_units "$tree") ]] || checked=1
         check_link "$tree"
     done
     ((checked)) || report "$build: no libraries of a layered tree to check the link of"
