@@ -203,7 +203,7 @@ defined() { # nm -P lines -> the names defined (without a version), one a line, 
 undefined() {
     awk 'NF >= 2 && $2 == "U" && $1 !~ /^_Z(nw|na|dl|da)/ { print $1 }' | sort -u
 }
-symbols_of() { # archives... -> nm -P lines of their global symbols
+symbols_of() { # [nm option] archives... -> nm -P lines of their global symbols
     (($# == 0)) || nm -P -g "$@" 2>/dev/null || true
 }
 pretty() { c++filt 2>/dev/null || cat; }
@@ -286,11 +286,25 @@ check_link() { # tree
     checked=1
     top=$(layers_of "$tree" | wc -l)
     rm -f "$symbols"/*.nm "$symbols"/*.defs "$symbols"/offers.*
-    # What each unit defines; a folder offers the folders above what all its units define.
+    # What each unit defines, from one nm over all the archives, each line
+    # sent to its unit's file; a folder offers the folders above what all
+    # its units define.
+    local all=()
     while IFS='|' read -r rank name archives; do
-        # shellcheck disable=SC2086
-        symbols_of $archives >"$symbols/$rank.${name//\//_}.nm"
-    done <<<"$units"
+        : >"$symbols/$rank.${name//\//_}.nm"
+        for file in $archives; do
+            printf '%s\t%s\n' "$file" "$symbols/$rank.${name//\//_}.nm"
+            all+=("$file")
+        done
+    done <<<"$units" >"$symbols/units"
+    symbols_of -A "${all[@]}" | awk '
+        FILENAME == ARGV[1] { split($0, pair, "\t"); unit[pair[1]] = pair[2]; next }
+        { # ARCHIVE[MEMBER]: SYMBOL...
+            at = index($0, "]: ")
+            archive = substr($0, 1, at - 1)
+            sub(/\[[^[]*$/, "", archive)
+            print substr($0, at + 3) >unit[archive]
+        }' "$symbols/units" -
     for ((rank = 0; rank < top; ++rank)); do
         local first=1
         : >"$symbols/offers.$rank"
