@@ -305,26 +305,26 @@ check_link() { # tree
             sub(/\[[^[]*$/, "", archive)
             print substr($0, at + 3) >unit[archive]
         }' "$symbols/units" -
+    while IFS='|' read -r rank name archives; do
+        defined <"$symbols/$rank.${name//\//_}.nm" >"$symbols/$rank.${name//\//_}.defs"
+    done <<<"$units"
     for ((rank = 0; rank < top; ++rank)); do
         local first=1
         : >"$symbols/offers.$rank"
-        for file in "$symbols/$rank".*.nm; do
+        for file in "$symbols/$rank".*.defs; do
             [[ -e $file ]] || continue
             if ((first)); then
-                defined <"$file" >"$symbols/offers.$rank"
+                cp "$file" "$symbols/offers.$rank"
                 first=0
             else
-                comm -12 "$symbols/offers.$rank" <(defined <"$file") >"$symbols/common" && mv "$symbols/common" "$symbols/offers.$rank"
+                comm -12 "$symbols/offers.$rank" "$file" >"$symbols/common" && mv "$symbols/common" "$symbols/offers.$rank"
             fi
         done
     done
     while IFS='|' read -r rank name archives; do
-        defined <"$symbols/$rank.${name//\//_}.nm" >"$symbols/$rank.${name//\//_}.defs"
-    done <<<"$units"
-    while IFS='|' read -r rank name archives; do
-        local unit=$symbols/$rank.${name//\//_} others=() whys=() index symbol
-        { cat "$unit.defs"; for ((below = 0; below < rank; ++below)); do cat "$symbols/offers.$below"; done; } |
-            sort -u >"$symbols/reach"
+        local unit=$symbols/$rank.${name//\//_} below=() others=() whys=() index symbol
+        for ((index = 0; index < rank; ++index)); do below+=("$symbols/offers.$index"); done
+        sort -u "$unit.defs" "${below[@]}" >"$symbols/reach"
         undefined <"$unit.nm" | comm -23 - "$symbols/reach" >"$symbols/left"
         # Whatever a layer above (or a folder beside) defines is a reach up;
         # what one folder of a side-by-side group below defines but not every
