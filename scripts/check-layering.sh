@@ -243,22 +243,35 @@ link_units() {
     done < <(layers_of "$tree")
 }
 
-system_symbols() {
-    local programs file start=()
-    # The system: shared libraries the programs load, the compiler's start
-    # files and helpers, and whatever the programs themselves define.
+# The system: shared libraries the programs load, the compiler's start
+# files and helpers, and whatever the programs themselves define. The start
+# files and the programs are read only when the shared libraries leave some
+# symbol undefined: libgcc.a alone takes nm as long as all the libraries.
+system_symbols() { # -> programs, $symbols/system: what the shared libraries define
+    local file
     mapfile -t programs < <(find "$build" -maxdepth 1 -type f -executable | sort)
+    for file in "${programs[@]}"; do
+        ldd "$file" 2>/dev/null | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }'
+    done | sort -u | { xargs -r -d '\n' nm -P -D --defined-only 2>/dev/null || true; } | # one nm for all: it is slow to start
+        defined >"$symbols/system"
+}
+more_system_symbols() { # -> $symbols/system.more: what the start files and the programs define
+    local file start=()
+    [[ ! -e $symbols/system.more ]] || return 0
     {
-        for file in "${programs[@]}"; do
-            ldd "$file" 2>/dev/null | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }'
-        done | sort -u | { xargs -r -d '\n' nm -P -D --defined-only 2>/dev/null || true; } # one nm for all: it is slow to start
         for file in crt1.o Scrt1.o crti.o crtn.o crtbegin.o crtbeginS.o crtend.o crtendS.o libgcc.a libgcc_eh.a; do
             file=$("${CXX:-c++}" -print-file-name="$file" 2>/dev/null) || continue
             [[ ! -e $file ]] || start+=("$file")
         done
         symbols_of "${start[@]}"
         ((${#programs[@]} == 0)) || nm -P "${programs[@]}" 2>/dev/null || true
-    } | defined >"$symbols/system"
+    } | defined >"$symbols/system.more"
+}
+not_in_system() { # sorted symbols (a file) -> those no system library defines
+    comm -23 "$1" "$symbols/system" >"$symbols/unknown"
+    [[ -s $symbols/unknown ]] || return 0
+    more_system_symbols
+    comm -23 "$symbols/unknown" "$symbols/system.more"
 }
 
 # left rest defs... -> "INDEX SYMBOL" for each symbol of the file left that a
@@ -344,7 +357,7 @@ check_link() { # tree
         done < <(blame "$symbols/left" "$symbols/rest" "${others[@]}")
         while IFS= read -r symbol; do
             report "$name: uses $(pretty <<<"$symbol"), defined in no folder below and in no system library"
-        done < <(comm -23 "$symbols/rest" "$symbols/system")
+        done < <(not_in_system "$symbols/rest")
     done <<<"$units"
 }
 if [[ -n $build ]]; then
