@@ -45,38 +45,51 @@ trees=(src tools/lumora-slides)
 maker_uses='^(picture|pipeline)/|^decoders/(exif|colour_profile|decoder_memory|jpeg_picture|png_picture|webp_picture)\.h$'
 tool_allowed='^(data/[^/]+\.h|platform/palette_png\.h|platform/colour\.h|platform/platform\.h|gfx/text_style\.h|screens/text_metrics\.h|screens/text_placement\.h|screens/layout\.h|screens/colours\.h|shared/ending_signals\.h|shared/shown_text\.h)$'
 
-layers_name() { # tree -> the name of its list of layers
-    local name=${1//[\/-]/_}
-    echo "${name}_layers"
-}
 layers_of() { # tree -> its layers, one a line
-    local name
-    name=$(layers_name "$1")
-    local -n list=$name
+    local -n list=${1//[\/-]/_}_layers
     ((${#list[@]} == 0)) || printf '%s\n' "${list[@]}"
 }
-# path below the tree -> "rank layer" (layer: the folder, for "group/*" the
-# group's folder holding the path), or nothing when no layer holds it
+# path below the tree -> found_rank and found_layer (the folder, for "group/*"
+# the group's folder holding the path), both empty when no layer holds it.
+# It sets variables rather than printing: it runs once per #include line.
 layer_of() {
-    local name
-    name=$(layers_name "$1")
-    local -n list=$name
+    local -n list=${1//[\/-]/_}_layers
     local path=$2 rank entry group rest
+    found_rank="" found_layer=""
     for rank in "${!list[@]}"; do
         entry=${list[$rank]}
         if [[ $entry == */\* ]]; then
             group=${entry%/\*}
             [[ $path == "$group"/*/* ]] || continue
             rest=${path#"$group"/}
-            echo "$rank $group/${rest%%/*}"
+            found_rank=$rank found_layer=$group/${rest%%/*}
             return 0
         elif [[ $path == "$entry"/* ]]; then
-            echo "$rank $entry"
+            found_rank=$rank found_layer=$entry
             return 0
         fi
     done
 }
 order_text() { layers_of "$1" | paste -sd' ' | sed 's/ / < /g'; }
+declare -A order # tree -> its order_text, for the messages
+for tree in "${trees[@]}"; do order[$tree]=$(order_text "$tree"); done
+
+# path -> normal: the path with its . and .. parts resolved, as
+# realpath -m gives it (the trees hold no symbolic links)
+normalize() {
+    local part parts kept=()
+    IFS=/ read -ra parts <<<"$1"
+    for part in "${parts[@]}"; do
+        case $part in
+        '' | .) ;;
+        ..) if ((${#kept[@]})) && [[ ${kept[-1]} != .. ]]; then unset 'kept[-1]'; else kept+=(..); fi ;;
+        *) kept+=("$part") ;;
+        esac
+    done
+    local IFS=/
+    normal=${kept[*]}
+    normal=${normal:-.}
+}
 
 problems=0
 edges=$(mktemp)
@@ -84,32 +97,51 @@ symbols=$(mktemp -d)
 trap 'rm -f "$edges"; rm -rf "$symbols"' EXIT
 report() { echo "$1"; problems=$((problems + 1)); }
 
-includes() { # file -> "LINE:HEADER" for each #include "..."
-    grep -n '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$1" | sed -E 's/^([0-9]+):[^"]*"([^"]+)".*/\1:\2/' || true
+# The #include "..." lines of every file, read with one grep for all.
+declare -A includes_of # file -> "LINE:HEADER" for each #include "...", one a line
+# dir -> files: its .h and .cpp files, sorted, their includes read
+sources() {
+    local file line todo=()
+    mapfile -d '' files < <(find "$1" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+    for file in "${files[@]}"; do
+        [[ -v includes_of[$file] ]] || { todo+=("$file"); includes_of[$file]=""; }
+    done
+    ((${#todo[@]})) || return 0
+    while IFS= read -r line; do
+        file=${line%%:*}
+        includes_of[$file]+=${line#*:}$'\n'
+    done < <(grep -Hn '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' -- "${todo[@]}" |
+        sed -E 's/^([^:]*):([0-9]+):[^"]*"([^"]+)".*/\1:\2:\3/' || true)
 }
 
 check_includes() { # tree
-    local tree=$1 base=$root/$1 file rel from own layer line header target to
+    local tree=$1 base=$root/$1 file rel from dir own layer line header target tolayer to
     [[ -d $base ]] || return 0
-    [[ -n $(layers_of "$tree") ]] || return 0
-    while IFS= read -r -d '' file; do
+    [[ -n ${order[$tree]} ]] || return 0
+    sources "$base"
+    for file in "${files[@]}"; do
         rel=${file#"$root"/}
         from=${rel#"$tree"/}
-        read -r own layer <<<"$(layer_of "$tree" "$from")" || true
+        layer_of "$tree" "$from"
+        own=$found_rank layer=$found_layer
         if [[ -z $own ]]; then
-            report "$rel: folder $(dirname "$rel") has no place in the layer order ($(order_text "$tree"))"
+            report "$rel: folder ${rel%/*} has no place in the layer order (${order[$tree]})"
             continue
         fi
+        [[ -n ${includes_of[$file]} ]] || continue
+        dir=${file%/*}
         while IFS=: read -r line header; do
             if [[ -e $base/$header ]]; then
                 to=$header
-            elif [[ -e $(dirname "$file")/$header ]]; then
-                to=$(realpath -m --relative-to="$base" "$(dirname "$file")/$header")
+            elif [[ -e $dir/$header ]]; then
+                normalize "${from%/*}/$header"
+                to=$normal
                 [[ $to != ../* ]] || continue # outside the tree: its own rule, if any
             else
                 continue # a system header, or one of the build's own
             fi
-            read -r target tolayer <<<"$(layer_of "$tree" "$to")" || true
+            layer_of "$tree" "$to"
+            target=$found_rank tolayer=$found_layer
             if [[ -z $target ]]; then
                 report "$rel:$line: includes $header from $(dirname "$tree/$to"), which has no place in the layer order"
                 continue
@@ -117,37 +149,41 @@ check_includes() { # tree
             [[ $tolayer == "$layer" ]] && continue
             echo "$tree/$layer $tree/$tolayer" >>"$edges"
             if ((target > own)); then
-                report "$rel:$line: includes $header: $tolayer/ is above $layer/ (order: $(order_text "$tree"))"
+                report "$rel:$line: includes $header: $tolayer/ is above $layer/ (order: ${order[$tree]})"
             elif ((target == own)); then
-                report "$rel:$line: includes $header: $tolayer/ stands beside $layer/, not below it (order: $(order_text "$tree"))"
+                report "$rel:$line: includes $header: $tolayer/ stands beside $layer/, not below it (order: ${order[$tree]})"
             fi
-        done < <(includes "$file")
-    done < <(find "$base" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+        done <<<"${includes_of[$file]%$'\n'}"
+    done
 }
 for tree in "${trees[@]}"; do check_includes "$tree"; done
 
 if [[ -d $root/tools ]]; then
-    while IFS= read -r -d '' file; do
+    sources "$root/tools"
+    for file in "${files[@]}"; do
         rel=${file#"$root"/}
+        [[ -n ${includes_of[$file]} ]] || continue
         while IFS=: read -r line header; do
             [[ -e $root/src/$header ]] || continue
             [[ $header =~ $tool_allowed ]] && continue
             report "$rel:$line: includes $header: a tool uses only the quiz format, the palette PNG writer, the colour widening, the screens' text metrics, layout and colours, the list of ending signals, the shown text of files and the game's text drawing"
-        done < <(includes "$file")
-    done < <(find "$root/tools" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+        done <<<"${includes_of[$file]%$'\n'}"
+    done
 fi
 
 # The maker's module compiles only picture/, pipeline/ and a few decoders of lumora-slides.
 slides=$root/tools/lumora-slides
 if [[ -d $root/tools/lumora-maker ]]; then
-    while IFS= read -r -d '' file; do
+    sources "$root/tools/lumora-maker"
+    for file in "${files[@]}"; do
         rel=${file#"$root"/}
+        [[ -n ${includes_of[$file]} ]] || continue
         while IFS=: read -r line header; do
             [[ -e $slides/$header ]] || continue
             [[ $header =~ $maker_uses ]] ||
                 report "$rel:$line: includes $header: the maker's module uses only picture/, pipeline/ and the EXIF, JPEG, PNG and WebP decoders, which the page compiles"
-        done < <(includes "$file")
-    done < <(find "$root/tools/lumora-maker" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+        done <<<"${includes_of[$file]%$'\n'}"
+    done
 fi
 
 # Folders that include each other, directly or round a circle.
@@ -167,9 +203,8 @@ defined() { # nm -P lines -> the names defined (without a version), one a line, 
 undefined() {
     awk 'NF >= 2 && $2 == "U" && $1 !~ /^_Z(nw|na|dl|da)/ { print $1 }' | sort -u
 }
-symbols_of() { # archives... -> nm -P lines of their global symbols
-    local archive
-    for archive in "$@"; do nm -P -g "$archive" 2>/dev/null || true; done
+symbols_of() { # [nm option] archives... -> nm -P lines of their global symbols
+    (($# == 0)) || nm -P -g "$@" 2>/dev/null || true
 }
 pretty() { c++filt 2>/dev/null || cat; }
 
@@ -208,81 +243,127 @@ link_units() {
     done < <(layers_of "$tree")
 }
 
-system_symbols() {
-    local programs library file
-    # The system: shared libraries the programs load, the compiler's start
-    # files and helpers, and whatever the programs themselves define.
+# The system: shared libraries the programs load, the compiler's start
+# files and helpers, and whatever the programs themselves define. The start
+# files and the programs are read only when the shared libraries leave some
+# symbol undefined: libgcc.a alone takes nm as long as all the libraries.
+system_symbols() { # -> programs, $symbols/system: what the shared libraries define
+    local file
     mapfile -t programs < <(find "$build" -maxdepth 1 -type f -executable | sort)
+    for file in "${programs[@]}"; do
+        ldd "$file" 2>/dev/null | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }'
+    done | sort -u | { xargs -r -d '\n' nm -P -D --defined-only 2>/dev/null || true; } | # one nm for all: it is slow to start
+        defined >"$symbols/system"
+}
+more_system_symbols() { # -> $symbols/system.more: what the start files and the programs define
+    local file start=()
+    [[ ! -e $symbols/system.more ]] || return 0
     {
-        for file in "${programs[@]}"; do
-            ldd "$file" 2>/dev/null | awk '$2 == "=>" && $3 ~ /^\// { print $3 } $1 ~ /^\// { print $1 }'
-        done | sort -u | while read -r library; do nm -P -D --defined-only "$library" 2>/dev/null || true; done
         for file in crt1.o Scrt1.o crti.o crtn.o crtbegin.o crtbeginS.o crtend.o crtendS.o libgcc.a libgcc_eh.a; do
             file=$("${CXX:-c++}" -print-file-name="$file" 2>/dev/null) || continue
-            [[ -e $file ]] && { nm -P -g "$file" 2>/dev/null || true; }
+            [[ ! -e $file ]] || start+=("$file")
         done
-        for file in "${programs[@]}"; do nm -P "$file" 2>/dev/null || true; done
-    } | defined >"$symbols/system"
+        symbols_of "${start[@]}"
+        ((${#programs[@]} == 0)) || nm -P "${programs[@]}" 2>/dev/null || true
+    } | defined >"$symbols/system.more"
+}
+not_in_system() { # sorted symbols (a file) -> those no system library defines
+    comm -23 "$1" "$symbols/system" >"$symbols/unknown"
+    [[ -s $symbols/unknown ]] || return 0
+    more_system_symbols
+    comm -23 "$symbols/unknown" "$symbols/system.more"
 }
 
+# left rest defs... -> "INDEX SYMBOL" for each symbol of the file left that a
+# file of definitions defines, grouped by the first such file (INDEX: its
+# place in defs, from 0), each group in left's order; the symbols none
+# defines go to the file rest.
+blame() {
+    awk -v rest="$2" '
+        BEGIN { for (i = 3; i < ARGC; ++i) place[ARGV[i]] = i - 3; ARGV[2] = ""; printf "" >rest }
+        FILENAME == ARGV[1] { left[++count] = $0; wanted[$0] = 1; next }
+        ($0 in wanted) && !($0 in by) { by[$0] = place[FILENAME] }
+        END {
+            for (n = 1; n <= count; ++n)
+                if (!(left[n] in by)) print left[n] >rest
+            close(rest) # complete before the caller reads the blamed lines to their end
+            for (i = 3; i < ARGC; ++i)
+                for (n = 1; n <= count; ++n)
+                    if ((left[n] in by) && by[left[n]] == i - 3) print i - 3, left[n]
+        }' "$@"
+}
 check_link() { # tree
     local tree=$1 units rank name archives file top
     units=$(link_units "$tree")
     [[ -n $units ]] || return 0
+    checked=1
     top=$(layers_of "$tree" | wc -l)
     rm -f "$symbols"/*.nm "$symbols"/*.defs "$symbols"/offers.*
-    # What each unit defines; a folder offers the folders above what all its units define.
+    # What each unit defines, from one nm over all the archives, each line
+    # sent to its unit's file; a folder offers the folders above what all
+    # its units define.
+    local all=()
     while IFS='|' read -r rank name archives; do
-        # shellcheck disable=SC2086
-        symbols_of $archives >"$symbols/$rank.${name//\//_}.nm"
+        : >"$symbols/$rank.${name//\//_}.nm"
+        for file in $archives; do
+            printf '%s\t%s\n' "$file" "$symbols/$rank.${name//\//_}.nm"
+            all+=("$file")
+        done
+    done <<<"$units" >"$symbols/units"
+    symbols_of -A "${all[@]}" | awk '
+        FILENAME == ARGV[1] { split($0, pair, "\t"); unit[pair[1]] = pair[2]; next }
+        { # ARCHIVE[MEMBER]: SYMBOL...
+            at = index($0, "]: ")
+            archive = substr($0, 1, at - 1)
+            sub(/\[[^[]*$/, "", archive)
+            print substr($0, at + 3) >unit[archive]
+        }' "$symbols/units" -
+    while IFS='|' read -r rank name archives; do
+        defined <"$symbols/$rank.${name//\//_}.nm" >"$symbols/$rank.${name//\//_}.defs"
     done <<<"$units"
     for ((rank = 0; rank < top; ++rank)); do
         local first=1
         : >"$symbols/offers.$rank"
-        for file in "$symbols/$rank".*.nm; do
+        for file in "$symbols/$rank".*.defs; do
             [[ -e $file ]] || continue
             if ((first)); then
-                defined <"$file" >"$symbols/offers.$rank"
+                cp "$file" "$symbols/offers.$rank"
                 first=0
             else
-                comm -12 "$symbols/offers.$rank" <(defined <"$file") >"$symbols/common" && mv "$symbols/common" "$symbols/offers.$rank"
+                comm -12 "$symbols/offers.$rank" "$file" >"$symbols/common" && mv "$symbols/common" "$symbols/offers.$rank"
             fi
         done
     done
     while IFS='|' read -r rank name archives; do
-        defined <"$symbols/$rank.${name//\//_}.nm" >"$symbols/$rank.${name//\//_}.defs"
-    done <<<"$units"
-    while IFS='|' read -r rank name archives; do
-        local unit=$symbols/$rank.${name//\//_} other symbol why
-        { cat "$unit.defs"; for ((below = 0; below < rank; ++below)); do cat "$symbols/offers.$below"; done; } |
-            sort -u >"$symbols/reach"
+        local unit=$symbols/$rank.${name//\//_} below=() others=() whys=() index symbol
+        for ((index = 0; index < rank; ++index)); do below+=("$symbols/offers.$index"); done
+        sort -u "$unit.defs" "${below[@]}" >"$symbols/reach"
         undefined <"$unit.nm" | comm -23 - "$symbols/reach" >"$symbols/left"
         # Whatever a layer above (or a folder beside) defines is a reach up;
         # what one folder of a side-by-side group below defines but not every
-        # one links with that one alone.
+        # one links with that one alone. Each symbol is blamed on the first
+        # other unit, in the order of the units, that defines it.
         while IFS='|' read -r other_rank other_name _; do
             [[ $other_name != "$name" ]] || continue
+            others+=("$symbols/$other_rank.${other_name//\//_}.defs")
             if ((other_rank >= rank)); then
-                why="defined in $other_name, not below $name (order: $(order_text "$tree"))"
+                whys+=("defined in $other_name, not below $name (order: ${order[$tree]})")
             else
-                why="defined only in $other_name, not in every folder beside it"
+                whys+=("defined only in $other_name, not in every folder beside it")
             fi
-            other=$symbols/$other_rank.${other_name//\//_}.defs
-            while IFS= read -r symbol; do
-                report "$name: uses $(pretty <<<"$symbol"), $why"
-            done < <(comm -12 "$symbols/left" "$other")
-            comm -23 "$symbols/left" "$other" >"$symbols/rest" && mv "$symbols/rest" "$symbols/left"
         done <<<"$units"
+        while read -r index symbol; do
+            report "$name: uses $(pretty <<<"$symbol"), ${whys[index]}"
+        done < <(blame "$symbols/left" "$symbols/rest" "${others[@]}")
         while IFS= read -r symbol; do
             report "$name: uses $(pretty <<<"$symbol"), defined in no folder below and in no system library"
-        done < <(comm -23 "$symbols/left" "$symbols/system")
+        done < <(not_in_system "$symbols/rest")
     done <<<"$units"
 }
 if [[ -n $build ]]; then
     system_symbols
     checked=0
     for tree in "${trees[@]}"; do
-        [[ -z $(link_units "$tree") ]] || checked=1
         check_link "$tree"
     done
     ((checked)) || report "$build: no libraries of a layered tree to check the link of"

@@ -102,18 +102,24 @@ expect slides_loose_file 1 "tools/lumora-slides/stray.cpp: folder tools/lumora-s
 # BUILD/src/FOLDER/ (a backend's in BUILD/src/backends/BACKEND/), beside a
 # program whose libraries are the system's.
 cc=${CC:-cc}
-# lib CASE FOLDER NAME CODE: CODE compiled into CASE/build/src/FOLDER/libNAME.a
+# lib CASE FOLDER NAME CODE: CODE compiled into CASE/build/src/FOLDER/libNAME.a.
+# The cases share most of their libraries and the program: each is compiled
+# once, in made/, and copied while its code stays the same.
 lib() {
-    local dir=$work/$1/build/src/$2
-    mkdir -p "$dir" "$work/$1/src"
-    printf '%s\n' "$4" >"$dir/$3.c"
-    "$cc" -c -o "$dir/$3.o" "$dir/$3.c"
-    ar rcs "$dir/lib$3.a" "$dir/$3.o"
-    rm "$dir/$3.c" "$dir/$3.o"
-    if [[ ! -e $work/$1/build/program ]]; then
-        printf 'int main(void) { return 0; }\n' >"$work/$1/program.c"
-        "$cc" -o "$work/$1/build/program" "$work/$1/program.c"
+    local dir=$work/$1/build/src/$2 made=$work/made/${2//\//_}
+    mkdir -p "$dir" "$work/$1/src" "$made"
+    if [[ ! -e $made/lib$3.a || $(<"$made/$3.c") != "$4" ]]; then
+        printf '%s\n' "$4" >"$made/$3.c"
+        "$cc" -c -o "$made/$3.o" "$made/$3.c"
+        rm -f "$made/lib$3.a"
+        ar rcs "$made/lib$3.a" "$made/$3.o"
     fi
+    cp "$made/lib$3.a" "$dir/"
+    if [[ ! -e $work/made/program ]]; then
+        printf 'int main(void) { return 0; }\n' >"$work/made/program.c"
+        "$cc" -o "$work/made/program" "$work/made/program.c"
+    fi
+    [[ -e $work/$1/build/program ]] || cp "$work/made/program" "$work/$1/build/"
 }
 # A sound build: quit below everything, each backend defining what the
 # folders above call, the C library for the rest.
