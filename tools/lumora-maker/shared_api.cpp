@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include "data/quiz_format.h"
+#include "picture/byte_order.h"
 #include "picture/jpeg_markers.h"
 #include "picture/picture.h"
 #include "picture/picture_kinds.h"
@@ -44,17 +45,6 @@ PicturePart partOf(int turn, int x, int y, int width, int height) {
     return chosen;
 }
 
-uint32_t bigEndian(const uint8_t* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = 0; i < bytes; ++i) v = v << 8 | p[i];
-    return v;
-}
-uint32_t littleEndian(const uint8_t* p, int bytes) {
-    uint32_t v = 0;
-    for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
-    return v;
-}
-
 namespace {
 
 // A picture's size from its first bytes, so that a huge one is refused
@@ -64,32 +54,32 @@ bool sizeFromHeader(const uint8_t* b, size_t n, uint32_t& width, uint32_t& heigh
     switch (pictureKindOf(b, n)) {
     case PictureKind::Png:
         if (n < 24) return false;
-        width = bigEndian(b + 16, 4), height = bigEndian(b + 20, 4);
+        width = readBigEndian(b + 16, 4), height = readBigEndian(b + 20, 4);
         return true;
     case PictureKind::Gif:
         if (n < 10) return false;
-        width = littleEndian(b + 6, 2), height = littleEndian(b + 8, 2);
+        width = readLittleEndian(b + 6, 2), height = readLittleEndian(b + 8, 2);
         return true;
     case PictureKind::Bmp: {
         if (n < 26) return false;
-        width = littleEndian(b + 18, 4);
-        uint32_t h = littleEndian(b + 22, 4);
+        width = readLittleEndian(b + 18, 4);
+        uint32_t h = readLittleEndian(b + 22, 4);
         height = h & 0x80000000u ? 0u - h : h; // rows stored top down
         return true;
     }
     case PictureKind::Webp:
         if (n < 30) return false;
         if (std::memcmp(b + 12, "VP8X", 4) == 0) {
-            width = littleEndian(b + 24, 3) + 1, height = littleEndian(b + 27, 3) + 1;
+            width = readLittleEndian(b + 24, 3) + 1, height = readLittleEndian(b + 27, 3) + 1;
             return true;
         }
         if (std::memcmp(b + 12, "VP8L", 4) == 0) {
-            uint32_t bits = littleEndian(b + 21, 4);
+            uint32_t bits = readLittleEndian(b + 21, 4);
             width = (bits & 0x3FFF) + 1, height = (bits >> 14 & 0x3FFF) + 1;
             return true;
         }
         if (std::memcmp(b + 12, "VP8 ", 4) == 0) {
-            width = littleEndian(b + 26, 2) & 0x3FFF, height = littleEndian(b + 28, 2) & 0x3FFF;
+            width = readLittleEndian(b + 26, 2) & 0x3FFF, height = readLittleEndian(b + 28, 2) & 0x3FFF;
             return true;
         }
         return false;
@@ -99,7 +89,7 @@ bool sizeFromHeader(const uint8_t* b, size_t n, uint32_t& width, uint32_t& heigh
         while (nextJpegSegment(b, n, at, segment))
             if (isJpegFrame(segment.marker)) {
                 if (segment.size < 5) return false;
-                height = bigEndian(segment.data + 1, 2), width = bigEndian(segment.data + 3, 2);
+                height = readBigEndian(segment.data + 1, 2), width = readBigEndian(segment.data + 3, 2);
                 return true;
             }
         return false;

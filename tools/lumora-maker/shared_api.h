@@ -18,8 +18,6 @@ bool fitNamed(int fit, FitMode& mode);
 // cropped to `width` by `height` from (x, y) of the turned picture (`width`
 // 0: not cropped).
 PicturePart partOf(int turn, int x, int y, int width, int height);
-uint32_t bigEndian(const uint8_t* p, int bytes);
-uint32_t littleEndian(const uint8_t* p, int bytes);
 
 extern "C" const char* lumora_picture_problem(double bytes, int width, int height);
 extern "C" double lumora_pixel_limit();

@@ -20,6 +20,7 @@
 #include "decoders/jpeg_picture.h"
 #include "decoders/png_picture.h"
 #include "decoders/webp_picture.h"
+#include "picture/byte_order.h"
 #include "picture/jpeg_markers.h"
 #include "picture/on_black.h"
 #include "picture/picture.h"
@@ -54,14 +55,14 @@ int jpegOrientation(const uint8_t* b, size_t n) {
 // the size from its header; false when the bytes hold no such chunk.
 bool pngPixelShape(const uint8_t* b, size_t n, uint32_t& width, uint32_t& height, uint32_t& across, uint32_t& down) {
     if (n < 33 || pictureKindOf(b, n) != PictureKind::Png || std::memcmp(b + 8, "\0\0\0\x0dIHDR", 8) != 0) return false;
-    width = bigEndian(b + 16, 4), height = bigEndian(b + 20, 4);
+    width = readBigEndian(b + 16, 4), height = readBigEndian(b + 20, 4);
     for (size_t at = 8; at + 8 <= n;) {
-        uint32_t length = bigEndian(b + at, 4);
+        uint32_t length = readBigEndian(b + at, 4);
         const uint8_t* type = b + at + 4;
         if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0) return false;
         if (std::memcmp(type, "pHYs", 4) == 0) {
             if (length != 9 || at + 17 > n) return false;
-            across = bigEndian(b + at + 8, 4), down = bigEndian(b + at + 12, 4);
+            across = readBigEndian(b + at + 8, 4), down = readBigEndian(b + at + 12, 4);
             return true;
         }
         if (length > n - at - 8 || n - at - 8 - length < 4) return false;
@@ -90,6 +91,18 @@ bool moduleDecodes(PictureKind kind) {
 // upright picture and the band or the turned copy beside it.
 constexpr double WholePixelBytes = 10;
 
+// Whether `bytes` more can be had: running out of memory in a vector would
+// end the module, so it asks first and says so when not.
+bool roomFor(size_t bytes) {
+    void* room = std::malloc(bytes);
+    if (!room) {
+        pictureProblem = "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
+        return false;
+    }
+    std::free(room);
+    return true;
+}
+
 bool decodeHere(const std::vector<uint8_t>& bytes, Picture& decoded, std::string& error, const ShrinkGoal& goal) {
     switch (pictureKindOf(bytes)) {
     case PictureKind::Jpeg: return loadJpeg(bytes, decoded, error, PictureLimits{}, goal);
@@ -110,7 +123,7 @@ int fileOrientation(const uint8_t* b, size_t n) {
     case PictureKind::Jpeg: return jpegOrientation(b, n);
     case PictureKind::Png:
         for (size_t at = 8; at + 8 <= n;) {
-            size_t length = bigEndian(b + at, 4);
+            size_t length = readBigEndian(b + at, 4);
             if (length > n - at - 8 || std::memcmp(b + at + 4, "IDAT", 4) == 0) return 1;
             if (std::memcmp(b + at + 4, "eXIf", 4) == 0) return exifOrientation(b + at + 8, length);
             at += 12 + length;
@@ -118,7 +131,7 @@ int fileOrientation(const uint8_t* b, size_t n) {
         return 1;
     case PictureKind::Webp:
         for (size_t at = 12; at + 8 <= n;) {
-            size_t length = littleEndian(b + at + 4, 4);
+            size_t length = readLittleEndian(b + at + 4, 4);
             if (length > n - at - 8) return 1;
             if (std::memcmp(b + at, "EXIF", 4) == 0) return exifOrientation(b + at + 8, length);
             at += 8 + length + (length & 1);
@@ -165,13 +178,7 @@ EMSCRIPTEN_KEEPALIVE uint8_t* lumora_picture_start(int width, int height, int ba
     // two are never held at once.
     if (picture.rgb.capacity() < pixels * 3) std::vector<uint8_t>().swap(picture.rgb);
     if (band.capacity() < bandBytes) std::vector<uint8_t>().swap(band);
-    // Running out of memory in a vector would end the module: ask first.
-    void* room = std::malloc(pixels * 3 + bandBytes);
-    if (!room) {
-        pictureProblem = "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
-        return nullptr;
-    }
-    std::free(room);
+    if (!roomFor(pixels * 3 + bandBytes)) return nullptr;
     picture.width = width, picture.height = height;
     picture.rgb.resize(pixels * 3);
     band.resize(bandBytes);
@@ -203,16 +210,10 @@ EMSCRIPTEN_KEEPALIVE uint8_t* lumora_file_start(double bytes, int width, int hei
     pictureProblem = lumora_picture_problem(bytes, width, height);
     if (!pictureProblem.empty()) return nullptr;
     // A decoder holds the file, its samples (four a pixel for CMYK) and the
-    // upright picture at once; running out of memory in a vector would end
-    // the module: ask first.
+    // upright picture at once.
     size_t size = static_cast<size_t>(bytes);
     size_t pixels = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1));
-    void* room = std::malloc(size + static_cast<size_t>(static_cast<double>(pixels) * WholePixelBytes));
-    if (!room) {
-        pictureProblem = "there is not the memory to make it into a slide: close other tabs, or save a smaller copy";
-        return nullptr;
-    }
-    std::free(room);
+    if (!roomFor(size + static_cast<size_t>(static_cast<double>(pixels) * WholePixelBytes))) return nullptr;
     file.resize(size);
     return file.data();
 }
@@ -235,7 +236,7 @@ EMSCRIPTEN_KEEPALIVE const char* lumora_decode_file(int fit) {
     }
     // The card's size is every pixel's, upright, as its crop counts them.
     if (fileWidth <= 0 || fileHeight <= 0) fileWidth = picture.width, fileHeight = picture.height;
-    else if (orientation >= 5) std::swap(fileWidth, fileHeight);
+    else if (swapsSides(orientation)) std::swap(fileWidth, fileHeight);
     return give("");
 }
 
