@@ -29,8 +29,8 @@ flock 9
 [ -e "$stamp" ] && exit 0
 
 cd "$dir"
-name=${source%%=*} version=${source#*=}
-src="$name-${version%-*}"
+version=${source#*=}
+src=$("$scripts/debian-source.sh" --folder "$source")
 echo "Building libtiff $version from Debian's source package (once for this clone)"
 "$scripts/debian-source.sh" "$dir" "$source"
 

@@ -34,16 +34,23 @@ done
 export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 mkdir -p "$dir/src" "$dir/include" "$dir/lib"
-"$(dirname "$0")"/debian-source.sh "$dir/src" "${sources[@]}"
+scripts=$(cd "$(dirname "$0")" && pwd)
+"$scripts"/debian-source.sh "$dir/src" "${sources[@]}"
 cd "$dir/src"
 
 # Named from DIR/src, where the compiler runs, so that the folder's own name
 # never goes through a word split.
-zlib_src=$(ls -d zlib-*/)
-lcms_src=$(ls -d lcms2-*/)
-spng_src=$(ls -d libspng-*/)
-jpeg_src=$(ls -d libjpeg-turbo-*/)
-webp_src=$(ls -d libwebp-*/)
+folder_of() { # NAME -> the folder its pinned source unpacked to, with a slash
+  local source
+  for source in "${sources[@]}"; do
+    [ "${source%%=*}" != "$1" ] || echo "$("$scripts"/debian-source.sh --folder "$source")/"
+  done
+}
+zlib_src=$(folder_of zlib)
+lcms_src=$(folder_of lcms2)
+spng_src=$(folder_of libspng)
+jpeg_src=$(folder_of libjpeg-turbo)
+webp_src=$(folder_of libwebp)
 
 # libjpeg-turbo's configured headers, as its CMake build would write them for
 # WebAssembly without SIMD (32-bit size_t, arithmetic coding and memory

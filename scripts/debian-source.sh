@@ -5,7 +5,8 @@
 # applied), downloading only those not there yet. Where apt has no deb-src
 # line, the sources' index is fetched into DIR/apt with the machine's own deb
 # lines turned into deb-src ones, so the machine's apt is left as it is and
-# no root is needed.
+# no root is needed. scripts/debian-source.sh --folder NAME=VERSION prints the
+# name of the folder it unpacks to, for the scripts that build from it.
 set -euo pipefail
 
 # The folder NAME=VERSION unpacks to: NAME-UPSTREAM, the version without its
@@ -15,6 +16,10 @@ unpacked() {
   version=${version#*:}
   echo "$name-${version%-*}"
 }
+if [ "${1:-}" = --folder ]; then
+  unpacked "${2:?usage: scripts/debian-source.sh --folder NAME=VERSION}"
+  exit 0
+fi
 
 dir=$1
 shift
