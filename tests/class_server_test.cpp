@@ -53,23 +53,6 @@ constexpr bool underSanitizers = __has_feature(address_sanitizer);
 constexpr bool underSanitizers = false;
 #endif
 
-// Sends `request` as it is and reads the answer's status and text; 0 when
-// the server closed the connection without one.
-std::pair<int, std::string> rawExchange(uint16_t port, const std::string& request) {
-    asio::io_context io;
-    beast::tcp_stream stream(io);
-    beast::error_code error;
-    stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), error);
-    if (error) return {0, ""};
-    asio::write(stream, asio::buffer(request), error);
-    stream.expires_after(std::chrono::seconds(20));
-    beast::flat_buffer buffer;
-    http::response<http::string_body> response;
-    http::read(stream, buffer, response, error);
-    if (error) return {0, ""};
-    return {static_cast<int>(response.result_int()), response.body()};
-}
-
 // The server's CPU time so far, in seconds.
 double cpuSeconds(pid_t pid) {
     std::string stat = textOf("/proc/" + std::to_string(pid) + "/stat");
@@ -227,7 +210,8 @@ TEST_F(ClassServer, RefusesARequestTooLargeOrOfAnotherKind) {
         {"\x16\x03\x01\x02\x00\x01\x00\x01\xfc\x03\x03\r\n\r\n", 0, ""}, // TLS, where HTTP was meant
     };
     for (const Case& c : cases) {
-        auto [status, says] = rawExchange(run.port, c.request);
+        std::string says;
+        int status = httpExchange(run.port, c.request, &says);
         EXPECT_EQ(status, c.status) << c.request.substr(0, 40);
         EXPECT_EQ(says, c.says) << c.request.substr(0, 40);
     }

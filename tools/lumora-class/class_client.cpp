@@ -76,20 +76,24 @@ int stopServer(ServerRun& run, int signal) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-int httpStatus(uint16_t port, const std::string& target, const std::string& host, std::string* body) {
+int httpExchange(uint16_t port, const std::string& request, std::string* body) {
     asio::io_context io;
     beast::tcp_stream stream(io);
     beast::error_code error;
     stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), error);
     if (error) return 0;
-    http::request<http::empty_body> request(http::verb::get, target, 11);
-    request.set(http::field::host, host);
-    http::write(stream, request, error);
+    asio::write(stream, asio::buffer(request), error);
+    stream.expires_after(std::chrono::seconds(20));
     beast::flat_buffer buffer;
     http::response<http::string_body> response;
     http::read(stream, buffer, response, error);
+    if (error) return 0;
     if (body) *body = response.body();
-    return error ? 0 : static_cast<int>(response.result_int());
+    return static_cast<int>(response.result_int());
+}
+
+int httpStatus(uint16_t port, const std::string& target, const std::string& host, std::string* body) {
+    return httpExchange(port, "GET " + target + " HTTP/1.1\r\nHost: " + host + "\r\n\r\n", body);
 }
 
 std::string GameSocket::connect(uint16_t port, const std::string& host, const std::string& origin) {

@@ -33,8 +33,11 @@ bool waitForOutput(ServerRun& run, const std::string& text, std::chrono::millise
 // Ends it with `signal` and waits; its exit status (or 128 + signal).
 int stopServer(ServerRun& run, int signal);
 
-// GET `target` with the Host header given; the status, 0 when none came (and
-// the answer's body into `body`, when given).
+// Sends `request` as it is (a whole request, or bytes that are not one) and
+// reads the answer: its status, 0 when the server closed the connection
+// without one or none came within 20 s (and its body into `body`, when given).
+int httpExchange(uint16_t port, const std::string& request, std::string* body = nullptr);
+// GET `target` with the Host header given, as httpExchange answers it.
 int httpStatus(uint16_t port, const std::string& target, const std::string& host, std::string* body = nullptr);
 
 class GameSocket {
